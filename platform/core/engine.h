@@ -1,0 +1,194 @@
+#pragma once
+// The engine: owns the scenes, time, the scheduler and the modules (physics, tweens,
+// input, UI, audio, rendering), and runs one frame in this fixed order:
+//   1. input snapshot (and the main-thread queue is drained);
+//   2. game time advances by real × timeScale; one physics step per whole 0.02 s of game
+//      time accumulated, each followed by its trigger reports;
+//   3. start hooks of components not yet started, then every active component's Update
+//      (also while the time scale is 0);
+//   4. due delayed calls, due routine steps, then tweens (all on game time);
+//   5. destroys, then a pending scene load;
+//   6. render.
+// Tests rely on this order.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/core/scheduler.h"
+
+namespace tov {
+
+class Engine;
+
+/// A facility the frame calls at fixed points. Modules run in the order they were added.
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  virtual void OnFrameBegin() {}
+  virtual void OnPhysicsStep(float /*dt*/) {}
+  virtual void OnTimeAdvanced(float /*gameDt*/) {}
+  virtual void OnRender() {}
+  /// Called for every component just before it is deleted.
+  virtual void OnComponentDestroyed(Component&) {}
+  /// The scene is about to be torn down for a load.
+  virtual void OnSceneUnloading() {}
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The engine of this thread's game; exactly one exists at a time.
+  static Engine& Current();
+  static bool HasCurrent();
+
+  /// Runs one frame of `realSeconds`.
+  void Frame(float realSeconds);
+
+  // --- time ---
+  static constexpr float kFixedStep = 0.02f;
+  float timeScale() const { return timeScale_; }
+  void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  double gameTime() const { return gameTime_; }
+  float deltaTime() const { return deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDelta_; }
+  double realTime() const { return realTime_; }
+  uint64_t frameCount() const { return frameCount_; }
+  uint64_t physicsSteps() const { return physicsSteps_; }
+
+  // --- scenes ---
+  void RegisterScene(const std::string& name, SceneBuilder builder);
+  bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
+  /// Loads at the end of this frame (step 5).
+  void LoadScene(const std::string& name);
+  /// Loads now, between frames (hosts and tests).
+  void LoadSceneNow(const std::string& name);
+  Scene* activeScene() const { return active_.get(); }
+  /// Objects kept across loads live in this scene.
+  Scene& persistentScene() { return *persistent_; }
+  void DontDestroyOnLoad(GameObject* root);
+
+  // --- objects ---
+  /// Clones a template (or any object) into the active scene, at a world pose.
+  GameObject* Instantiate(const GameObject* source, Vec3 position, const Quat& rotation,
+                          GameObject* parent = nullptr);
+  GameObject* Instantiate(const GameObject* source, GameObject* parent = nullptr);
+  /// Takes effect at the end of the frame (step 5), after `delay` seconds of game time.
+  void Destroy(GameObject* obj, float delay = 0.0f);
+  void Destroy(Component* c);
+
+  // --- scheduling ---
+  Scheduler& scheduler() { return scheduler_; }
+  void Invoke(Component* owner, std::function<void()> fn, float delay);
+
+  // --- application state ---
+  void SetApplicationPaused(bool paused);
+
+  // --- modules ---
+  template <class M>
+  M* FindModule() const {
+    auto it = moduleIndex_.find(std::type_index(typeid(M)));
+    return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
+  }
+  /// The module of type M, created on first use.
+  template <class M>
+  M& Module() {
+    if (M* m = FindModule<M>()) return *m;
+    auto owned = std::make_unique<M>(*this);
+    M* raw = owned.get();
+    moduleIndex_[std::type_index(typeid(M))] = raw;
+    modules_.push_back(std::move(owned));
+    return *raw;
+  }
+
+  // --- engine internals used by GameObject / Component ---
+  void OnComponentAttached(Component* c);
+  void OnActiveChanged(GameObject* obj);
+  void OnComponentEnabledChanged(Component* c);
+  /// Every live component, in creation order (entries may be null between compactions).
+  const std::vector<Component*>& liveComponents() const { return live_; }
+  /// Walks every object of the active and persistent scenes, depth first.
+  void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+
+ private:
+  void AdvanceTime(float realSeconds);
+  void RunStartsAndUpdates();
+  void RunDestroys();
+  void RunPendingLoad();
+  void BuildScene(const std::string& name);
+  void WakeComponent(Component* c);
+  void EnableComponent(Component* c);
+  void DisableComponent(Component* c);
+  void DestroyTree(GameObject* obj);
+  void DestroyNow(GameObject* obj);
+  void ForgetComponent(Component* c);
+  void Compact();
+
+  float timeScale_ = 1.0f;
+  double gameTime_ = 0.0;
+  double realTime_ = 0.0;
+  float deltaTime_ = 0.0f;
+  float unscaledDelta_ = 0.0f;
+  double physicsAccumulator_ = 0.0;
+  uint64_t frameCount_ = 0;
+  uint64_t physicsSteps_ = 0;
+
+  std::map<std::string, SceneBuilder> builders_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  std::string pendingLoad_;
+  bool building_ = false;
+  std::vector<Component*> awaitingWake_;
+
+  std::vector<Component*> live_;
+  size_t liveNulls_ = 0;
+  std::vector<Ref<GameObject>> pendingDestroy_;
+  std::vector<Ref<Component>> pendingComponentDestroy_;
+  Scheduler scheduler_;
+
+  std::vector<std::unique_ptr<EngineModule>> modules_;
+  std::map<std::type_index, EngineModule*> moduleIndex_;
+};
+
+/// Runs a member of a component once after `seconds` of game time; dropped if the
+/// component is destroyed first.
+template <class C>
+void Invoke(C* self, void (C::*method)(), float seconds) {
+  Engine::Current().Invoke(self, [self, method] { (self->*method)(); }, seconds);
+}
+
+/// Unity-style static facades over the current engine, for game code.
+struct Time {
+  static float deltaTime() { return Engine::Current().deltaTime(); }
+  static float unscaledDeltaTime() { return Engine::Current().unscaledDeltaTime(); }
+  static double time() { return Engine::Current().gameTime(); }
+  static float timeScale() { return Engine::Current().timeScale(); }
+  static void SetTimeScale(float s) { Engine::Current().SetTimeScale(s); }
+  static uint64_t frameCount() { return Engine::Current().frameCount(); }
+};
+
+struct SceneManager {
+  static void LoadScene(const std::string& name) { Engine::Current().LoadScene(name); }
+  static std::string ActiveSceneName() {
+    Scene* s = Engine::Current().activeScene();
+    return s ? s->name() : std::string();
+  }
+};
+
+inline void Destroy(GameObject* obj, float delay = 0.0f) { Engine::Current().Destroy(obj, delay); }
+inline void Destroy(Component* c) { Engine::Current().Destroy(c); }
+inline GameObject* Instantiate(const GameObject* source, Vec3 position, const Quat& rotation) {
+  return Engine::Current().Instantiate(source, position, rotation);
+}
+inline void DontDestroyOnLoad(GameObject* obj) { Engine::Current().DontDestroyOnLoad(obj); }
+
+}  // namespace tov
