@@ -1,0 +1,130 @@
+// The frame order is a contract: these tests pin it down.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "support/engine_fixture.h"
+
+namespace tov {
+namespace {
+
+std::vector<std::string> gTrace;
+
+// Records the physics step as its own entry, like a physics module would.
+class TraceModule : public EngineModule {
+ public:
+  explicit TraceModule(Engine&) {}
+  void OnFrameBegin() override { gTrace.push_back("input"); }
+  void OnPhysicsStep(float) override { gTrace.push_back("physics"); }
+  void OnTimeAdvanced(float) override { gTrace.push_back("tweens"); }
+  void OnRender() override { gTrace.push_back("render"); }
+};
+
+class Tracer : public Component {
+  TOV_COMPONENT(Tracer)
+  std::string label = "t";
+  void Awake() override { gTrace.push_back(label + ".awake"); }
+  void OnEnable() override { gTrace.push_back(label + ".enable"); }
+  void Start() override { gTrace.push_back(label + ".start"); }
+  void Update() override { gTrace.push_back(label + ".update"); }
+  void OnDisable() override { gTrace.push_back(label + ".disable"); }
+  void OnDestroy() override { gTrace.push_back(label + ".destroy"); }
+};
+
+class FrameOrderTest : public testing::EngineTest {
+ protected:
+  void SetUp() override { gTrace.clear(); }
+};
+
+TEST_F(FrameOrderTest, OneFrameRunsStepsInOrder) {
+  engine->Module<TraceModule>();
+  GameObject* obj = nullptr;
+  LoadScene("S", [&](Scene& s) {
+    obj = s.CreateObject("A");
+    obj->AddComponent<Tracer>();
+  });
+  Tracer* t = obj->GetComponent<Tracer>();
+  Invoke(t, &Tracer::Start, 0.0f);  // a delayed call, due at once
+  gTrace.clear();
+  engine->Frame(0.02f);
+  // One physics step for 0.02 s; the delayed call re-runs Start's body after updates.
+  std::vector<std::string> want = {"input", "physics", "t.start", "t.update", "t.start", "tweens", "render"};
+  EXPECT_EQ(gTrace, want);
+}
+
+TEST_F(FrameOrderTest, BuildWiresBeforeCreationHooksAndStartsBeforeFirstUpdate) {
+  LoadScene("S", [&](Scene& s) {
+    auto* a = s.CreateObject("A")->AddComponent<Tracer>();
+    a->label = "a";  // set after AddComponent, before the creation hook
+    auto* b = s.CreateObject("B")->AddComponent<Tracer>();
+    b->label = "b";
+  });
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"a.awake", "a.enable", "b.awake", "b.enable"}));
+  gTrace.clear();
+  engine->Frame(0.01f);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update"}));
+}
+
+TEST_F(FrameOrderTest, PhysicsStepsFollowGameTimeAndStopAtTimeScaleZero) {
+  engine->Module<TraceModule>();
+  LoadScene("S", [](Scene& s) { s.CreateObject("A")->AddComponent<Tracer>(); });
+  RunFrames(60, 1.0f / 60.0f);
+  EXPECT_EQ(engine->physicsSteps(), 50u);  // 1 s of game time
+  engine->SetTimeScale(0.0f);
+  gTrace.clear();
+  RunFrames(10);
+  EXPECT_EQ(engine->physicsSteps(), 50u);
+  // Per-frame hooks keep running while paused.
+  EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), "t.update"), 10);
+  engine->SetTimeScale(2.0f);
+  engine->Frame(0.02f);
+  EXPECT_EQ(engine->physicsSteps(), 52u);
+}
+
+TEST_F(FrameOrderTest, DestroyTakesEffectAtEndOfFrame) {
+  GameObject* obj = nullptr;
+  LoadScene("S", [&](Scene& s) { obj = s.CreateObject("A"); obj->AddComponent<Tracer>(); });
+  Ref<GameObject> ref(obj);
+  engine->Frame(0.01f);
+  gTrace.clear();
+  Destroy(obj);
+  EXPECT_TRUE(ref);  // still there until the end of the frame
+  engine->Frame(0.01f);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"t.update", "t.disable", "t.destroy"}));
+}
+
+TEST_F(FrameOrderTest, DelayedDestroyCountsGameTime) {
+  GameObject* obj = nullptr;
+  LoadScene("S", [&](Scene& s) { obj = s.CreateObject("A"); });
+  Ref<GameObject> ref(obj);
+  Destroy(obj, 0.5f);
+  RunFrames(29);  // 0.483 s
+  EXPECT_TRUE(ref);
+  engine->SetTimeScale(0.0f);
+  RunFrames(100);
+  EXPECT_TRUE(ref);
+  engine->SetTimeScale(1.0f);
+  RunFrames(2);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(FrameOrderTest, InactiveObjectWakesOnFirstActivation) {
+  GameObject* page = nullptr;
+  LoadScene("S", [&](Scene& s) {
+    page = s.CreateObject("Page");
+    page->SetActive(false);
+    page->AddComponent<Tracer>()->label = "p";
+  });
+  engine->Frame(0.01f);
+  EXPECT_TRUE(gTrace.empty());
+  page->SetActive(true);
+  engine->Frame(0.01f);
+  page->SetActive(false);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"p.awake", "p.enable", "p.start", "p.update", "p.disable"}));
+}
+
+}  // namespace
+}  // namespace tov

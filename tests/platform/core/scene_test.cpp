@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "support/engine_fixture.h"
+
+namespace tov {
+namespace {
+
+class Loader : public Component {
+  TOV_COMPONENT(Loader)
+  std::string target;
+  int updates = 0;
+  void Update() override {
+    ++updates;
+    if (!target.empty()) SceneManager::LoadScene(target);
+  }
+};
+
+class SceneTest : public testing::EngineTest {};
+
+TEST_F(SceneTest, LoadTakesEffectAtEndOfFrameAndKeepsDontDestroyOnLoad) {
+  Ref<Loader> first, keeper;
+  engine->RegisterScene("B", [](Scene& s) { s.CreateObject("InB"); });
+  LoadScene("A", [&](Scene& s) {
+    first = s.CreateObject("Switcher")->AddComponent<Loader>();
+    first->target = "B";
+    GameObject* keep = s.CreateObject("Keeper");
+    keeper = keep->AddComponent<Loader>();
+    DontDestroyOnLoad(keep);
+  });
+  engine->Frame(0.01f);  // Update asks for B; the load happens at the end of this frame
+  EXPECT_FALSE(first);
+  ASSERT_TRUE(keeper);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "B");
+  EXPECT_NE(engine->activeScene()->FindRoot("InB"), nullptr);
+  EXPECT_EQ(keeper->gameObject()->HierarchyPath(), "Keeper");
+  EXPECT_EQ(keeper->gameObject()->scene(), &engine->persistentScene());
+  engine->Frame(0.01f);
+  EXPECT_EQ(keeper->updates, 2);
+}
+
+TEST_F(SceneTest, ReloadGivesFreshComponents) {
+  int builds = 0;
+  LoadScene("Play", [&](Scene& s) { ++builds; s.CreateObject("Controller")->AddComponent<Loader>(); });
+  Ref<Loader> before(engine->activeScene()->FindRoot("Controller")->GetComponent<Loader>());
+  SceneManager::LoadScene("Play");
+  engine->Frame(0.01f);
+  EXPECT_EQ(builds, 2);
+  EXPECT_FALSE(before);
+  EXPECT_NE(engine->activeScene()->FindRoot("Controller")->GetComponent<Loader>(), nullptr);
+}
+
+TEST_F(SceneTest, UnknownSceneIsLoggedAndIgnored) {
+  LoadScene("A", [](Scene& s) { s.CreateObject("X"); });
+  SceneManager::LoadScene("Nowhere");
+  engine->Frame(0.01f);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "A");
+  auto lines = Log::Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "scene: no scene named \"Nowhere\"");
+}
+
+TEST_F(SceneTest, InstantiateClonesTemplateTreeAtPose) {
+  GameObject* tmpl = nullptr;
+  LoadScene("A", [&](Scene& s) {
+    tmpl = s.CreateTemplate("Level");
+    GameObject* child = s.CreateObject("Apple");
+    (void)child;
+  });
+  // Templates live outside the scene and keep their components asleep.
+  auto* apple = engine->activeScene()->FindRoot("Apple");
+  apple->SetParent(nullptr);
+  EXPECT_EQ(engine->activeScene()->rootCount(), 1u);
+  GameObject* clone = engine->Instantiate(tmpl, {1, 2, 3}, Quat::Identity());
+  EXPECT_EQ(clone->name, "Level");
+  EXPECT_EQ(clone->position(), (Vec3{1, 2, 3}));
+  EXPECT_EQ(engine->activeScene()->rootCount(), 2u);
+}
+
+TEST_F(SceneTest, RefTestsFalseOnlyAfterDestruction) {
+  Ref<GameObject> parent, child;
+  LoadScene("A", [&](Scene& s) {
+    parent = s.CreateObject("P");
+    child = s.CreateObject("C", parent.get());
+  });
+  EXPECT_EQ(child->HierarchyPath(), "P/C");
+  Destroy(parent.get());
+  EXPECT_TRUE(child);
+  engine->Frame(0.01f);
+  EXPECT_FALSE(parent);
+  EXPECT_FALSE(child);
+}
+
+TEST_F(SceneTest, WorldTransformsComposeThroughParents) {
+  Ref<GameObject> parent, child;
+  LoadScene("A", [&](Scene& s) {
+    parent = s.CreateObject("P");
+    child = s.CreateObject("C", parent.get());
+  });
+  parent->SetLocalPosition({10, 0, 0});
+  parent->SetLocalEulerAngles({0, 90, 0});
+  parent->SetLocalScale({2, 2, 2});
+  child->SetLocalPosition({1, 0, 0});
+  Vec3 p = child->position();
+  EXPECT_NEAR(p.x, 10, 1e-5);
+  EXPECT_NEAR(p.z, -2, 1e-5);
+  child->SetPosition({0, 0, 0});
+  Vec3 back = child->position();
+  EXPECT_NEAR(back.x, 0, 1e-5);
+  EXPECT_NEAR(back.z, 0, 1e-5);
+  Vec3 e = child->eulerAngles();
+  EXPECT_NEAR(e.y, 90, 1e-3);
+}
+
+}  // namespace
+}  // namespace tov
