@@ -1,0 +1,72 @@
+#include "platform/device/data_folder.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+namespace tov {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string EnvOrEmpty(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+// The default location when no folder is named on the command line; empty if HOME is unset.
+fs::path DefaultFolder() {
+  // A relative XDG_DATA_HOME is invalid and to be ignored.
+  fs::path xdg = EnvOrEmpty("XDG_DATA_HOME");
+  if (xdg.is_absolute()) return xdg / "tovarin";
+  fs::path home = EnvOrEmpty("HOME");
+  if (home.is_absolute()) return home / ".local" / "share" / "tovarin";
+  return {};
+}
+
+// Creates each missing folder of `dir` with mode 0700 (mkdir sets the mode atomically, so the
+// folder is never readable by others, even for a moment).
+bool CreatePrivate(const fs::path& dir, std::string& why) {
+  fs::path partial;
+  for (const fs::path& part : dir) {
+    partial /= part;
+    std::error_code ec;
+    if (fs::is_directory(partial, ec)) continue;
+    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+      why = "cannot create " + partial.string() + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+fs::path DataFolder::Resolve(const std::optional<fs::path>& overrideDir, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "data folder: " + why;
+    return fs::path();
+  };
+  fs::path dir;
+  if (overrideDir) {
+    if (overrideDir->empty()) return fail("the folder given is empty");
+    std::error_code ec;
+    dir = fs::absolute(*overrideDir, ec);
+    if (ec) return fail("cannot resolve " + overrideDir->string() + ": " + ec.message());
+  } else {
+    dir = DefaultFolder();
+    if (dir.empty()) return fail("neither XDG_DATA_HOME nor HOME is set to an absolute path");
+  }
+  dir = dir.lexically_normal();
+  std::error_code ec;
+  if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) return fail(dir.string() + " exists and is not a folder");
+  std::string why;
+  if (!CreatePrivate(dir, why)) return fail(why);
+  if (error) error->clear();
+  return dir;
+}
+
+}  // namespace tov

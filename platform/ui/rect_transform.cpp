@@ -1,0 +1,111 @@
+#include "platform/ui/rect_transform.h"
+
+#include "platform/core/reflect.h"
+#include "platform/ui/canvas.h"
+
+namespace tov {
+namespace {
+
+Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+
+// The parent's rectangle in the parent's own units.
+struct Frame {
+  Vec2 min;
+  Vec2 size;
+};
+
+Frame FrameOf(const GameObject* parent) {
+  if (!parent) return {};
+  if (const Canvas* canvas = parent->GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
+    Vec2 size = canvas->size();
+    return {size * -0.5f, size};
+  }
+  if (const RectTransform* rt = parent->GetComponent<RectTransform>()) {
+    Vec2 size = rt->Size();
+    return {Mul(rt->pivot, size) * -1.0f, size};
+  }
+  // A plain transform has no area: its children anchor to its origin.
+  return {};
+}
+
+bool IsDrivenCanvas(const GameObject* go) {
+  const Canvas* canvas = go->GetComponent<Canvas>();
+  return canvas && canvas->isRootCanvas();
+}
+
+}  // namespace
+
+Vec2 RectTransform::Size() const {
+  Frame f = FrameOf(gameObject() ? gameObject()->parent() : nullptr);
+  return Mul(anchorMax - anchorMin, f.size) + sizeDelta;
+}
+
+Rect RectTransform::rect() const {
+  Vec2 size = Size();
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Vec2 RectTransform::AnchorReference() const {
+  Frame f = FrameOf(gameObject() ? gameObject()->parent() : nullptr);
+  Vec2 lo = f.min + Mul(anchorMin, f.size);
+  Vec2 hi = f.min + Mul(anchorMax, f.size);
+  return lo + Mul(hi - lo, pivot);
+}
+
+void RectTransform::SyncLayout() {
+  GameObject* go = gameObject();
+  if (!go || IsDrivenCanvas(go)) return;
+  Vec3 local = go->localPosition();
+  Vec2 local2{local.x, local.y};
+  Vec2 reference = AnchorReference();
+  if (!synced_ && local2 == Vec2{}) {
+    // A new element that nothing has moved sits at anchored (0, 0), wherever its anchors
+    // were set to since.
+    anchored_ = {};
+    if (!(reference == Vec2{})) go->SetLocalPosition({reference.x, reference.y, local.z});
+    local2 = reference;
+  } else if (!synced_ || !(local2 == syncedLocal_)) {
+    // Code or a tween moved the object: the position wins.
+    anchored_ = local2 - reference;
+  } else if (Vec2 wanted = reference + anchored_; !(wanted == local2)) {
+    // The parent's rectangle or the anchors changed: the anchored position wins.
+    go->SetLocalPosition({wanted.x, wanted.y, local.z});
+    local2 = wanted;
+  }
+  syncedLocal_ = local2;
+  synced_ = true;
+}
+
+Vec2 RectTransform::anchoredPosition() {
+  SyncLayout();
+  return anchored_;
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 p) {
+  anchored_ = p;
+  GameObject* go = gameObject();
+  if (!go) return;
+  Vec2 at = AnchorReference() + p;
+  go->SetLocalPosition({at.x, at.y, go->localPosition().z});
+  syncedLocal_ = at;
+  synced_ = true;
+}
+
+void RectTransform::StretchToParent() {
+  anchorMin = {0.0f, 0.0f};
+  anchorMax = {1.0f, 1.0f};
+  sizeDelta = {0.0f, 0.0f};
+  SetAnchoredPosition({0.0f, 0.0f});
+}
+
+void RectTransform::Reflect(Reflector& r) {
+  Vec2 a = anchoredPosition();
+  auto pair = [](Vec2 v) { return Reflector::Json::array({v.x, v.y}); };
+  r.Value("anchoredPosition", pair(a));
+  r.Value("sizeDelta", pair(sizeDelta));
+  r.Value("anchorMin", pair(anchorMin));
+  r.Value("anchorMax", pair(anchorMax));
+  r.Value("pivot", pair(pivot));
+}
+
+}  // namespace tov
