@@ -1,0 +1,74 @@
+#pragma once
+// The pointer (mouse on the desktop, one finger on a phone) and the screen size.
+//
+// Back ends feed raw events between frames; the next frame's first step turns them into
+// the snapshot that game code reads for the whole frame. A press and a release that both
+// arrive before one frame both show in it (pressed and released this frame), so a quick
+// tap is never lost. Positions are in pixels with the origin at the bottom left.
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+
+namespace tov {
+
+class Input : public EngineModule {
+ public:
+  static constexpr int kDefaultScreenWidth = 720;
+  static constexpr int kDefaultScreenHeight = 1280;
+
+  explicit Input(Engine& engine);
+
+  // --- back-end feed ---
+  /// The primary button went down at (x, y). A second down without an up only moves.
+  void InjectDown(float x, float y);
+  void InjectMove(float x, float y);
+  /// The primary button went up (at (x, y), or where the pointer last was).
+  void InjectUp(float x, float y);
+  void InjectUp();
+  /// Takes effect at once. A size below 1 × 1 (a minimised window) is ignored with a log line.
+  void SetScreenSize(int width, int height);
+
+  // --- this frame's snapshot ---
+  bool pressedThisFrame() const { return frame_.pressed; }
+  bool releasedThisFrame() const { return frame_.released; }
+  /// True while the button is down, and in the frame of a press even if it was released too.
+  bool held() const { return frame_.held; }
+  Vec2 pointerPosition() const { return frame_.position; }
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+
+  void OnFrameBegin() override;
+
+  // --- facade for game code (button 0 is the primary button; others never report) ---
+  /// The Input module of the current engine, created on first use.
+  static Input& Current();
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static bool GetMouseButton(int button);
+  /// Pointer position in pixels, z = 0.
+  static Vec3 mousePosition();
+
+ private:
+  struct Snapshot {
+    bool pressed = false;
+    bool released = false;
+    bool held = false;
+    Vec2 position{};
+  };
+
+  Snapshot frame_;
+  // Raw state since the last snapshot.
+  bool rawHeld_ = false;
+  bool sawPress_ = false;
+  bool sawRelease_ = false;
+  Vec2 rawPosition_{};
+  int screenWidth_ = kDefaultScreenWidth;
+  int screenHeight_ = kDefaultScreenHeight;
+};
+
+/// Screen size in pixels, as the current engine's Input module knows it.
+struct Screen {
+  static int width() { return Input::Current().screenWidth(); }
+  static int height() { return Input::Current().screenHeight(); }
+};
+
+}  // namespace tov
