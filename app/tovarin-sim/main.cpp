@@ -1,0 +1,82 @@
+// tovarin-sim: the scenario runner. Reads one JSON command per line on standard input and
+// writes one JSON answer per line on standard output; see docs/scenarios.md.
+//
+//   tovarin-sim [--data-dir DIR]
+//
+// Without --data-dir the stored values live in a new temporary folder, removed at exit.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/device/data_folder.h"
+#include "platform/host/sim_protocol.h"
+#include "scenes/registry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage = "usage: tovarin-sim [--data-dir DIR]\n";
+
+// A fresh private folder under the system's temporary folder.
+std::optional<fs::path> MakeTempFolder() {
+  std::error_code ec;
+  fs::path base = fs::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string pattern = (base / "tovarin-sim-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return std::nullopt;
+  return fs::path(pattern);
+}
+
+int Serve(const fs::path& dataDir) {
+  tov::SimSession session({.dataDir = dataDir, .registerScenes = [](tov::Engine& engine) {
+                             return scenes::RegisterAll(engine);
+                           }});
+  std::string line;
+  while (!session.quitRequested() && std::getline(std::cin, line)) {
+    std::cout << session.HandleLine(line) << '\n' << std::flush;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  std::optional<fs::path> requested;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--data-dir" && i + 1 < argc) {
+      requested = fs::path(argv[++i]);
+    } else if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else {
+      std::cerr << "tovarin-sim: unknown argument \"" << arg << "\"\n" << kUsage;
+      return 2;
+    }
+  }
+
+  if (requested) {
+    std::string error;
+    fs::path dir = tov::DataFolder::Resolve(requested, &error);
+    if (dir.empty()) {
+      std::cerr << "tovarin-sim: " << error << "\n";
+      return 1;
+    }
+    return Serve(dir);
+  }
+
+  std::optional<fs::path> temp = MakeTempFolder();
+  if (!temp) {
+    std::cerr << "tovarin-sim: cannot create a temporary data folder\n";
+    return 1;
+  }
+  int status = Serve(*temp);
+  std::error_code ec;
+  fs::remove_all(*temp, ec);
+  return status;
+}

@@ -1,0 +1,69 @@
+#include "platform/host/headless_host.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "platform/audio/audio.h"
+#include "platform/core/clock.h"
+#include "platform/core/random.h"
+#include "platform/render/render_module.h"
+#include "platform/ui/ui_module.h"
+
+namespace tov {
+
+HeadlessHost::HeadlessHost(HeadlessHostOptions options) : options_(std::move(options)) {
+  assert(options_.frameTime > 0.0f && "a frame must have a length");
+  Random::InitState(options_.seed);
+  if (options_.today) ownsFakeClock_ = Clock::SetFake(*options_.today);
+
+  // The store first: it outlives the engine, whose teardown hooks may still write values.
+  Prefs::Install(options_.dataDir.empty() ? PrefsStore::OpenInMemory()
+                                          : PrefsStore::Open(options_.dataDir / kPrefsFileName));
+
+  engine_ = std::make_unique<Engine>();
+  input_ = &engine_->Module<Input>();
+  input_->SetScreenSize(options_.screenWidth, options_.screenHeight);
+  engine_->Module<UiModule>();
+
+  auto renderer = std::make_unique<NullRenderer>();
+  renderer_ = renderer.get();
+  engine_->Module<RenderModule>().SetRenderer(std::move(renderer));
+
+  AudioModule& audio = engine_->Module<AudioModule>();
+  auto recordingAudio = std::make_unique<RecordingAudioBackend>();
+  audio_ = recordingAudio.get();
+  audio.UseBackend(std::move(recordingAudio));
+
+  DeviceModule& device = engine_->Module<DeviceModule>();
+  auto recordingDevice = std::make_unique<RecordingDeviceBackend>();
+  device_ = recordingDevice.get();
+  device.UseBackend(std::move(recordingDevice));
+}
+
+HeadlessHost::~HeadlessHost() {
+  engine_.reset();
+  Prefs::Uninstall();
+  if (ownsFakeClock_) Clock::ClearFake();
+}
+
+void HeadlessHost::Frame() { engine_->Frame(options_.frameTime); }
+
+void HeadlessHost::Frame(float dt) { engine_->Frame(dt); }
+
+void HeadlessHost::RunFrames(int n) { RunFrames(n, options_.frameTime); }
+
+void HeadlessHost::RunFrames(int n, float dt) {
+  for (int i = 0; i < n; ++i) engine_->Frame(dt);
+}
+
+int HeadlessHost::FramesFor(float seconds, float dt) {
+  if (seconds <= 0.0f || dt <= 0.0f) return 0;
+  // The small slack keeps 1.5 s at 1/60 s from becoming 91 frames through rounding.
+  return static_cast<int>(std::ceil(seconds / dt - 1e-4f));
+}
+
+void HeadlessHost::RunSeconds(float seconds) { RunSeconds(seconds, options_.frameTime); }
+
+void HeadlessHost::RunSeconds(float seconds, float dt) { RunFrames(FramesFor(seconds, dt), dt); }
+
+}  // namespace tov

@@ -1,0 +1,79 @@
+#pragma once
+// The headless host: one engine with no window, no GPU and no sound card. It installs the
+// headless back ends (pointer input fed by code, the UI module, the null renderer, the
+// recording audio and device back ends), opens the preferences store in the data folder,
+// seeds the random source, fixes the day of the fake clock and runs frames of a fixed
+// length. The scenario runner, the game's --headless mode, tests and benchmarks use it.
+//
+//   HeadlessHost host({.dataDir = dir});
+//   host.engine().RegisterScene("Play", BuildPlay);
+//   host.engine().LoadSceneNow("Play");
+//   host.RunSeconds(2.0f);
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/audio/audio_backend.h"
+#include "platform/core/engine.h"
+#include "platform/device/device.h"
+#include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/renderer.h"
+
+namespace tov {
+
+struct HeadlessHostOptions {
+  /// Holds "prefs.db". Empty: the preferences live in memory only.
+  std::filesystem::path dataDir{};
+  /// Seconds of real time per frame.
+  float frameTime = 1.0f / 60.0f;
+  int screenWidth = Input::kDefaultScreenWidth;
+  int screenHeight = Input::kDefaultScreenHeight;
+  uint64_t seed = 1;
+  /// The fake clock's "MM/dd" for the life of the host; nullopt keeps the real date.
+  std::optional<std::string> today = "01/01";
+};
+
+class HeadlessHost {
+ public:
+  static constexpr const char* kPrefsFileName = "prefs.db";
+
+  explicit HeadlessHost(HeadlessHostOptions options = {});
+  ~HeadlessHost();
+  HeadlessHost(const HeadlessHost&) = delete;
+  HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+  Engine& engine() { return *engine_; }
+  Input& input() { return *input_; }
+  /// The store installed in the Prefs facade for the life of the host.
+  PrefsStore& prefs() { return Prefs::Store(); }
+  RecordingAudioBackend& audio() { return *audio_; }
+  RecordingDeviceBackend& device() { return *device_; }
+  NullRenderer& renderer() { return *renderer_; }
+  const HeadlessHostOptions& options() const { return options_; }
+
+  float frameTime() const { return options_.frameTime; }
+  /// One frame of the fixed frame time, or of `dt` seconds.
+  void Frame();
+  void Frame(float dt);
+  void RunFrames(int n);
+  void RunFrames(int n, float dt);
+  /// Runs whole frames until at least `seconds` of real time have passed.
+  void RunSeconds(float seconds);
+  void RunSeconds(float seconds, float dt);
+  /// The number of frames of `dt` that RunSeconds(seconds, dt) runs.
+  static int FramesFor(float seconds, float dt);
+
+ private:
+  HeadlessHostOptions options_;
+  std::unique_ptr<Engine> engine_;
+  Input* input_ = nullptr;
+  RecordingAudioBackend* audio_ = nullptr;
+  RecordingDeviceBackend* device_ = nullptr;
+  NullRenderer* renderer_ = nullptr;
+  bool ownsFakeClock_ = false;
+};
+
+}  // namespace tov

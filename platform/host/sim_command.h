@@ -1,0 +1,52 @@
+#pragma once
+// Internal to the scenario runner: one command with typed accessors that fail with an
+// answer naming the op, the argument and what was wrong with it.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/host/sim_protocol.h"
+
+namespace tov {
+
+/// Thrown while a command is validated or carried out; becomes {"ok":false,"error":what()}.
+/// It never leaves SimSession::HandleCommand.
+class SimCommandError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class SimSession::Command {
+ public:
+  Command(const nlohmann::json& json, std::string op) : json_(json), op_(std::move(op)) {}
+
+  const std::string& op() const { return op_; }
+  const nlohmann::json& json() const { return json_; }
+  bool Has(const char* key) const { return json_.contains(key); }
+  const nlohmann::json* Find(const char* key) const;
+
+  std::string Text(const char* key) const;
+  std::optional<std::string> OptText(const char* key) const;
+  double Number(const char* key) const;
+  std::optional<double> OptNumber(const char* key) const;
+  /// A whole number in [min, max].
+  int64_t Integer(const char* key, int64_t min, int64_t max) const;
+  std::optional<int64_t> OptInteger(const char* key, int64_t min, int64_t max) const;
+
+  /// Throws "<op>: <message>".
+  [[noreturn]] void Fail(const std::string& message) const;
+  /// Throws "<op>: "<key>" must be <what>, got <value>".
+  [[noreturn]] void BadArgument(const char* key, const std::string& what) const;
+
+ private:
+  const nlohmann::json& json_;
+  std::string op_;
+};
+
+/// A short, one-line rendering of a JSON value for error messages.
+std::string Preview(const nlohmann::json& value);
+/// "\"text\"".
+std::string Quote(const std::string& text);
+
+}  // namespace tov

@@ -1,0 +1,359 @@
+#include "platform/host/sim_protocol.h"
+
+#include <cmath>
+#include <map>
+
+#include "platform/core/clock.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/host/inspector.h"
+#include "platform/host/sim_command.h"
+
+namespace tov {
+namespace {
+
+constexpr int64_t kMaxFrames = 1'000'000;
+constexpr double kMaxDt = 1.0;
+// Deeper commands are refused before they are built: nothing the protocol takes nests
+// more than a few levels.
+constexpr int kMaxJsonDepth = 32;
+
+using Op = SimJson (SimSession::*)(const SimSession::Command&);
+
+const std::map<std::string, Op, std::less<>>& Ops() {
+  static const std::map<std::string, Op, std::less<>> ops = {
+      {"reset", &SimSession::Reset},     {"seed", &SimSession::Seed},         {"date", &SimSession::Date},
+      {"prefs", &SimSession::Prefs},     {"load", &SimSession::Load},         {"run", &SimSession::Run},
+      {"click", &SimSession::Click},     {"call", &SimSession::Call},         {"pointer", &SimSession::Pointer},
+      {"drag", &SimSession::Drag},       {"inspect", &SimSession::Inspect},   {"find", &SimSession::Find},
+      {"events", &SimSession::Events},   {"timescale", &SimSession::TimeScale}, {"screen", &SimSession::Screen},
+      {"quit", &SimSession::Quit},       {"autoplay", &SimSession::Autoplay},
+  };
+  return ops;
+}
+
+SimJson Ok() { return SimJson{{"ok", true}}; }
+
+SimJson Error(const std::string& message) { return SimJson{{"ok", false}, {"error", message}}; }
+
+SimJson PrefsJson(PrefsStore& store) {
+  SimJson out = SimJson::object();
+  for (const PrefsEntry& e : store.All()) {
+    std::string type(PrefsTypeName(e.type));
+    switch (e.type) {
+      case PrefsType::Int: out[e.key] = SimJson{{type, e.intValue}}; break;
+      case PrefsType::Float: out[e.key] = SimJson{{type, TidyNumber(e.floatValue)}}; break;
+      case PrefsType::Text: out[e.key] = SimJson{{type, e.textValue}}; break;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// --- Command ---
+
+std::string Quote(const std::string& text) { return "\"" + text + "\""; }
+
+std::string Preview(const nlohmann::json& value) {
+  std::string s = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  constexpr size_t kMax = 60;
+  return s.size() > kMax ? s.substr(0, kMax) + "…" : s;
+}
+
+const nlohmann::json* SimSession::Command::Find(const char* key) const {
+  auto it = json_.find(key);
+  return it == json_.end() ? nullptr : &*it;
+}
+
+void SimSession::Command::Fail(const std::string& message) const { throw SimCommandError(op_ + ": " + message); }
+
+void SimSession::Command::BadArgument(const char* key, const std::string& what) const {
+  const nlohmann::json* v = Find(key);
+  Fail(Quote(key) + " must be " + what + (v ? ", got " + Preview(*v) : ", and it is missing"));
+}
+
+std::optional<std::string> SimSession::Command::OptText(const char* key) const {
+  const nlohmann::json* v = Find(key);
+  if (!v) return std::nullopt;
+  if (!v->is_string()) BadArgument(key, "a text");
+  return v->get<std::string>();
+}
+
+std::string SimSession::Command::Text(const char* key) const {
+  if (auto s = OptText(key)) return *s;
+  BadArgument(key, "a text");
+}
+
+std::optional<double> SimSession::Command::OptNumber(const char* key) const {
+  const nlohmann::json* v = Find(key);
+  if (!v) return std::nullopt;
+  if (!v->is_number() || !std::isfinite(v->get<double>())) BadArgument(key, "a number");
+  return v->get<double>();
+}
+
+double SimSession::Command::Number(const char* key) const {
+  if (auto n = OptNumber(key)) return *n;
+  BadArgument(key, "a number");
+}
+
+std::optional<int64_t> SimSession::Command::OptInteger(const char* key, int64_t min, int64_t max) const {
+  const nlohmann::json* v = Find(key);
+  if (!v) return std::nullopt;
+  std::string what = "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+  if (!v->is_number()) BadArgument(key, what);
+  double d = v->get<double>();
+  if (!std::isfinite(d) || d != std::floor(d) || d < static_cast<double>(min) || d > static_cast<double>(max))
+    BadArgument(key, what);
+  return v->is_number_float() ? static_cast<int64_t>(d) : v->get<int64_t>();
+}
+
+int64_t SimSession::Command::Integer(const char* key, int64_t min, int64_t max) const {
+  if (auto n = OptInteger(key, min, max)) return *n;
+  BadArgument(key, "a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+}
+
+// --- session ---
+
+SimSession::SimSession(SimOptions options) : options_(std::move(options)) {
+  Log::Clear();
+  StartHost();
+}
+
+SimSession::~SimSession() = default;
+
+void SimSession::StartHost() {
+  host_.reset();  // one engine at a time
+  host_ = std::make_unique<HeadlessHost>(HeadlessHostOptions{
+      .dataDir = options_.dataDir, .frameTime = options_.frameTime, .seed = 1, .today = "01/01"});
+  scenesRegistered_ = false;
+  contentError_.clear();
+  soundsSeen_ = vibrationsSeen_ = urlsSeen_ = 0;
+}
+
+std::string SimSession::HandleLine(std::string_view line) {
+  SimJson answer;
+  try {
+    if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
+      answer = Error("empty line: expected one JSON command");
+    } else {
+      auto depthGuard = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > kMaxJsonDepth) throw SimCommandError("bad JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return true;
+      };
+      answer = HandleCommand(nlohmann::json::parse(line, depthGuard));
+    }
+  } catch (const nlohmann::json::parse_error& e) {
+    answer = Error(std::string("bad JSON: ") + e.what());
+  } catch (const SimCommandError& e) {
+    answer = Error(e.what());
+  } catch (const std::exception& e) {
+    answer = Error(std::string("bad command: ") + e.what());
+  }
+  return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+SimJson SimSession::HandleCommand(const nlohmann::json& command) {
+  try {
+    return Dispatch(command);
+  } catch (const SimCommandError& e) {
+    return Error(e.what());
+  } catch (const std::exception& e) {
+    std::string op = command.is_object() && command.contains("op") && command["op"].is_string()
+                         ? command["op"].get<std::string>()
+                         : "command";
+    return Error(op + ": failed: " + e.what());
+  } catch (...) {
+    return Error("command failed with an unknown error");
+  }
+}
+
+SimJson SimSession::Dispatch(const nlohmann::json& command) {
+  if (!command.is_object()) return Error("a command must be a JSON object, got " + Preview(command));
+  auto opIt = command.find("op");
+  if (opIt == command.end()) return Error("the command has no \"op\"");
+  if (!opIt->is_string()) return Error("\"op\" must be a text, got " + Preview(*opIt));
+  const std::string op = opIt->get<std::string>();
+  auto it = Ops().find(op);
+  if (it == Ops().end()) return Error("unknown op " + Quote(op));
+  return (this->*(it->second))(Command(command, op));
+}
+
+std::string SimSession::ScrubDataDir(std::string line) const {
+  // Temporary folders differ from run to run; answers must not.
+  const std::string dir = options_.dataDir.string();
+  if (dir.empty()) return line;
+  for (size_t at = line.find(dir); at != std::string::npos; at = line.find(dir, at + 6))
+    line.replace(at, dir.size(), "<data>");
+  return line;
+}
+
+// --- state ops ---
+
+SimJson SimSession::Reset(const Command& cmd) {
+  Log::Clear();
+  StartHost();
+  if (!host_->prefs().DeleteAll()) cmd.Fail("could not erase the stored values (the database refused; see the log)");
+  return Ok();
+}
+
+SimJson SimSession::Seed(const Command& cmd) {
+  int64_t seed = cmd.Integer("value", 0, INT64_MAX);
+  Random::InitState(static_cast<uint64_t>(seed));
+  SimJson answer = Ok();
+  answer["seed"] = seed;
+  return answer;
+}
+
+SimJson SimSession::Date(const Command& cmd) {
+  if (auto today = cmd.OptText("today")) {
+    if (!Clock::SetFake(*today)) cmd.BadArgument("today", "a date \"MM/dd\" such as \"12/23\"");
+  }
+  SimJson answer = Ok();
+  answer["today"] = Clock::Today();
+  return answer;
+}
+
+SimJson SimSession::Prefs(const Command& cmd) {
+  PrefsStore& store = host_->prefs();
+  if (const nlohmann::json* set = cmd.Find("set")) {
+    if (!set->is_object()) cmd.BadArgument("set", "an object of {\"key\":{\"int\"|\"float\"|\"text\":value}}");
+    // Check every entry before writing any, so a bad command changes nothing.
+    for (const auto& [key, value] : set->items()) {
+      if (value.is_null()) continue;
+      bool good = value.is_object() && value.size() == 1;
+      if (good) {
+        const std::string& type = value.begin().key();
+        const nlohmann::json& v = value.begin().value();
+        good = (type == "int" && v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX &&
+                !(v.is_number_unsigned() && v.get<uint64_t>() > INT32_MAX)) ||
+               (type == "float" && v.is_number()) || (type == "text" && v.is_string());
+      }
+      if (!good)
+        cmd.Fail("the value of " + Quote(key) + " must be {\"int\":32-bit integer}, {\"float\":number}, {\"text\":text} or null, got " + Preview(value));
+    }
+    for (const auto& [key, value] : set->items()) {
+      bool written = true;
+      if (value.is_null()) {
+        written = store.DeleteKey(key);
+      } else {
+        const std::string& type = value.begin().key();
+        const nlohmann::json& v = value.begin().value();
+        if (type == "int") written = store.SetInt(key, static_cast<int32_t>(v.get<int64_t>()));
+        else if (type == "float") written = store.SetFloat(key, v.get<float>());
+        else written = store.SetString(key, v.get<std::string>());
+      }
+      if (!written) cmd.Fail("could not store " + Quote(key) + " (the database refused it; see the log)");
+    }
+  }
+  SimJson answer = Ok();
+  answer["prefs"] = PrefsJson(store);
+  return answer;
+}
+
+SimJson SimSession::Load(const Command& cmd) {
+  std::string scene = cmd.Text("scene");
+  Engine& engine = host_->engine();
+  if (!scenesRegistered_) {
+    scenesRegistered_ = true;
+    if (options_.registerScenes) contentError_ = options_.registerScenes(engine);
+  }
+  if (!contentError_.empty()) cmd.Fail("content error: " + contentError_);
+  if (!engine.HasScene(scene)) cmd.Fail("no scene named " + Quote(scene));
+  engine.LoadSceneNow(scene);
+  host_->Frame();
+  SimJson answer = Ok();
+  answer["scene"] = SceneManager::ActiveSceneName();
+  return answer;
+}
+
+SimJson SimSession::Run(const Command& cmd) {
+  auto dtArg = cmd.OptNumber("dt");
+  if (dtArg && (*dtArg <= 0.0 || *dtArg > kMaxDt)) cmd.BadArgument("dt", "a number of seconds above 0 and at most 1");
+  float dt = dtArg ? static_cast<float>(*dtArg) : host_->frameTime();
+  bool hasFrames = cmd.Has("frames"), hasSeconds = cmd.Has("seconds");
+  if (hasFrames == hasSeconds) cmd.Fail("give either \"frames\" or \"seconds\"");
+  int64_t frames = 0;
+  if (hasFrames) {
+    frames = cmd.Integer("frames", 0, kMaxFrames);
+  } else {
+    double seconds = cmd.Number("seconds");
+    if (seconds < 0) cmd.BadArgument("seconds", "a number of seconds, 0 or more");
+    double wanted = std::ceil(seconds / dt - 1e-4);
+    if (wanted > static_cast<double>(kMaxFrames)) cmd.Fail("too long: at most " + std::to_string(kMaxFrames) + " frames per run");
+    frames = HeadlessHost::FramesFor(static_cast<float>(seconds), dt);
+  }
+  host_->RunFrames(static_cast<int>(frames), dt);
+  SimJson answer = Ok();
+  answer["frames"] = frames;
+  answer["time"] = TidyNumber(host_->engine().gameTime());
+  answer["scene"] = host_->engine().activeScene() ? SimJson(SceneManager::ActiveSceneName()) : SimJson(nullptr);
+  return answer;
+}
+
+SimJson SimSession::Events(const Command&) {
+  SimJson log = SimJson::array();
+  for (std::string& line : Log::Drain()) log.push_back(ScrubDataDir(std::move(line)));
+
+  const auto& played = host_->audio().played();
+  if (soundsSeen_ > played.size()) soundsSeen_ = 0;
+  SimJson sounds = SimJson::array();
+  for (; soundsSeen_ < played.size(); ++soundsSeen_) sounds.push_back(played[soundsSeen_].source);
+
+  const auto& buzzes = host_->device().vibrations();
+  if (vibrationsSeen_ > buzzes.size()) vibrationsSeen_ = 0;
+  SimJson vibrations = SimJson::array();
+  for (; vibrationsSeen_ < buzzes.size(); ++vibrationsSeen_) vibrations.push_back(buzzes[vibrationsSeen_]);
+
+  const auto& opened = host_->device().openedUrls();
+  if (urlsSeen_ > opened.size()) urlsSeen_ = 0;
+  SimJson urls = SimJson::array();
+  for (; urlsSeen_ < opened.size(); ++urlsSeen_) urls.push_back(opened[urlsSeen_]);
+
+  SimJson answer = Ok();
+  answer["log"] = std::move(log);
+  answer["sounds"] = std::move(sounds);
+  answer["vibrations"] = std::move(vibrations);
+  answer["urls"] = std::move(urls);
+  // INTEGRATION(analytics, notifications): their recording back ends, once platform/ has them.
+  answer["analytics"] = SimJson::array();
+  answer["notifications"] = SimJson::array();
+  return answer;
+}
+
+SimJson SimSession::TimeScale(const Command& cmd) {
+  if (auto value = cmd.OptNumber("value")) {
+    if (*value < 0) cmd.BadArgument("value", "a time scale of 0 or more");
+    host_->engine().SetTimeScale(static_cast<float>(*value));
+  }
+  SimJson answer = Ok();
+  answer["timeScale"] = TidyNumber(host_->engine().timeScale());
+  return answer;
+}
+
+SimJson SimSession::Screen(const Command& cmd) {
+  bool hasWidth = cmd.Has("width"), hasHeight = cmd.Has("height");
+  if (hasWidth != hasHeight) cmd.Fail("give both \"width\" and \"height\", or neither");
+  if (hasWidth) {
+    int64_t w = cmd.Integer("width", 1, 16384), h = cmd.Integer("height", 1, 16384);
+    host_->input().SetScreenSize(static_cast<int>(w), static_cast<int>(h));
+  }
+  SimJson answer = Ok();
+  answer["width"] = host_->input().screenWidth();
+  answer["height"] = host_->input().screenHeight();
+  return answer;
+}
+
+SimJson SimSession::Quit(const Command&) {
+  quit_ = true;
+  return Ok();
+}
+
+SimJson SimSession::Autoplay(const Command& cmd) {
+  if (!SimExtensions::autoplay) throw SimCommandError("autoplay is not available");
+  SimJson answer = SimExtensions::autoplay(*host_, cmd.json());
+  if (!answer.is_object() || !answer.contains("ok")) cmd.Fail("the bot gave no answer");
+  return answer;
+}
+
+}  // namespace tov

@@ -1,0 +1,89 @@
+#pragma once
+// The scenario runner's protocol: one JSON command in, one JSON answer out, over a headless
+// host. `tovarin-sim` is a loop around SimSession::HandleLine; tests call HandleCommand.
+// Every op and its answer is described in docs/scenarios.md.
+//
+// Answers are {"ok":true,…} or {"ok":false,"error":"…"}. Nothing a command contains can
+// make the session throw or stop; the same commands and seed always give the same answers
+// (the data folder's path never shows in them).
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/host/headless_host.h"
+
+namespace tov {
+
+using SimJson = nlohmann::ordered_json;
+
+/// Hooks the game layer may set before a session starts.
+struct SimExtensions {
+  /// Serves {"op":"autoplay",…}: plays with the bot on the session's host and answers with
+  /// {"ok":…}. Until it is set the op answers "autoplay is not available".
+  static inline std::function<SimJson(HeadlessHost&, const nlohmann::json& command)> autoplay;
+};
+
+struct SimOptions {
+  /// Where the stored values live (prefs.db). Empty: in memory only.
+  std::filesystem::path dataDir{};
+  /// Registers the game's scenes with a fresh engine; returns "" or the content error.
+  std::function<std::string(Engine&)> registerScenes{};
+  float frameTime = 1.0f / 60.0f;
+};
+
+class SimSession {
+ public:
+  explicit SimSession(SimOptions options);
+  ~SimSession();
+  SimSession(const SimSession&) = delete;
+  SimSession& operator=(const SimSession&) = delete;
+
+  /// Carries out one command. Never throws.
+  SimJson HandleCommand(const nlohmann::json& command);
+  /// Parses one line, carries it out and returns the answer as one line (no newline).
+  std::string HandleLine(std::string_view line);
+  /// True once a "quit" was handled.
+  bool quitRequested() const { return quit_; }
+
+  HeadlessHost& host() { return *host_; }
+
+  // The ops, one per command name (each gets a validated command; see sim_command.h).
+  class Command;
+  SimJson Reset(const Command&);
+  SimJson Seed(const Command&);
+  SimJson Date(const Command&);
+  SimJson Prefs(const Command&);
+  SimJson Load(const Command&);
+  SimJson Run(const Command&);
+  SimJson Click(const Command&);
+  SimJson Call(const Command&);
+  SimJson Pointer(const Command&);
+  SimJson Drag(const Command&);
+  SimJson Inspect(const Command&);
+  SimJson Find(const Command&);
+  SimJson Events(const Command&);
+  SimJson TimeScale(const Command&);
+  SimJson Screen(const Command&);
+  SimJson Quit(const Command&);
+  SimJson Autoplay(const Command&);
+
+ private:
+  void StartHost();
+  SimJson Dispatch(const nlohmann::json& command);
+  std::string ScrubDataDir(std::string line) const;
+
+  SimOptions options_;
+  std::unique_ptr<HeadlessHost> host_;
+  bool scenesRegistered_ = false;
+  std::string contentError_;
+  size_t soundsSeen_ = 0;
+  size_t vibrationsSeen_ = 0;
+  size_t urlsSeen_ = 0;
+  bool quit_ = false;
+};
+
+}  // namespace tov

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/clock.h"
+#include "platform/core/random.h"
+#include "platform/host/headless_host.h"
+#include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
+#include "support/temp_dir.h"
+
+namespace tov {
+namespace {
+
+TEST(HeadlessHost, KeepsPreferencesInTheDataFolderAcrossHosts) {
+  testing::TempDir dir;
+  {
+    HeadlessHost host({.dataDir = dir.path()});
+    EXPECT_TRUE(host.prefs().Persistent());
+    EXPECT_TRUE(Prefs::SetInt("Coins", 150));  // the facade writes to the host's store
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir / "prefs.db"));
+  HeadlessHost again({.dataDir = dir.path()});
+  EXPECT_EQ(Prefs::GetInt("Coins"), 150);
+}
+
+TEST(HeadlessHost, WithoutAFolderPreferencesStayInMemory) {
+  {
+    HeadlessHost host;
+    EXPECT_FALSE(host.prefs().Persistent());
+    Prefs::SetInt("Coins", 5);
+  }
+  HeadlessHost host;
+  EXPECT_EQ(Prefs::GetInt("Coins"), 0);
+}
+
+TEST(HeadlessHost, SeedsTheRandomSourceFixesTheDayAndSizesTheScreen) {
+  Random::InitState(1);
+  const int first = Random::Range(0, 1'000'000);
+  HeadlessHost host({.screenWidth = 1080, .screenHeight = 1920, .seed = 1, .today = "12/23"});
+  EXPECT_EQ(Random::Range(0, 1'000'000), first);
+  EXPECT_EQ(Clock::Today(), "12/23");
+  EXPECT_EQ(host.input().screenWidth(), 1080);
+  EXPECT_EQ(Screen::height(), 1920);
+}
+
+TEST(HeadlessHost, RunsFixedFramesAndWholeFramesForSeconds) {
+  HeadlessHost host({.frameTime = 0.02f});
+  host.RunFrames(3);
+  EXPECT_EQ(host.engine().frameCount(), 3u);
+  EXPECT_NEAR(host.engine().realTime(), 0.06, 1e-6);
+  host.RunSeconds(1.0f);
+  EXPECT_EQ(host.engine().frameCount(), 53u);
+  host.RunSeconds(0.5f, 0.1f);
+  EXPECT_EQ(host.engine().frameCount(), 58u);
+
+  const struct {
+    float seconds, dt;
+    int frames;
+  } kCases[] = {{1.5f, 1 / 60.0f, 90}, {0.01f, 1 / 60.0f, 1}, {0.0f, 1 / 60.0f, 0}, {1.0f, 0.3f, 4}, {-1.0f, 0.1f, 0}};
+  for (const auto& c : kCases) EXPECT_EQ(HeadlessHost::FramesFor(c.seconds, c.dt), c.frames) << c.seconds << " / " << c.dt;
+}
+
+}  // namespace
+}  // namespace tov
