@@ -1,0 +1,49 @@
+#pragma once
+// Everything the game keeps between runs, as typed accessors over the preferences store.
+// Nothing is cached: every call reads or writes the store, so all scenes see one truth.
+// Callers do their own read-modify-write; nothing here clamps or checks a value.
+#include <string>
+#include <string_view>
+
+class GameData {
+ public:
+  GameData() = delete;
+
+  /// Zero-based index of the level the player is on ("Level").
+  static int GetLevel();
+  static void SetLevel(int level);
+  /// Fill of the level-progress bar ("PercentageLevel"); at level 0 it is reset to 0.12.
+  static float GetPercentageLevel();
+  static void SetPercentageLevel(float level);
+  /// Sound setting ("music"): 0 on, 1 off.
+  static int GetSound();
+  static void SetSound(int music);
+  /// "MM/dd" of the last day the lucky spin was offered ("Date").
+  static std::string GetDate();
+  static void SetDate(std::string_view date);
+  /// "MM/dd" of the last day the lose pop-up offered its video continue ("Date2").
+  static std::string GetDate2();
+  static void SetDate2(std::string_view date);
+
+  // Booster stocks.
+  static int GetMagnets();
+  static void SetMagnets(int magnets);
+  static int GetExtraTime();
+  static void SetExtraTime(int extraTime);
+  static int GetHind();
+  static void SetHind(int hind);
+  static int GetFreezTime();
+  static void SetFreezTime(int freezTime);
+
+  /// Home page pre-selections for the next level: 1 selected, 0 not.
+  static int Get_Is_MagnetSelected();
+  static void Set_Is_MagnetSelected(int mgtSelected);
+  static int Get_Is_ExtraTimeSelected();
+  static void Set_Is_ExtraTimeSelected(int extraTmSelected);
+
+  static int GetCoins();
+  static void SetCoins(int coins);
+
+  /// Reward kind of the pending rewarded video; lives for this run only, starts empty.
+  static std::string RewardType;
+};

@@ -1,0 +1,28 @@
+#include "platform/prefs/prefs.h"
+
+#include "platform/core/log.h"
+
+namespace tov {
+namespace {
+
+std::unique_ptr<PrefsStore>& Installed() {
+  // Start the log first so that it is torn down after the store, whose destructor may log.
+  static const bool logStarted = (Log::Lines(), true);
+  (void)logStarted;
+  static std::unique_ptr<PrefsStore> store;
+  return store;
+}
+
+}  // namespace
+
+void Prefs::Install(std::unique_ptr<PrefsStore> store) {
+  Installed() = store ? std::move(store) : PrefsStore::OpenInMemory();
+}
+
+PrefsStore& Prefs::Store() {
+  std::unique_ptr<PrefsStore>& store = Installed();
+  if (!store) store = PrefsStore::OpenInMemory();
+  return *store;
+}
+
+}  // namespace tov

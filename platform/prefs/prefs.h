@@ -1,0 +1,39 @@
+#pragma once
+// The process-wide preferences that game code reads and writes without knowing the file.
+// The host installs the store it opened; until then (and in unit tests) an empty store in
+// memory serves. Main thread only; nothing here throws.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/prefs/prefs_store.h"
+
+namespace tov {
+
+class Prefs {
+ public:
+  /// Makes `store` the process-wide store (the previous one is closed); null installs a
+  /// fresh empty store in memory.
+  static void Install(std::unique_ptr<PrefsStore> store);
+  /// Closes the installed store and goes back to a fresh empty one in memory.
+  static void Uninstall() { Install(nullptr); }
+  /// The store in use.
+  static PrefsStore& Store();
+
+  static std::int32_t GetInt(std::string_view key) { return Store().GetInt(key); }
+  static float GetFloat(std::string_view key) { return Store().GetFloat(key); }
+  static std::string GetString(std::string_view key) { return Store().GetString(key); }
+  /// Setters return once the value is on disk (true), or false after logging a failure.
+  static bool SetInt(std::string_view key, std::int32_t value) { return Store().SetInt(key, value); }
+  static bool SetFloat(std::string_view key, float value) { return Store().SetFloat(key, value); }
+  static bool SetString(std::string_view key, std::string_view value) { return Store().SetString(key, value); }
+  static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+  static bool DeleteKey(std::string_view key) { return Store().DeleteKey(key); }
+  static bool DeleteAll() { return Store().DeleteAll(); }
+  /// Every stored entry sorted by key.
+  static std::vector<PrefsEntry> All() { return Store().All(); }
+};
+
+}  // namespace tov

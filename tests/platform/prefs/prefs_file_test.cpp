@@ -1,0 +1,256 @@
+// The preferences database on disk: durability under SIGKILL, damaged files set aside,
+// owner-only modes, and failures of the moment.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/prefs/prefs_store.h"
+#include "support/temp_dir.h"
+
+namespace tov {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+fs::path Suffixed(const fs::path& path, const std::string& suffix) { return fs::path(path.string() + suffix); }
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat st{};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 0777;
+}
+
+class PrefsFileTest : public ::testing::Test {
+ protected:
+  PrefsFileTest() { Log::Clear(); }
+  fs::path File() const { return dir / "prefs.db"; }
+
+  testing::TempDir dir;
+};
+
+// The child writes, tells the parent through a pipe, and waits; the parent kills it with
+// SIGKILL at once, so nothing after the setters' return can have helped the values along.
+TEST_F(PrefsFileTest, ValuesSurviveSigkillRightAfterTheSetterReturns) {
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    auto store = PrefsStore::Open(File());
+    bool ok = store->Persistent() && store->SetInt("Coins", 100) && store->SetInt("Coins", 150) &&
+              store->SetFloat("PercentageLevel", 0.144f) && store->SetString("Date", "12/22");
+    char done = ok ? 'y' : 'n';
+    if (::write(pipeFds[1], &done, 1) != 1) ::_exit(2);
+    for (;;) ::pause();
+  }
+  ::close(pipeFds[1]);
+  char done = 0;
+  ASSERT_EQ(::read(pipeFds[0], &done, 1), 1);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::close(pipeFds[0]);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  ASSERT_EQ(done, 'y');
+
+  auto store = PrefsStore::Open(File());
+  EXPECT_EQ(store->GetInt("Coins"), 150);
+  EXPECT_EQ(store->GetFloat("PercentageLevel"), 0.144f);
+  EXPECT_EQ(store->GetString("Date"), "12/22");
+  EXPECT_TRUE(Log::Lines().empty());
+}
+
+// A valid preferences database with one value, closed (so everything is in the main file).
+std::string GoodDatabase(const fs::path& scratch) {
+  {
+    auto store = PrefsStore::Open(scratch);
+    store->SetInt("Coins", 150);
+  }
+  return ReadBytes(scratch);
+}
+
+std::string Patched(std::string bytes, size_t offset, const std::string& with) {
+  return bytes.replace(offset, with.size(), with);
+}
+
+std::string Garbage(size_t n) {
+  std::mt19937 random(7);
+  std::string bytes(n, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<std::string(const std::string& good)> make;
+};
+
+// Offsets are those of SQLite's file header: user_version at 60, application_id at 68.
+const DamageCase kDamage[] = {
+    {"garbage", [](const std::string&) { return Garbage(8192); }},
+    {"short text", [](const std::string&) { return std::string("not a database\n"); }},
+    {"header then garbage",
+     [](const std::string&) { return std::string("SQLite format 3\0", 16) + Garbage(4080); }},
+    {"another program's database",
+     [](const std::string& good) { return Patched(good, 68, std::string("\0\0\0\1", 4)); }},
+    {"newer schema", [](const std::string& good) { return Patched(good, 60, std::string("\0\0\0\x63", 4)); }},
+    {"first page only", [](const std::string& good) { return good.substr(0, 4096); }},
+};
+
+TEST_F(PrefsFileTest, DamagedDatabaseIsSetAsideAndStartsEmpty) {
+  const std::string good = GoodDatabase(dir / "good.db");
+  ASSERT_GT(good.size(), 4096u);
+  for (const DamageCase& c : kDamage) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir.path() / "case");
+    fs::create_directory(dir.path() / "case");
+    const fs::path file = dir.path() / "case" / "prefs.db";
+    const std::string bytes = c.make(good);
+    const std::string wal = Garbage(3000);
+    WriteBytes(file, bytes);
+    WriteBytes(Suffixed(file, "-wal"), wal);
+    WriteBytes(Suffixed(file, "-shm"), Garbage(100));
+    Log::Clear();
+
+    auto store = PrefsStore::Open(file);
+    const fs::path aside = Suffixed(file, ".damaged-1");
+    std::vector<std::string> lines = Log::Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("prefs: database damaged, set aside as " + aside.string(), 0), 0u) << lines[0];
+    EXPECT_TRUE(ReadBytes(aside) == bytes) << "the file set aside differs from the damaged one";
+    EXPECT_TRUE(ReadBytes(Suffixed(aside, "-wal")) == wal) << "its -wal differs";
+    EXPECT_TRUE(fs::exists(Suffixed(aside, "-shm")));
+
+    EXPECT_TRUE(store->Persistent());
+    EXPECT_EQ(store->GetInt("Coins"), 0);
+    EXPECT_TRUE(store->All().empty());
+    EXPECT_TRUE(store->SetInt("Coins", 7));
+    store = PrefsStore::Open(file);
+    EXPECT_EQ(store->GetInt("Coins"), 7);
+    EXPECT_EQ(Log::Lines().size(), 1u);
+  }
+}
+
+TEST_F(PrefsFileTest, SetAsideNeverReplacesAnEarlierFile) {
+  const fs::path file = File();
+  WriteBytes(Suffixed(file, ".damaged-1"), "older one");
+  WriteBytes(Suffixed(file, ".damaged-2-wal"), "its wal");
+  for (const char* content : {"first garbage", "second garbage"}) {
+    PrefsStore::Open(file).reset();  // leaves a good file behind
+    WriteBytes(file, content);
+    PrefsStore::Open(file);
+  }
+  EXPECT_EQ(ReadBytes(Suffixed(file, ".damaged-1")), "older one");
+  EXPECT_EQ(ReadBytes(Suffixed(file, ".damaged-2-wal")), "its wal");
+  EXPECT_EQ(ReadBytes(Suffixed(file, ".damaged-3")), "first garbage");
+  EXPECT_EQ(ReadBytes(Suffixed(file, ".damaged-4")), "second garbage");
+}
+
+TEST_F(PrefsFileTest, EmptyFileIsANewDatabaseNotADamagedOne) {
+  WriteBytes(File(), "");
+  auto store = PrefsStore::Open(File());
+  EXPECT_TRUE(store->SetInt("Coins", 1));
+  EXPECT_TRUE(Log::Lines().empty());
+  EXPECT_FALSE(fs::exists(Suffixed(File(), ".damaged-1")));
+}
+
+TEST_F(PrefsFileTest, FilesAreReadableByTheOwnerOnly) {
+  mode_t old = ::umask(022);
+  const fs::path nested = dir / "a" / "b" / "prefs.db";
+  auto store = PrefsStore::Open(nested);
+  ASSERT_TRUE(store->SetInt("Coins", 1));
+  for (const char* suffix : {"", "-wal", "-shm"}) EXPECT_EQ(ModeOf(Suffixed(nested, suffix)), 0600u) << suffix;
+
+  // A file left readable by an older build is tightened when opened.
+  store.reset();
+  ::chmod(nested.c_str(), 0644);
+  store = PrefsStore::Open(nested);
+  EXPECT_EQ(ModeOf(nested), 0600u);
+  EXPECT_EQ(store->GetInt("Coins"), 1);
+  ::umask(old);
+}
+
+TEST_F(PrefsFileTest, UnusablePathFallsBackToMemoryWithOneLine) {
+  fs::create_directory(File());  // a folder where the file should be
+  auto store = PrefsStore::Open(File());
+  EXPECT_FALSE(store->Persistent());
+  ASSERT_EQ(Log::Lines().size(), 1u);
+  EXPECT_EQ(Log::Lines()[0].rfind("prefs: cannot open " + File().string(), 0), 0u) << Log::Lines()[0];
+  EXPECT_TRUE(store->SetInt("Coins", 5));
+  EXPECT_EQ(store->GetInt("Coins"), 5);
+  EXPECT_TRUE(fs::is_directory(File()));
+}
+
+// Another process holding the database's write lock: SQLite's lock on byte 120 of the -shm
+// file (its documented WAL format). An open-file-description lock conflicts with SQLite's
+// own locks even inside this process.
+class ShmWriteLock {
+ public:
+  explicit ShmWriteLock(const fs::path& shm) : fd_(::open(shm.c_str(), O_RDWR)) {
+    struct flock lock{};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 120;
+    lock.l_len = 1;
+    held_ = fd_ >= 0 && ::fcntl(fd_, F_OFD_SETLK, &lock) == 0;
+  }
+  ~ShmWriteLock() { Release(); }
+  void Release() {
+    if (fd_ >= 0) ::close(fd_);  // closing drops the lock
+    fd_ = -1;
+  }
+  bool held() const { return held_; }
+
+ private:
+  int fd_;
+  bool held_ = false;
+};
+
+TEST_F(PrefsFileTest, BusyDatabaseKeepsChangesReadableAndSavesThemLater) {
+  auto store = PrefsStore::Open(File());
+  ASSERT_TRUE(store->SetInt("Coins", 100));
+  ShmWriteLock lock(Suffixed(File(), "-shm"));
+  ASSERT_TRUE(lock.held());
+
+  EXPECT_FALSE(store->SetInt("Coins", 150));
+  EXPECT_FALSE(store->SetString("Date", "12/22"));
+  EXPECT_FALSE(store->DeleteKey("Coins2"));
+  ASSERT_EQ(Log::Lines().size(), 1u);
+  EXPECT_EQ(Log::Lines()[0].rfind("prefs: cannot save \"Coins\"", 0), 0u) << Log::Lines()[0];
+  EXPECT_EQ(store->GetInt("Coins"), 150);
+  EXPECT_EQ(store->GetString("Date"), "12/22");
+  ASSERT_EQ(store->All().size(), 2u);
+
+  lock.Release();
+  EXPECT_TRUE(store->SetInt("Level", 3));
+  store = PrefsStore::Open(File());
+  EXPECT_EQ(store->GetInt("Coins"), 150);
+  EXPECT_EQ(store->GetString("Date"), "12/22");
+  EXPECT_EQ(store->GetInt("Level"), 3);
+  EXPECT_EQ(Log::Lines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tov
