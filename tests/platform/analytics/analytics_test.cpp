@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/analytics/analytics.h"
+#include "platform/analytics/desktop_analytics.h"
+#include "platform/core/log.h"
+#include "support/engine_fixture.h"
+#include "support/temp_dir.h"
+
+namespace tov {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::vector<json> ReadLines(const fs::path& file) {
+  std::ifstream in(file);
+  std::vector<json> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+  return lines;
+}
+
+DependencyStatus CheckNow(AnalyticsBackend& backend, std::thread::id* ranOn = nullptr) {
+  DependencyStatus result = DependencyStatus::UnavailableOther;
+  backend.CheckAndFixDependencies([&](DependencyStatus s) {
+    result = s;
+    if (ranOn) *ranOn = std::this_thread::get_id();
+  });
+  backend.WaitForDependencyCheck();
+  return result;
+}
+
+TEST(DesktopAnalytics, EachEventIsOneTypedJsonLineWithTheUserProperties) {
+  testing::TempDir dir;
+  auto backend = DesktopAnalyticsBackend::InDataFolder(dir.path() / "data");
+  EXPECT_EQ(backend->eventFile(), dir.path() / "data" / "analytics.jsonl");
+
+  std::thread::id ranOn;
+  EXPECT_EQ(CheckNow(*backend, &ranOn), DependencyStatus::Available);
+  EXPECT_NE(ranOn, std::this_thread::get_id());
+
+  backend->LogEvent("game_start", {});
+  backend->SetUserProperty("gender", "male");
+  backend->LogEvent("level_fail", {{"level_name", std::string("Tovarin 7")}, {"hint_used", int64_t{1}}, {"percent", 0.25}});
+
+  // Flushed per line: readable while the back end is still open.
+  std::vector<json> lines = ReadLines(backend->eventFile());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], json::parse(R"({"event":"game_start","params":[],"user":{}})"));
+  EXPECT_EQ(lines[1], json::parse(R"({"event":"level_fail","params":[
+      {"name":"level_name","type":"string","value":"Tovarin 7"},
+      {"name":"hint_used","type":"int64","value":1},
+      {"name":"percent","type":"double","value":0.25}],"user":{"gender":"male"}})"));
+  EXPECT_TRUE(lines[1]["params"][1]["value"].is_number_integer());
+}
+
+TEST(DesktopAnalytics, AppendsToAnExistingFileAndDropsEventsWhileCollectionIsOff) {
+  testing::TempDir dir;
+  fs::path file = dir / "events.jsonl";
+  std::ofstream(file) << R"({"event":"earlier","params":[],"user":{}})" << '\n';
+  {
+    DesktopAnalyticsBackend backend(file);
+    backend.SetCollectionEnabled(false);
+    backend.LogEvent("dropped", {});
+    backend.SetCollectionEnabled(true);
+    backend.LogEvent("kept", {});
+  }
+  std::vector<json> lines = ReadLines(file);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["event"], "earlier");
+  EXPECT_EQ(lines[1]["event"], "kept");
+}
+
+TEST(DesktopAnalytics, AnUnwritableFileFailsTheCheckOnceAndDropsEvents) {
+  testing::TempDir dir;
+  fs::create_directories(dir / "taken.jsonl");  // a folder where the file should be
+  Log::Clear();
+  DesktopAnalyticsBackend backend(dir / "taken.jsonl");
+  EXPECT_EQ(CheckNow(backend), DependencyStatus::UnavailablePermission);
+  backend.LogEvent("level_success", {});
+  backend.LogEvent("level_fail", {});
+  std::vector<std::string> log = Log::Lines();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].rfind("analytics: cannot open the event file " + (dir / "taken.jsonl").string() + ": ", 0), 0u) << log[0];
+}
+
+TEST(DesktopAnalytics, TextThatIsNotUtf8IsWrittenWithReplacements) {
+  testing::TempDir dir;
+  DesktopAnalyticsBackend backend(dir / "a.jsonl");
+  backend.LogEvent("search", {{"search_term", std::string("bad \xff byte")}});
+  std::vector<json> lines = ReadLines(dir / "a.jsonl");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["params"][0]["value"], "bad \xEF\xBF\xBD byte");
+}
+
+TEST(RecordingAnalytics, RecordsInOrderForwardsAndDrains) {
+  testing::TempDir dir;
+  auto desktop = std::make_shared<DesktopAnalyticsBackend>(dir / "a.jsonl");
+  RecordingAnalyticsBackend recording(desktop);
+  EXPECT_EQ(CheckNow(recording), DependencyStatus::Available);
+  recording.SetCollectionEnabled(true);
+  recording.SetUserProperty("name", "Ann");
+  recording.LogEvent("one", {{"n", int64_t{1}}});
+  recording.LogEvent("two", {});
+
+  std::vector<AnalyticsEvent> events = recording.Drain();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].name, "one");
+  EXPECT_EQ(events[0].parameters, (std::vector<AnalyticsParameter>{{"n", int64_t{1}}}));
+  EXPECT_EQ(events[0].userProperties.at("name"), "Ann");
+  EXPECT_TRUE(recording.Drain().empty());
+  EXPECT_EQ(recording.collectionEnabled(), true);
+  EXPECT_EQ(ReadLines(dir / "a.jsonl").size(), 2u);
+}
+
+TEST(RecordingAnalytics, ReportsTheStatusItWasGivenOffTheCallersThread) {
+  RecordingAnalyticsBackend recording;
+  recording.SetDependencyStatus(DependencyStatus::UnavailableUpdateRequired);
+  std::thread::id ranOn;
+  EXPECT_EQ(CheckNow(recording, &ranOn), DependencyStatus::UnavailableUpdateRequired);
+  EXPECT_NE(ranOn, std::this_thread::get_id());
+  EXPECT_EQ(recording.dependencyChecks(), 1);
+  EXPECT_FALSE(recording.collectionEnabled().has_value());
+}
+
+TEST(RecordingAnalytics, AContinuationMayHoldTheLastReferenceToItsBackend) {
+  for (int i = 0; i < 20; ++i) {
+    auto backend = std::make_shared<RecordingAnalyticsBackend>();
+    backend->CheckAndFixDependencies([backend](DependencyStatus) { backend->SetCollectionEnabled(true); });
+    backend.reset();  // the worker now owns the last reference; it must not join itself
+  }
+  // Give detached workers time to run out before the process checks for leaks.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+class AnalyticsFacadeTest : public testing::EngineTest {};
+
+TEST_F(AnalyticsFacadeTest, EveryEngineStartsWithARecordingBackendThatTheFacadeFeeds) {
+  Analytics::LogEvent("a");
+  Analytics::LogEvent("b", "s", std::string("x"));
+  Analytics::LogEvent("c", "i", 7);
+  Analytics::LogEvent("d", "f", 0.5);
+  RecordingAnalyticsBackend* record = engine->Module<AnalyticsModule>().recording();
+  ASSERT_NE(record, nullptr);
+  std::vector<AnalyticsEvent> events = record->Drain();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_TRUE(events[0].parameters.empty());
+  EXPECT_EQ(events[1].parameters[0].value, AnalyticsValue(std::string("x")));
+  EXPECT_EQ(events[2].parameters[0].value, AnalyticsValue(int64_t{7}));
+  EXPECT_EQ(events[3].parameters[0].value, AnalyticsValue(0.5));
+
+  testing::TempDir dir;
+  engine->Module<AnalyticsModule>().UseBackend(DesktopAnalyticsBackend::InDataFolder(dir.path()));
+  EXPECT_EQ(engine->Module<AnalyticsModule>().recording(), nullptr);
+  Analytics::LogEvent("to_file");
+  EXPECT_EQ(ReadLines(dir / "analytics.jsonl").at(0)["event"], "to_file");
+}
+
+}  // namespace
+}  // namespace tov
