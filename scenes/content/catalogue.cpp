@@ -1,0 +1,151 @@
+// objects.json: the object kinds, each a list of primitive parts.
+#include <array>
+#include <map>
+#include <vector>
+
+#include "scenes/content/content.h"
+#include "scenes/content/json_reader.h"
+
+namespace content {
+
+using detail::Json;
+using detail::Key;
+using detail::Reader;
+
+namespace {
+
+struct TypeSpec {
+  std::string_view name;
+  PartType type;
+  std::vector<std::string_view> dimensions;
+  std::vector<std::string_view> optional = {};
+};
+
+constexpr std::string_view kCommonKeys[] = {"type", "offset", "rotation", "scale", "color"};
+
+const std::array<TypeSpec, 12>& TypeSpecs() {
+  static const std::array<TypeSpec, 12> specs = {{
+      {"box", PartType::Box, {"size"}},
+      {"roundedBox", PartType::RoundedBox, {"size", "radius"}},
+      {"sphere", PartType::Sphere, {"radius"}},
+      {"cylinder", PartType::Cylinder, {"radius", "height"}},
+      {"frustum", PartType::Frustum, {"radius", "topRadius", "height"}},
+      {"cone", PartType::Cone, {"radius", "height"}},
+      {"capsule", PartType::Capsule, {"radius", "height"}},
+      {"torus", PartType::Torus, {"major", "minor"}},
+      {"arc", PartType::Arc, {"major", "minor", "degrees"}, {"taper"}},
+      {"prism", PartType::Prism, {"sides", "radius", "height"}},
+      {"pyramid", PartType::Pyramid, {"sides", "radius", "height"}, {"topRadius"}},
+      {"star", PartType::Star, {"points", "radius", "innerRadius", "height"}},
+  }};
+  return specs;
+}
+
+bool ReadDimension(Reader& r, const Json& obj, const std::string& path, std::string_view key, PartDef& part) {
+  if (key == "size") return detail::Vec3Field(r, obj, path, key, true, part.size);
+  if (key == "sides" || key == "points") {
+    int64_t n = 0;
+    if (!detail::IntInRange(r, obj, path, key, 3, 64, n)) return false;
+    part.count = static_cast<int>(n);
+    return true;
+  }
+  float* target = key == "radius"        ? &part.radius
+                  : key == "topRadius"   ? &part.topRadius
+                  : key == "innerRadius" ? &part.innerRadius
+                  : key == "height"      ? &part.height
+                  : key == "major"       ? &part.major
+                  : key == "minor"       ? &part.minor
+                  : key == "degrees"     ? &part.degrees
+                                         : &part.taper;
+  return detail::PositiveFloat(r, obj, path, key, *target);
+}
+
+// Shapes whose dimensions contradict each other.
+bool CheckProportions(Reader& r, const std::string& path, const PartDef& part) {
+  if (part.type == PartType::Capsule && part.height < 2 * part.radius)
+    return r.Fail(Key(path, "height"), "a capsule's height must be at least 2 x radius");
+  if ((part.type == PartType::Torus || part.type == PartType::Arc) && part.minor >= part.major)
+    return r.Fail(Key(path, "minor"), "must be smaller than major");
+  if (part.type == PartType::Arc && part.degrees > 360) return r.Fail(Key(path, "degrees"), "must be at most 360");
+  if (part.type == PartType::Arc && part.taper > 1) return r.Fail(Key(path, "taper"), "must be at most 1");
+  if (part.type == PartType::Star && part.innerRadius >= part.radius)
+    return r.Fail(Key(path, "innerRadius"), "must be smaller than radius");
+  return true;
+}
+
+bool ReadPart(Reader& r, const Json& j, const std::string& path, PartDef& part) {
+  if (!j.is_object()) return r.Fail(path, "expected an object");
+  auto typeIt = j.find("type");
+  if (typeIt == j.end()) return r.Fail(Key(path, "type"), "missing");
+  const TypeSpec* spec = nullptr;
+  for (const TypeSpec& s : TypeSpecs())
+    if (typeIt->is_string() && typeIt->get<std::string>() == s.name) spec = &s;
+  if (!spec) {
+    std::string names;
+    for (const TypeSpec& s : TypeSpecs()) names += (names.empty() ? "" : ", ") + std::string(s.name);
+    return r.Fail(Key(path, "type"), "expected one of " + names);
+  }
+  part.type = spec->type;
+
+  for (const auto& [key, value] : j.items()) {
+    bool known = false;
+    for (std::string_view k : kCommonKeys) known = known || k == key;
+    for (std::string_view k : spec->dimensions) known = known || k == key;
+    for (std::string_view k : spec->optional) known = known || k == key;
+    if (!known) return r.Fail(Key(path, key), "unknown key for a " + std::string(spec->name));
+  }
+  for (std::string_view key : spec->dimensions)
+    if (!ReadDimension(r, j, path, key, part)) return false;
+  for (std::string_view key : spec->optional)
+    if (j.contains(key) && !ReadDimension(r, j, path, key, part)) return false;
+  if (!CheckProportions(r, path, part)) return false;
+  if (j.contains("offset") && !detail::Vec3Field(r, j, path, "offset", false, part.offset)) return false;
+  if (j.contains("rotation") && !detail::Vec3Field(r, j, path, "rotation", false, part.rotation)) return false;
+  if (j.contains("scale") && !detail::Vec3Field(r, j, path, "scale", true, part.scale)) return false;
+  return detail::ColorField(r, j, path, "color", part.color);
+}
+
+bool ReadKind(Reader& r, const Json& j, const std::string& path, KindDef& kind) {
+  if (!detail::CheckObject(r, j, path, {"name", "size", "parts"})) return false;
+  if (!detail::NameField(r, j, path, "name", kind.name)) return false;
+  if (!detail::PositiveFloat(r, j, path, "size", kind.size)) return false;
+  const Json* parts = detail::ArrayField(r, j, path, "parts");
+  if (!parts) return false;
+  std::string partsPath = Key(path, "parts");
+  kind.parts.resize(parts->size());
+  for (size_t i = 0; i < parts->size(); ++i)
+    if (!ReadPart(r, (*parts)[i], detail::Item(partsPath, i), kind.parts[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+const KindDef* Catalogue::Find(std::string_view name) const {
+  for (const KindDef& k : kinds)
+    if (k.name == name) return &k;
+  return nullptr;
+}
+
+Result<Catalogue> LoadCatalogue(const std::filesystem::path& file) {
+  Reader r(file);
+  Json root;
+  Catalogue catalogue;
+  if (r.Parse(root) && detail::CheckObject(r, root, "", {"kinds"})) {
+    if (const Json* kinds = detail::ArrayField(r, root, "", "kinds")) {
+      std::map<std::string, size_t> firstIndex;
+      catalogue.kinds.resize(kinds->size());
+      for (size_t i = 0; i < kinds->size() && !r.Failed(); ++i) {
+        std::string path = detail::Item("kinds", i);
+        if (!ReadKind(r, (*kinds)[i], path, catalogue.kinds[i])) break;
+        auto [it, fresh] = firstIndex.emplace(catalogue.kinds[i].name, i);
+        if (!fresh)
+          r.Fail(Key(path, "name"), "duplicate kind \"" + it->first + "\" (first at kinds[" +
+                                        std::to_string(it->second) + "])");
+      }
+    }
+  }
+  if (r.Failed()) return {{}, r.Error()};
+  return {std::move(catalogue), {}};
+}
+
+}  // namespace content

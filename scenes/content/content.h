@@ -1,0 +1,111 @@
+#pragma once
+// The game's data under content/: the object catalogue, the levels, the time table and
+// the themes. Loading never throws and never half-loads: a result holds either the value
+// or one error naming the file and the place in it, e.g.
+// "content/levels.json: levels[4].pairs: expected a positive integer".
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/mesh.h"
+
+namespace content {
+
+/// A value, or an error message (empty on success).
+template <typename T>
+struct Result {
+  T value{};
+  std::string error;
+
+  bool Ok() const { return error.empty(); }
+  explicit operator bool() const { return Ok(); }
+};
+
+enum class PartType { Box, RoundedBox, Sphere, Cylinder, Frustum, Cone, Capsule, Torus, Arc, Prism, Pyramid, Star };
+
+/// One primitive of an object kind. Which dimensions apply depends on the type:
+/// box: size; roundedBox: size, radius; sphere: radius; cylinder, cone, capsule: radius,
+/// height; frustum: radius (bottom), topRadius, height; torus: major, minor; arc: major,
+/// minor, degrees and optionally taper;
+/// prism: sides, radius, height; pyramid: sides, radius, height and optionally topRadius;
+/// star: points, radius (tips), innerRadius, height.
+struct PartDef {
+  PartType type = PartType::Box;
+  tov::Vec3 size;
+  float radius = 0;
+  float topRadius = 0;
+  float innerRadius = 0;
+  float height = 0;
+  float major = 0;
+  float minor = 0;
+  float degrees = 0;  ///< sweep of an arc
+  float taper = 1;    ///< an arc's end radius over its middle radius
+  int count = 0;  ///< prism or pyramid sides, star points
+  tov::Vec3 offset;
+  tov::Vec3 rotation;  ///< Euler degrees, tov::Quat::Euler order
+  tov::Vec3 scale = tov::Vec3::One();
+  tov::Color color;
+};
+
+/// An object kind. `name` is the scene object's name, which pairs objects.
+struct KindDef {
+  std::string name;
+  float size = 0;  ///< largest extent of the built mesh, in world units
+  std::vector<PartDef> parts;
+};
+
+struct Catalogue {
+  std::vector<KindDef> kinds;
+  /// The kind with this name, or nullptr.
+  const KindDef* Find(std::string_view name) const;
+};
+
+struct LevelDef {
+  int pairs = 0;
+  uint32_t seed = 0;
+  std::vector<std::string> kinds;  ///< one pair of each, so kinds.size() == pairs
+};
+
+struct MaterialDef {
+  std::string name;
+  tov::Color color;
+  float shininess = 0.2f;  ///< 0 matte .. 1 glossy
+};
+
+/// The five materials that dress the play box.
+struct ThemeDef {
+  std::string name;
+  MaterialDef background, wall, ring, door, hole;
+};
+
+struct Content {
+  Catalogue catalogue;
+  std::vector<LevelDef> levels;
+  std::vector<int32_t> timeTable;  ///< whole seconds per level, indexed like levels
+  std::vector<ThemeDef> themes;
+};
+
+/// objects.json: {"kinds": [{"name", "size", "parts": [...]}, ...]}.
+Result<Catalogue> LoadCatalogue(const std::filesystem::path& file);
+/// levels.json: {"levels": [{"pairs", "seed", "kinds": [...]}, ...]}.
+Result<std::vector<LevelDef>> LoadLevels(const std::filesystem::path& file);
+/// time_table.json: {"LevelFinishTime": [seconds, ...]}.
+Result<std::vector<int32_t>> LoadTimeTable(const std::filesystem::path& file);
+/// themes.json: {"themes": [{"name", "background", "wall", "ring", "door", "hole"}, ...]}.
+Result<std::vector<ThemeDef>> LoadThemes(const std::filesystem::path& file);
+
+/// Loads the four files from `dir` and checks them against each other: every level's
+/// kinds are in the catalogue and the time table covers every level.
+Result<Content> LoadContent(const std::filesystem::path& dir);
+
+/// $TOVARIN_CONTENT_DIR when set and not empty, else the source tree's content folder.
+std::filesystem::path DefaultContentDir();
+
+/// The kind's parts merged into one mesh, centred on its bounding box and scaled so that
+/// its largest extent equals `kind.size`. Equal input gives identical output.
+tov::MeshData BuildKindMesh(const KindDef& kind);
+
+}  // namespace content
