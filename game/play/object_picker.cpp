@@ -1,0 +1,93 @@
+#include "game/play/object_picker.h"
+
+#include "platform/core/log.h"
+#include "platform/core/reflect.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+
+tov::Ref<ObjectPicker> ObjectPicker::instance;
+
+namespace {
+
+// Moves one coordinate of an object, keeping the other two.
+void SetWorldX(const tov::Ref<tov::GameObject>& obj, float x) {
+  if (!obj) return;
+  tov::Vec3 p = obj->position();
+  p.x = x;
+  obj->SetPosition(p);
+}
+
+void SetWorldZ(const tov::Ref<tov::GameObject>& obj, float z) {
+  if (!obj) return;
+  tov::Vec3 p = obj->position();
+  p.z = z;
+  obj->SetPosition(p);
+}
+
+}  // namespace
+
+void ObjectPicker::Start() {
+  instance = this;
+  LayOutBox();
+}
+
+void ObjectPicker::LayOutBox() {
+  tov::Camera* cam = tov::Camera::main();
+  if (!cam) {
+    tov::Log::Write("ObjectPicker: no main camera, the play box keeps its scene layout");
+    return;
+  }
+  // One world unit off the centre line, seen in viewport units, gives the screen's extent.
+  float vx = cam->WorldToViewportPoint({1, 1, 0}).x;
+  float vy = cam->WorldToViewportPoint({1, 0, 1}).y;
+  width = 1.0f / (vx - 0.5f);
+  height = 1.0f / (vy - 0.5f);
+
+  SetWorldX(rightObj, width * 0.5f + 0.2f);
+  SetWorldX(leftObj, -width * 0.5f - 0.27f);
+  SetWorldZ(upObj, height * 0.5f);
+  SetWorldZ(downObj, -height * 0.5f);
+  SetWorldZ(matchPoint, -height * 0.5f);
+}
+
+float ObjectPicker::ClampedPointerY(float y, int screenHeight) {
+  if (y <= kBottomMargin) return kBottomMargin;
+  float top = static_cast<float>(screenHeight) - kTopMargin;
+  if (y > top) return top;
+  return y;
+}
+
+void ObjectPicker::Update() {
+  tov::Camera* cam = tov::Camera::main();
+  if (!cam) return;
+  tov::Vec3 pointer = tov::Input::mousePosition();
+  tov::Ray ray = cam->ScreenPointToRay(pointer);
+
+  if (tov::Input::GetMouseButtonDown(0)) {
+    // A miss leaves an empty record, so nothing stale follows the finger.
+    hit = {};
+    bool got = tov::Physics::Raycast(ray.origin, ray.direction, hit, kRayLength, IgnoreMe);
+    if (got && hit.gameObject && hit.gameObject->tag == "PickAble") pickAble = true;
+  }
+  if (tov::Input::GetMouseButtonUp(0)) pickAble = false;
+
+  tov::GameObject* held = hit.gameObject.get();
+  if (!pickAble || !held) return;
+
+  float y = ClampedPointerY(pointer.y, tov::Screen::height());
+  held->SetPosition(cam->ScreenToWorldPoint({pointer.x, y, distance}));
+}
+
+void ObjectPicker::Reflect(tov::Reflector& r) {
+  r.Field("width", width);
+  r.Field("height", height);
+  r.Field("rightObj", rightObj);
+  r.Field("leftObj", leftObj);
+  r.Field("upObj", upObj);
+  r.Field("downObj", downObj);
+  r.Field("matchPoint", matchPoint);
+  r.Value("IgnoreMe", IgnoreMe);
+  r.Field("distance", distance);
+  r.Field("pickAble", pickAble);
+  r.ObjectRef("hit", hit.gameObject.get());
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Lets the finger lift one object out of the heap and carry it over the play box. At start
+// it lays the box walls and the match zone out along the screen edges; every frame it
+// handles press, hold and release of the primary pointer.
+#include <cstdint>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/physics/physics_world.h"
+
+class ObjectPicker : public tov::Component {
+  TOV_COMPONENT(ObjectPicker)
+
+ public:
+  /// World extents the whole screen spans along x and z, computed at start.
+  float width = 0.0f;
+  float height = 0.0f;
+  tov::Ref<tov::GameObject> rightObj;
+  tov::Ref<tov::GameObject> leftObj;
+  tov::Ref<tov::GameObject> upObj;
+  tov::Ref<tov::GameObject> downObj;
+  tov::Ref<tov::GameObject> matchPoint;
+  /// Layers the press ray may hit (bit 1 << layer): layer 9 in, layer 0 out.
+  uint32_t IgnoreMe = 1u << 9;
+  /// Depth in front of the camera at which a held object is carried.
+  float distance = 10.0f;
+  /// True from a press on a pickable object until the release.
+  bool pickAble = false;
+  static tov::Ref<ObjectPicker> instance;
+
+ private:
+  tov::RaycastHit hit;
+
+ public:
+  void Start() override;
+  void Update() override;
+  void Reflect(tov::Reflector& r) override;
+
+  /// The object the last press hit, or nullptr once it is gone.
+  tov::GameObject* heldObject() const { return hit.gameObject.get(); }
+
+  static constexpr float kRayLength = 100.0f;
+  /// The held object stays this many pixels above the bottom and below the top edge.
+  static constexpr float kBottomMargin = 300.0f;
+  static constexpr float kTopMargin = 280.0f;
+
+ private:
+  void LayOutBox();
+  /// The pointer's y kept between the two margins.
+  static float ClampedPointerY(float y, int screenHeight);
+};
