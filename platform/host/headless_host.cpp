@@ -38,6 +38,10 @@ HeadlessHost::HeadlessHost(HeadlessHostOptions options) : options_(std::move(opt
   auto recordingDevice = std::make_unique<RecordingDeviceBackend>();
   device_ = recordingDevice.get();
   device.UseBackend(std::move(recordingDevice));
+
+  auto recordingAnalytics = std::make_shared<RecordingAnalyticsBackend>();
+  analytics_ = recordingAnalytics.get();
+  engine_->Module<AnalyticsModule>().UseBackend(std::move(recordingAnalytics));
 }
 
 HeadlessHost::~HeadlessHost() {
@@ -46,14 +50,18 @@ HeadlessHost::~HeadlessHost() {
   if (ownsFakeClock_) Clock::ClearFake();
 }
 
-void HeadlessHost::Frame() { engine_->Frame(options_.frameTime); }
+void HeadlessHost::Frame() { Frame(options_.frameTime); }
 
-void HeadlessHost::Frame(float dt) { engine_->Frame(dt); }
+void HeadlessHost::Frame(float dt) {
+  engine_->Frame(dt);
+  // The check reports on a worker thread; waiting here keeps what it does inside this frame.
+  analytics_->WaitForDependencyCheck();
+}
 
 void HeadlessHost::RunFrames(int n) { RunFrames(n, options_.frameTime); }
 
 void HeadlessHost::RunFrames(int n, float dt) {
-  for (int i = 0; i < n; ++i) engine_->Frame(dt);
+  for (int i = 0; i < n; ++i) Frame(dt);
 }
 
 int HeadlessHost::FramesFor(float seconds, float dt) {

@@ -1,7 +1,7 @@
 #pragma once
 // The headless host: one engine with no window, no GPU and no sound card. It installs the
 // headless back ends (pointer input fed by code, the UI module, the null renderer, the
-// recording audio and device back ends), opens the preferences store in the data folder,
+// recording audio, device and analytics back ends), opens the preferences store in the data folder,
 // seeds the random source, fixes the day of the fake clock and runs frames of a fixed
 // length. The scenario runner, the game's --headless mode, tests and benchmarks use it.
 //
@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/analytics/analytics.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/core/engine.h"
 #include "platform/device/device.h"
@@ -51,11 +52,13 @@ class HeadlessHost {
   PrefsStore& prefs() { return Prefs::Store(); }
   RecordingAudioBackend& audio() { return *audio_; }
   RecordingDeviceBackend& device() { return *device_; }
+  RecordingAnalyticsBackend& analytics() { return *analytics_; }
   NullRenderer& renderer() { return *renderer_; }
   const HeadlessHostOptions& options() const { return options_; }
 
   float frameTime() const { return options_.frameTime; }
-  /// One frame of the fixed frame time, or of `dt` seconds.
+  /// One frame of the fixed frame time, or of `dt` seconds. A frame ends once an analytics
+  /// dependency check started before or during it has reported, so runs repeat exactly.
   void Frame();
   void Frame(float dt);
   void RunFrames(int n);
@@ -72,6 +75,7 @@ class HeadlessHost {
   Input* input_ = nullptr;
   RecordingAudioBackend* audio_ = nullptr;
   RecordingDeviceBackend* device_ = nullptr;
+  RecordingAnalyticsBackend* analytics_ = nullptr;
   NullRenderer* renderer_ = nullptr;
   bool ownsFakeClock_ = false;
 };

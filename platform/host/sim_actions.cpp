@@ -7,6 +7,7 @@
 #include "platform/host/object_path.h"
 #include "platform/host/sim_command.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_module.h"
 
 namespace tov {
@@ -15,6 +16,8 @@ namespace {
 using Command = SimSession::Command;
 
 constexpr int64_t kDefaultDragFrames = 20;
+// Far beyond any screen, and well inside float range.
+constexpr double kMaxPixel = 1e6;
 constexpr int64_t kMaxDragFrames = 100'000;
 
 GameObject* ResolveArg(Engine& engine, const Command& cmd, const char* key) {
@@ -75,7 +78,7 @@ bool OnScreen(const Input& input, Vec2 p) {
 // Where a finger would touch the object: a UI object's rectangle centre, else its world
 // position seen through the main camera.
 Vec2 ScreenPointOf(Engine& engine, GameObject& obj, const Command& cmd) {
-  if (obj.GetComponent<RectTransform>()) {
+  if (obj.GetComponent<RectTransform>() || obj.GetComponent<Canvas>()) {
     auto rect = engine.Module<UiModule>().ScreenRect(&obj);
     if (!rect) cmd.Fail(Quote(PathOf(obj)) + " is a UI object under no canvas");
     return rect->center();
@@ -93,7 +96,8 @@ Vec2 TargetPoint(Engine& engine, const Command& cmd) {
     GameObject* obj = ResolveArg(engine, cmd, "to");
     return ScreenPointOf(engine, *obj, cmd);
   }
-  if (to && to->is_array() && to->size() == 2 && (*to)[0].is_number() && (*to)[1].is_number())
+  auto pixel = [](const nlohmann::json& v) { return v.is_number() && std::abs(v.get<double>()) <= kMaxPixel; };
+  if (to && to->is_array() && to->size() == 2 && pixel((*to)[0]) && pixel((*to)[1]))
     return {(*to)[0].get<float>(), (*to)[1].get<float>()};
   cmd.BadArgument("to", "an object path or a screen point [x, y]");
 }
@@ -102,8 +106,13 @@ Vec2 TargetPoint(Engine& engine, const Command& cmd) {
 
 SimJson SimSession::Pointer(const Command& cmd) {
   std::string action = cmd.Text("action");
-  float x = static_cast<float>(cmd.Number("x"));
-  float y = static_cast<float>(cmd.Number("y"));
+  auto coordinate = [&](const char* key) {
+    double v = cmd.Number(key);
+    if (std::abs(v) > kMaxPixel) cmd.BadArgument(key, "a pixel coordinate within a million of 0");
+    return static_cast<float>(v);
+  };
+  float x = coordinate("x");
+  float y = coordinate("y");
   Input& input = host_->input();
   if (action == "down") input.InjectDown(x, y);
   else if (action == "move") input.InjectMove(x, y);

@@ -1,5 +1,6 @@
 #include "platform/host/sim_protocol.h"
 
+#include <cfloat>
 #include <cmath>
 #include <map>
 
@@ -14,6 +15,8 @@ namespace {
 
 constexpr int64_t kMaxFrames = 1'000'000;
 constexpr double kMaxDt = 1.0;
+// A huge scale would make one frame run physics steps without end.
+constexpr double kMaxTimeScale = 100.0;
 // Deeper commands are refused before they are built: nothing the protocol takes nests
 // more than a few levels.
 constexpr int kMaxJsonDepth = 32;
@@ -155,7 +158,10 @@ std::string SimSession::HandleLine(std::string_view line) {
 
 SimJson SimSession::HandleCommand(const nlohmann::json& command) {
   try {
-    return Dispatch(command);
+    SimJson answer = Dispatch(command);
+    // A call or a load may have started the analytics check; let it report before answering.
+    host_->analytics().WaitForDependencyCheck();
+    return answer;
   } catch (const SimCommandError& e) {
     return Error(e.what());
   } catch (const std::exception& e) {
@@ -227,7 +233,8 @@ SimJson SimSession::Prefs(const Command& cmd) {
         const nlohmann::json& v = value.begin().value();
         good = (type == "int" && v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX &&
                 !(v.is_number_unsigned() && v.get<uint64_t>() > INT32_MAX)) ||
-               (type == "float" && v.is_number()) || (type == "text" && v.is_string());
+               (type == "float" && v.is_number() && std::abs(v.get<double>()) <= FLT_MAX) ||
+               (type == "text" && v.is_string());
       }
       if (!good)
         cmd.Fail("the value of " + Quote(key) + " must be {\"int\":32-bit integer}, {\"float\":number}, {\"text\":text} or null, got " + Preview(value));
@@ -315,15 +322,17 @@ SimJson SimSession::Events(const Command&) {
   answer["sounds"] = std::move(sounds);
   answer["vibrations"] = std::move(vibrations);
   answer["urls"] = std::move(urls);
-  // INTEGRATION(analytics, notifications): their recording back ends, once platform/ has them.
-  answer["analytics"] = SimJson::array();
+  SimJson analytics = SimJson::array();
+  for (const AnalyticsEvent& e : host_->analytics().Drain()) analytics.push_back(SimJson::parse(AnalyticsEventJson(e).dump()));
+  answer["analytics"] = std::move(analytics);
+  // INTEGRATION(notifications): the reminder scheduler's recording back end, once platform/ has one.
   answer["notifications"] = SimJson::array();
   return answer;
 }
 
 SimJson SimSession::TimeScale(const Command& cmd) {
   if (auto value = cmd.OptNumber("value")) {
-    if (*value < 0) cmd.BadArgument("value", "a time scale of 0 or more");
+    if (*value < 0 || *value > kMaxTimeScale) cmd.BadArgument("value", "a time scale from 0 to 100");
     host_->engine().SetTimeScale(static_cast<float>(*value));
   }
   SimJson answer = Ok();

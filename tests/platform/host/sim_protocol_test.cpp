@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/analytics/analytics.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -37,6 +38,7 @@ class Counter : public Component {
     if (sound) sound->Play();
     Device::Vibrate(40);
     Device::OpenURL("https://example.org/tovarin");
+    Analytics::LogEvent("play_clicked", "level", 3);
   }
   void AddCoins(int n) { coins += n; }
   void Rename(std::string t) { title = std::move(t); }
@@ -226,6 +228,8 @@ TEST_F(SimProtocolTest, ClickPressesAndReleasesOverTheButtonThroughTheHitTest) {
   EXPECT_EQ(events["sounds"], json::array({"ClickSound"}));
   EXPECT_EQ(events["vibrations"], json::array({40}));
   EXPECT_EQ(events["urls"], json::array({"https://example.org/tovarin"}));
+  EXPECT_EQ(events["analytics"],
+            json::parse(R"([{"event":"play_clicked","params":[{"name":"level","type":"int64","value":3}],"user":{}}])"));
   EXPECT_EQ(SendOk(R"({"op":"events"})")["sounds"], json::array());  // only what is new
 
   // A pop-up in front takes the press; the button hears nothing.
