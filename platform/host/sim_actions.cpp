@@ -131,7 +131,8 @@ SimJson SimSession::Click(const Command& cmd) {
   auto rect = ui.ScreenRect(obj);
   if (!rect) cmd.Fail(Quote(path) + " is under no canvas");
   Vec2 at = rect->center();
-  if (!OnScreen(host_->input(), at)) cmd.Fail(Quote(path) + " is off the screen (its centre is at " + PointJson(at).dump() + ")");
+  if (!OnScreen(host_->input(), at))
+    cmd.Fail(Quote(path) + " is off the screen (its centre is at " + PointJson(at).dump() + ")");
   // What the press will land on, named before the frames run (it may be gone after).
   SimJson hit = PathOrNull(ui.HitTest(at));
   Button* target = ui.ButtonAt(at);
@@ -189,7 +190,8 @@ SimJson SimSession::Call(const Command& cmd) {
   if (it == methods.end()) {
     std::string known;
     for (const auto& m : methods) known += (known.empty() ? "" : ", ") + m.first;
-    cmd.Fail(type + " has no method " + Quote(method) + (known.empty() ? " (it binds none)" : " (it has " + known + ")"));
+    cmd.Fail(type + " has no method " + Quote(method) +
+             (known.empty() ? " (it binds none)" : " (it has " + known + ")"));
   }
   try {
     it->second(args ? *args : kNoArgs);

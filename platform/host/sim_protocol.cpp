@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
@@ -50,6 +51,38 @@ SimJson PrefsJson(PrefsStore& store) {
     }
   }
   return out;
+}
+
+// The entries of a record the back end keeps growing, from `seen` on; moves `seen` to the end.
+template <class T, class Fn>
+SimJson Since(const std::vector<T>& record, size_t& seen, Fn show) {
+  if (seen > record.size()) seen = 0;  // the record was cleared behind our back
+  SimJson out = SimJson::array();
+  for (; seen < record.size(); ++seen) out.push_back(show(record[seen]));
+  return out;
+}
+
+// null (delete the key), {"int":…}, {"float":…} or {"text":…}.
+bool IsPrefsValue(const nlohmann::json& value) {
+  if (value.is_null()) return true;
+  if (!value.is_object() || value.size() != 1) return false;
+  const std::string& type = value.begin().key();
+  const nlohmann::json& v = value.begin().value();
+  if (type == "int") {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
+    return v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+  }
+  if (type == "float") return v.is_number() && std::abs(v.get<double>()) <= FLT_MAX;
+  return type == "text" && v.is_string();
+}
+
+bool WritePrefsValue(PrefsStore& store, const std::string& key, const nlohmann::json& value) {
+  if (value.is_null()) return store.DeleteKey(key);
+  const std::string& type = value.begin().key();
+  const nlohmann::json& v = value.begin().value();
+  if (type == "int") return store.SetInt(key, static_cast<int32_t>(v.get<int64_t>()));
+  if (type == "float") return store.SetFloat(key, v.get<float>());
+  return store.SetString(key, v.get<std::string>());
 }
 
 }  // namespace
@@ -141,7 +174,8 @@ std::string SimSession::HandleLine(std::string_view line) {
       answer = Error("empty line: expected one JSON command");
     } else {
       auto depthGuard = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth > kMaxJsonDepth) throw SimCommandError("bad JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        if (depth > kMaxJsonDepth)
+          throw SimCommandError("bad JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
         return true;
       };
       answer = HandleCommand(nlohmann::json::parse(line, depthGuard));
@@ -223,34 +257,17 @@ SimJson SimSession::Date(const Command& cmd) {
 SimJson SimSession::Prefs(const Command& cmd) {
   PrefsStore& store = host_->prefs();
   if (const nlohmann::json* set = cmd.Find("set")) {
-    if (!set->is_object()) cmd.BadArgument("set", "an object of {\"key\":{\"int\"|\"float\"|\"text\":value}}");
+    if (!set->is_object())
+      cmd.BadArgument("set", "an object of {\"key\":{\"int\"|\"float\"|\"text\":value}}");
     // Check every entry before writing any, so a bad command changes nothing.
     for (const auto& [key, value] : set->items()) {
-      if (value.is_null()) continue;
-      bool good = value.is_object() && value.size() == 1;
-      if (good) {
-        const std::string& type = value.begin().key();
-        const nlohmann::json& v = value.begin().value();
-        good = (type == "int" && v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX &&
-                !(v.is_number_unsigned() && v.get<uint64_t>() > INT32_MAX)) ||
-               (type == "float" && v.is_number() && std::abs(v.get<double>()) <= FLT_MAX) ||
-               (type == "text" && v.is_string());
-      }
-      if (!good)
-        cmd.Fail("the value of " + Quote(key) + " must be {\"int\":32-bit integer}, {\"float\":number}, {\"text\":text} or null, got " + Preview(value));
+      if (!IsPrefsValue(value))
+        cmd.Fail("the value of " + Quote(key) +
+                 " must be {\"int\":32-bit integer}, {\"float\":number}, {\"text\":text} or null, got " + Preview(value));
     }
     for (const auto& [key, value] : set->items()) {
-      bool written = true;
-      if (value.is_null()) {
-        written = store.DeleteKey(key);
-      } else {
-        const std::string& type = value.begin().key();
-        const nlohmann::json& v = value.begin().value();
-        if (type == "int") written = store.SetInt(key, static_cast<int32_t>(v.get<int64_t>()));
-        else if (type == "float") written = store.SetFloat(key, v.get<float>());
-        else written = store.SetString(key, v.get<std::string>());
-      }
-      if (!written) cmd.Fail("could not store " + Quote(key) + " (the database refused it; see the log)");
+      if (!WritePrefsValue(store, key, value))
+        cmd.Fail("could not store " + Quote(key) + " (the database refused it; see the log)");
     }
   }
   SimJson answer = Ok();
@@ -287,43 +304,31 @@ SimJson SimSession::Run(const Command& cmd) {
     double seconds = cmd.Number("seconds");
     if (seconds < 0) cmd.BadArgument("seconds", "a number of seconds, 0 or more");
     double wanted = std::ceil(seconds / dt - 1e-4);
-    if (wanted > static_cast<double>(kMaxFrames)) cmd.Fail("too long: at most " + std::to_string(kMaxFrames) + " frames per run");
+    if (wanted > static_cast<double>(kMaxFrames))
+      cmd.Fail("too long: at most " + std::to_string(kMaxFrames) + " frames per run");
     frames = HeadlessHost::FramesFor(static_cast<float>(seconds), dt);
   }
   host_->RunFrames(static_cast<int>(frames), dt);
   SimJson answer = Ok();
   answer["frames"] = frames;
   answer["time"] = TidyNumber(host_->engine().gameTime());
-  answer["scene"] = host_->engine().activeScene() ? SimJson(SceneManager::ActiveSceneName()) : SimJson(nullptr);
+  Scene* scene = host_->engine().activeScene();
+  answer["scene"] = scene ? SimJson(scene->name()) : SimJson(nullptr);
   return answer;
 }
 
 SimJson SimSession::Events(const Command&) {
   SimJson log = SimJson::array();
   for (std::string& line : Log::Drain()) log.push_back(ScrubDataDir(std::move(line)));
-
-  const auto& played = host_->audio().played();
-  if (soundsSeen_ > played.size()) soundsSeen_ = 0;
-  SimJson sounds = SimJson::array();
-  for (; soundsSeen_ < played.size(); ++soundsSeen_) sounds.push_back(played[soundsSeen_].source);
-
-  const auto& buzzes = host_->device().vibrations();
-  if (vibrationsSeen_ > buzzes.size()) vibrationsSeen_ = 0;
-  SimJson vibrations = SimJson::array();
-  for (; vibrationsSeen_ < buzzes.size(); ++vibrationsSeen_) vibrations.push_back(buzzes[vibrationsSeen_]);
-
-  const auto& opened = host_->device().openedUrls();
-  if (urlsSeen_ > opened.size()) urlsSeen_ = 0;
-  SimJson urls = SimJson::array();
-  for (; urlsSeen_ < opened.size(); ++urlsSeen_) urls.push_back(opened[urlsSeen_]);
+  SimJson analytics = SimJson::array();
+  for (const AnalyticsEvent& e : host_->analytics().Drain())
+    analytics.push_back(SimJson::parse(AnalyticsEventJson(e).dump()));
 
   SimJson answer = Ok();
   answer["log"] = std::move(log);
-  answer["sounds"] = std::move(sounds);
-  answer["vibrations"] = std::move(vibrations);
-  answer["urls"] = std::move(urls);
-  SimJson analytics = SimJson::array();
-  for (const AnalyticsEvent& e : host_->analytics().Drain()) analytics.push_back(SimJson::parse(AnalyticsEventJson(e).dump()));
+  answer["sounds"] = Since(host_->audio().played(), soundsSeen_, [](const auto& p) { return p.source; });
+  answer["vibrations"] = Since(host_->device().vibrations(), vibrationsSeen_, [](int ms) { return ms; });
+  answer["urls"] = Since(host_->device().openedUrls(), urlsSeen_, [](const std::string& u) { return u; });
   answer["analytics"] = std::move(analytics);
   // INTEGRATION(notifications): the reminder scheduler's recording back end, once platform/ has one.
   answer["notifications"] = SimJson::array();
