@@ -145,6 +145,8 @@ class GameManager : public tov::Component {
   /// The stored level index, checked against the templates and the time table.
   int CheckedLevelIndex();
   void SetLevelObjectsLayer(int layer);
+  /// Colours the multiplier segment under the pointer (the blink).
+  void SetSegmentColor(tov::Color color);
   void FillBoosterCount(const tov::Ref<tov::Text>& label, int stock);
   std::string LevelName() const;
 };

@@ -1,0 +1,258 @@
+#include "game/play/game_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "game/effects/audio_manager.h"
+#include "game/frontend/level_finish_timing.h"
+#include "game/progress/game_data.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/reflect.h"
+#include "platform/render/animator.h"
+#include "platform/tween/tween.h"
+
+using tov::Ease;
+using tov::Vec3;
+
+tov::Ref<GameManager> GameManager::instance;
+int GameManager::countLevelComplete = 0;
+
+namespace {
+
+constexpr float kPauseTweenSeconds = 0.5f;
+constexpr float kExtraTimeDelay = 0.5f;
+// Progress-bar fill gained per level passed.
+constexpr float kPercentagePerLevel = 0.024f;
+
+}  // namespace
+
+// --- creation, start, frame step ---
+
+void GameManager::Awake() {
+  instance = this;
+  if (GameData::Get_Is_ExtraTimeSelected() == 1) tov::Invoke(this, &GameManager::CallExtraTime, kExtraTimeDelay);
+
+  int i = CheckedLevelIndex();
+  if (i < 0) return;  // nothing to build: the countdown starts at 0 and the level is lost
+  timeRemaining = static_cast<float>(LevelFinishTiming::instance->LevelFinishTime[static_cast<size_t>(i)]);
+  const tov::GameObject* level = Levels[static_cast<size_t>(i)].get();
+  tov::GameObject* clone = tov::Instantiate(level, level->position(), tov::Quat::Identity());
+  ObjectParent = clone;
+  matchObjects = clone;
+}
+
+int GameManager::CheckedLevelIndex() {
+  size_t tableSize = LevelFinishTiming::instance ? LevelFinishTiming::instance->LevelFinishTime.size() : 0;
+  size_t playable = std::min(Levels.size(), tableSize);
+  bool templatesLive = std::all_of(Levels.begin(), Levels.begin() + static_cast<std::ptrdiff_t>(playable),
+                                   [](const tov::Ref<tov::GameObject>& t) { return static_cast<bool>(t); });
+  if (playable == 0 || !templatesLive) {
+    tov::Log::Write("GameManager: no level to build (" + std::to_string(Levels.size()) + " templates, " +
+                    std::to_string(tableSize) + " time table entries)");
+    return -1;
+  }
+  int stored = GameData::GetLevel();
+  if (stored >= 0 && static_cast<size_t>(stored) < playable) return stored;
+  tov::Log::Write("GameManager: stored level index " + std::to_string(stored) + " is outside the " +
+                  std::to_string(playable) + " playable levels; starting again from index 0");
+  GameData::SetLevel(0);
+  return 0;
+}
+
+void GameManager::Start() {
+  FillBoosterCount(numberOfHinds_text, GameData::GetHind());
+  FillBoosterCount(numberOftimeFreeze_text, GameData::GetFreezTime());
+  level_num_ingame->text = "LEVEL " + std::to_string(GameData::GetLevel() + 1);
+  coins_Ingame->text = std::to_string(GameData::GetCoins());
+}
+
+void GameManager::FillBoosterCount(const tov::Ref<tov::Text>& label, int stock) {
+  tov::Image* badge = label->gameObject()->GetComponentInParent<tov::Image>();
+  if (stock != 0) {
+    if (badge) badge->sprite = planeImg;
+    label->text = std::to_string(stock);
+  } else {
+    if (badge) badge->sprite = plusImg;
+    label->text.clear();
+  }
+}
+
+void GameManager::Update() {
+  // The win test comes first: a board emptied in the frame the time runs out is won.
+  if (matchObjects && matchObjects->childCount() == 0 && levelCompleteFg == 0) {
+    timerIsRunning = false;
+    levelCompleteFg = 1;
+    LevelComplete();
+  }
+  if (timerIsRunning) {
+    if (timeRemaining > 0) {
+      timeRemaining -= tov::Time::deltaTime();
+      DisplayTime(timeRemaining);
+    } else {
+      LevelLoosePop();
+      timeRemaining = 0;
+      levelCompleteFg = 1;
+      timerIsRunning = false;
+    }
+  }
+  PointerStep();
+}
+
+void GameManager::DisplayTime(float timeToDisplay) {
+  float t = timeToDisplay + 1;
+  // Past -1 s the sums below would turn negative; a spent clock reads 00:00.
+  if (t < 0) t = 0;
+  float minutes = std::floor(t / 60);
+  float seconds = std::floor(std::fmod(t, 60.0f));
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%02d:%02d", static_cast<int>(minutes), static_cast<int>(seconds));
+  timeText->text = buffer;
+}
+
+// --- pause, leaving the level ---
+
+void GameManager::OnClickPause() {
+  tov::Tween::ScaleTo(PausePage.get(), Vec3::One(),
+                      {.duration = kPauseTweenSeconds, .ease = Ease::OutCubic, .onComplete = tov::Call(this, &GameManager::Pause)});
+}
+
+void GameManager::Pause() { tov::Time::SetTimeScale(0); }
+
+void GameManager::Resume() {
+  tov::Time::SetTimeScale(1);
+  tov::Tween::ScaleTo(PausePage.get(), Vec3::Zero(), {.duration = kPauseTweenSeconds, .ease = Ease::OutCubic});
+}
+
+void GameManager::OnClickHome() {
+  tov::Time::SetTimeScale(1);
+  tov::SceneManager::LoadScene("HomePage");
+}
+
+void GameManager::Retry() {
+  tov::Time::SetTimeScale(1);
+  tov::SceneManager::LoadScene(tov::SceneManager::ActiveSceneName());
+}
+
+void GameManager::OnClickNext() {
+  GameData::SetPercentageLevel(GameData::GetPercentageLevel() + kPercentagePerLevel);
+  GameData::SetLevel(GameData::GetLevel() + 1);
+  if (GameData::GetLevel() > static_cast<int>(Levels.size()) - 1) GameData::SetLevel(0);
+  tov::SceneManager::LoadScene(tov::SceneManager::ActiveSceneName());
+}
+
+void GameManager::PlayDoorAnim() { doorAnim->GetComponent<tov::Animator>()->SetTrigger("DoorAnim"); }
+
+void GameManager::UpdateCoins() {
+  level_num_ingame->text = std::to_string(GameData::GetLevel() + 1);
+  coins_Ingame->text = std::to_string(GameData::GetCoins());
+}
+
+void GameManager::ButtonClickSound() {
+  if (AudioManager::instance) AudioManager::instance->ButtonSound();
+}
+
+void GameManager::SetLevelObjectsLayer(int layer) {
+  if (!matchObjects) return;
+  for (size_t c = 0; c < matchObjects->childCount(); ++c) matchObjects->GetChild(c)->layer = layer;
+}
+
+std::string GameManager::LevelName() const { return "Tovarin " + std::to_string(GameData::GetLevel()); }
+
+// --- inspector and bindings ---
+
+namespace {
+std::string SpriteName(const std::shared_ptr<tov::Sprite>& s) { return s ? s->name : std::string(); }
+}  // namespace
+
+void GameManager::Reflect(tov::Reflector& r) {
+  r.Field("Levels", Levels);
+  r.Field("blinkImgs", blinkImgs);
+  r.Field("BG", BG);
+  r.Field("ObjectParent", ObjectParent);
+  r.Field("place", place);
+  r.Field("place1", place1);
+  r.Field("matchObjects", matchObjects);
+  r.Field("inGameUi", inGameUi);
+  r.Field("levelCompletePage", levelCompletePage);
+  r.Field("levelFailPage", levelFailPage);
+  r.Field("levelLoosePop", levelLoosePop);
+  r.Field("lastWarningPop", lastWarningPop);
+  r.Field("doorAnim", doorAnim);
+  r.Field("MatchEffect", MatchEffect);
+  r.Field("levelCompleteEffect", levelCompleteEffect);
+  r.Field("timmerBg_Obj", timmerBg_Obj);
+  r.Field("ExtraTime_Text", ExtraTime_Text);
+  r.Field("extraTimeParticele", extraTimeParticele);
+  r.Field("PausePage", PausePage);
+  r.Field("coint_Text", coint_Text);
+  r.Field("pointer", pointer);
+  r.Field("RewardVideoPopup", RewardVideoPopup);
+  r.Field("pointerAnim", pointerAnim);
+  r.Field("ShotEffect", ShotEffect);
+  r.Field("randSelectedObj1", randSelectedObj1);
+  r.Field("randSelectedObj", randSelectedObj);
+  r.Field("videoADBtn", videoADBtn);
+  r.Field("coinsBtn", coinsBtn);
+  r.Field("timeText", timeText);
+  r.Field("earnedCoins", earnedCoins);
+  r.Field("numberOfHinds_text", numberOfHinds_text);
+  r.Field("numberOftimeFreeze_text", numberOftimeFreeze_text);
+  r.Field("levelNum_Text", levelNum_Text);
+  r.Field("levelFailNum_Text", levelFailNum_Text);
+  r.Field("level_num_ingame", level_num_ingame);
+  r.Field("level_num_LevelFail", level_num_LevelFail);
+  r.Field("coins_Ingame", coins_Ingame);
+  r.Field("pointerText", pointerText);
+  r.Field("coinsInto", coinsInto);
+  r.Field("levelPercentage_img", levelPercentage_img);
+  r.Field("levelFailPercentage_img", levelFailPercentage_img);
+  r.Field("magnetBtn", magnetBtn);
+  r.Field("timefreezeBtn", timefreezeBtn);
+  r.Field("hindBtn", hindBtn);
+  r.Field("timmerBg", SpriteName(timmerBg));
+  r.Field("timmerBgFeeze", SpriteName(timmerBgFeeze));
+  r.Field("rightImg", SpriteName(rightImg));
+  r.Field("plusImg", SpriteName(plusImg));
+  r.Field("planeImg", SpriteName(planeImg));
+  r.Field("levelCompleteFg", levelCompleteFg);
+  r.Field("coinsDoubleInto", coinsDoubleInto);
+  r.Field("pointerStopAt", pointerStopAt);
+  r.Field("countLevelComplete", countLevelComplete);
+  r.Field("pickRandomObj", pickRandomObj);
+  r.Field("timerIsRunning", timerIsRunning);
+  r.Field("timeRemaining", timeRemaining);
+  r.Field("fg", fg);
+  r.Field("day", day);
+
+  r.Bind("DisplayTime", this, &GameManager::DisplayTime);
+  r.Bind("OnClickPause", this, &GameManager::OnClickPause);
+  r.Bind("Pause", this, &GameManager::Pause);
+  r.Bind("Resume", this, &GameManager::Resume);
+  r.Bind("OnClickHome", this, &GameManager::OnClickHome);
+  r.Bind("Retry", this, &GameManager::Retry);
+  r.Bind("OnClickNext", this, &GameManager::OnClickNext);
+  r.Bind("PlayDoorAnim", this, &GameManager::PlayDoorAnim);
+  r.Bind("UpdateCoins", this, &GameManager::UpdateCoins);
+  r.Bind("ButtonClickSound", this, &GameManager::ButtonClickSound);
+  r.Bind("LevelComplete", this, &GameManager::LevelComplete);
+  r.Bind("DelayLevelComplete", this, &GameManager::DelayLevelComplete);
+  r.Bind("RewardPop", this, &GameManager::RewardPop);
+  r.Bind("OpenRewardVideoPopUp", this, &GameManager::OpenRewardVideoPopUp);
+  r.Bind("OnClickEarnedCoins_X2", this, &GameManager::OnClickEarnedCoins_X2);
+  r.Bind("DoubleCoinsReward", this, &GameManager::DoubleCoinsReward);
+  r.Bind("Delayreward", this, &GameManager::Delayreward);
+  r.Bind("RewardAfterLevelCompletePage", this, &GameManager::RewardAfterLevelCompletePage);
+  r.Bind("CloseRewardVideoPopUp", this, &GameManager::CloseRewardVideoPopUp);
+  r.Bind("LevelLoosePop", this, &GameManager::LevelLoosePop);
+  r.Bind("LevelLoosePopClose", this, &GameManager::LevelLoosePopClose);
+  r.Bind("LevelFailed", this, &GameManager::LevelFailed);
+  r.Bind("CallExtraTime", this, &GameManager::CallExtraTime);
+  r.Bind("ExtraTimeMoveEffect", this, &GameManager::ExtraTimeMoveEffect);
+  r.Bind("ShakeEffect", this, &GameManager::ShakeEffect);
+  r.Bind("ExtraTimeReward", this, &GameManager::ExtraTimeReward);
+  r.Bind("OnClickExtraTime", this, &GameManager::OnClickExtraTime);
+  r.Bind("Extra_60_SecondsWithCoins", this, &GameManager::Extra_60_SecondsWithCoins);
+}

@@ -1,0 +1,307 @@
+// The end of a level: win and lose flows, the multiplier bar and the continue.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/play/match_point_manager.h"
+#include "game/progress/game_data.h"
+#include "game_manager_fixture.h"
+#include "platform/core/clock.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/animator.h"
+
+namespace {
+
+using tov::AnalyticsParameter;
+using tov::Vec3;
+
+const std::vector<AnalyticsParameter> LevelParams(const char* name) {
+  return {{"level_name", std::string(name)}, {"number_of_attempts", int64_t{1}}, {"elapsed_time_sec", int64_t{1}}, {"hint_used", int64_t{1}}};
+}
+
+TEST_F(GameManagerTest, AWonLevelReportsPaysTheBonusAndOpensTheCompletePage) {
+  GameData::SetLevel(2);
+  GameData::SetCoins(30);
+  LoadPlay();
+  RunFrames(1);
+  MatchPointManager::instance->EarnedCoins = 17;  // dropped: the level pays a flat bonus
+  WinNow();
+  EXPECT_EQ(gm().levelCompleteFg, 1);
+  EXPECT_FALSE(gm().timerIsRunning);
+  std::vector<tov::AnalyticsEvent> events = Events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].name, "level_success");
+  EXPECT_EQ(events[0].parameters, LevelParams("Tovarin 2"));
+  EXPECT_FALSE(gm().inGameUi->activeSelf());
+  EXPECT_TRUE(gm().levelCompleteEffect->activeSelf());
+  EXPECT_FLOAT_EQ(gm().levelPercentage_img->fillAmount(), GameData::GetPercentageLevel());
+  EXPECT_EQ(gm().levelNum_Text->text, "3");
+  EXPECT_EQ(MatchPointManager::instance->EarnedCoins, 100);
+  EXPECT_EQ(GameData::GetCoins(), 130);
+  EXPECT_EQ(gm().earnedCoins->text, "Earned Coins : 100");
+
+  RunSeconds(1.4f);
+  EXPECT_FALSE(gm().levelCompletePage->activeSelf());
+  RunSeconds(0.2f);
+  EXPECT_TRUE(gm().levelCompletePage->activeSelf());
+  EXPECT_EQ(gm().RewardVideoPopup->localScale(), Vec3::Zero());
+}
+
+TEST_F(GameManagerTest, ABoardEmptiedInTheFrameTheTimeRunsOutIsWon) {
+  LoadPlay();
+  RunFrames(1);
+  gm().timeRemaining = 0.01f;  // less than one frame
+  EmptyBoard();
+  RunFrames(1);  // the clock passes zero; the objects go at the end of this frame
+  EXPECT_LT(gm().timeRemaining, 0.0f);
+  EXPECT_EQ(gm().timeText->text, "00:00");
+  RunFrames(1);  // the win test comes before the time-up test
+  EXPECT_EQ(gm().levelCompleteFg, 1);
+  EXPECT_FALSE(gm().BG->activeSelf());
+  EXPECT_EQ(GameData::GetDate2(), "");
+  std::vector<tov::AnalyticsEvent> events = Events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].name, "level_success");
+}
+
+TEST_F(GameManagerTest, AfterTheTimeIsUpAnEmptyBoardNoLongerWins) {
+  LoadPlay();
+  RunFrames(1);
+  LoseNow();
+  EXPECT_EQ(gm().levelCompleteFg, 1);
+  EXPECT_FALSE(gm().timerIsRunning);
+  EXPECT_EQ(gm().timeRemaining, 0.0f);
+  EXPECT_TRUE(gm().BG->activeSelf());
+  WinNow();
+  RunSeconds(2.0f);
+  EXPECT_TRUE(Events().empty());
+  EXPECT_FALSE(gm().levelCompletePage->activeSelf());
+}
+
+TEST_F(GameManagerTest, ClosingTheLosePopUpWarnsFirstThenFailsTheLevel) {
+  LoadPlay();
+  RunFrames(1);
+  LoseNow();
+  RunSeconds(0.5f);
+  EXPECT_EQ(gm().levelLoosePop->localScale(), Vec3::One());
+
+  gm().LevelLoosePopClose();
+  RunSeconds(1.0f);
+  EXPECT_EQ(gm().lastWarningPop->localPosition(), Vec3::Zero());
+  EXPECT_EQ(gm().levelLoosePop->localScale(), Vec3::One());
+  EXPECT_FALSE(gm().levelFailPage->activeSelf());
+
+  gm().LevelLoosePopClose();
+  RunSeconds(0.4f);
+  EXPECT_FALSE(gm().levelFailPage->activeSelf());
+  RunSeconds(0.15f);
+  EXPECT_EQ(gm().levelLoosePop->localScale(), Vec3::Zero());
+  std::vector<tov::AnalyticsEvent> events = Events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].name, "level_fail");
+  EXPECT_EQ(events[0].parameters, LevelParams("Tovarin 0"));
+  EXPECT_FALSE(gm().BG->activeSelf());
+  EXPECT_TRUE(gm().levelFailPage->activeSelf());
+  EXPECT_EQ(gm().level_num_LevelFail->text, "1");
+  EXPECT_EQ(gm().levelFailNum_Text->text, "1");
+  EXPECT_FLOAT_EQ(gm().levelFailPercentage_img->fillAmount(), GameData::GetPercentageLevel());
+  for (size_t i = 0; i < gm().matchObjects->childCount(); ++i) EXPECT_EQ(gm().matchObjects->GetChild(i)->layer, 0);
+}
+
+TEST_F(GameManagerTest, TheVideoContinueIsOfferedOnTheFirstLossOfEachDay) {
+  struct Case {
+    const char* day;
+    bool video;
+  };
+  LoadPlay();
+  for (Case c : {Case{"01/01", true}, Case{"01/01", false}, Case{"01/02", true}, Case{"01/02", false},
+                 Case{"01/01", true}}) {
+    tov::Clock::SetFake(c.day);
+    gm().Retry();
+    RunFrames(2);
+    LoseNow();
+    EXPECT_EQ(gm().day, c.day);
+    EXPECT_EQ(gm().videoADBtn->activeSelf(), c.video) << c.day;
+    EXPECT_EQ(gm().coinsBtn->activeSelf(), !c.video) << c.day;
+    EXPECT_EQ(GameData::GetDate2(), c.day);
+  }
+}
+
+TEST_F(GameManagerTest, EveryThirdWinSinceStartOffersTheMultiplier) {
+  LoadPlay();
+  enum Outcome { kWin, kOffer, kLose };
+  // A lost level between wins does not reset the count.
+  for (Outcome o : {kWin, kWin, kLose, kOffer, kWin, kLose, kWin, kOffer, kWin}) {
+    gm().Retry();
+    RunFrames(2);
+    if (o == kLose) {
+      LoseNow();
+      continue;
+    }
+    WinNow();
+    RunSeconds(1.7f);
+    EXPECT_EQ(gm().RewardVideoPopup->localScale(), o == kOffer ? Vec3::One() : Vec3::Zero());
+    EXPECT_EQ(gm().levelCompletePage->activeSelf(), o == kWin);
+  }
+  EXPECT_EQ(GameManager::countLevelComplete, 1);
+}
+
+TEST_F(GameManagerTest, ThePointerSelectsTheMultiplierSegment) {
+  LoadPlay();
+  struct Case {
+    float x;
+    int factor;  // 0: nothing changes
+    int index;
+  };
+  Case cases[] = {
+      {-300, 0, 0},   {-290, 0, 0},   {-289.9f, 2, 0}, {-215.1f, 2, 0}, {-215, 3, 1}, {-125.1f, 3, 1},
+      {-125, 4, 2},   {-40.1f, 4, 2}, {-40, 5, 3},     {0, 5, 3},       {39.9f, 5, 3}, {40, 0, 0},
+      {40.1f, 4, 4},  {124.9f, 4, 4}, {125, 3, 5},     {214.9f, 3, 5},  {215, 2, 6},  {289.9f, 2, 6},
+      {290, 0, 0},    {400, 0, 0},
+  };
+  for (const Case& c : cases) {
+    gm().coinsDoubleInto = -1;
+    gm().pointerStopAt = -1;
+    gm().pointerText->text = "before";
+    gm().coinsInto->text = "before";
+    gm().pointer->SetLocalPosition({c.x, 12, 0});
+    RunFrames(1);
+    bool changes = c.factor != 0;
+    EXPECT_EQ(gm().coinsDoubleInto, changes ? c.factor : -1) << c.x;
+    EXPECT_EQ(gm().pointerStopAt, changes ? c.index : -1) << c.x;
+    EXPECT_EQ(gm().pointerText->text, changes ? "X" + std::to_string(c.factor) : "before") << c.x;
+    EXPECT_EQ(gm().coinsInto->text, changes ? "GET COINS X" + std::to_string(c.factor) : "before") << c.x;
+  }
+}
+
+class MultiplierTest : public GameManagerTest {
+ protected:
+  // Wins the third level of the run with the pointer at `x`; the pop-up is open after.
+  void OpenMultiplier(float x) {
+    GameManager::countLevelComplete = 2;
+    LoadPlay();
+    RunFrames(1);
+    gm().pointer->SetLocalPosition({x, 0, 0});
+    WinNow();
+    RunSeconds(1.7f);
+    ASSERT_EQ(gm().RewardVideoPopup->localScale(), Vec3::One());
+    Events();
+  }
+  tov::Color SegmentColor(int i) { return gm().blinkImgs[static_cast<size_t>(i)]->GetComponent<tov::Image>()->color; }
+};
+
+TEST_F(MultiplierTest, AWatchedVideoBlinksTheSegmentAndPaysTheFactor) {
+  OpenMultiplier(0);
+  tov::Log::Clear();
+  gm().OnClickEarnedCoins_X2();
+  EXPECT_EQ(GameData::RewardType, "EarnedCoins_X2");
+  EXPECT_FALSE(AnimatorAt("Ui/Bar").enabled());
+  // No ad network in this build: nothing is shown and nothing granted.
+  RunSeconds(3.0f);
+  EXPECT_EQ(GameData::GetCoins(), 100);
+  EXPECT_EQ(gm().RewardVideoPopup->localScale(), Vec3::One());
+
+  gm().DoubleCoinsReward();  // what the reward dispatcher calls after a watched video
+  RunSeconds(0.08f);
+  EXPECT_EQ(SegmentColor(3), tov::Color::Black());
+  EXPECT_EQ(SegmentColor(2), tov::Color::White());
+  RunSeconds(0.07f);
+  EXPECT_EQ(SegmentColor(3), tov::Color::White());
+  EXPECT_FALSE(gm().ShotEffect->activeSelf());
+  RunSeconds(0.5f);
+  EXPECT_TRUE(gm().ShotEffect->activeSelf());
+  EXPECT_EQ(GameData::GetCoins(), 100);
+  RunSeconds(1.1f);  // 1.75 s: the reward is in
+  EXPECT_EQ(MatchPointManager::instance->EarnedCoins, 500);
+  EXPECT_EQ(GameData::GetCoins(), 500);
+  EXPECT_EQ(gm().earnedCoins->text, "Earned Coins : 500");
+  RunSeconds(0.2f);
+  EXPECT_EQ(gm().RewardVideoPopup->localScale(), Vec3::Zero());
+  EXPECT_TRUE(gm().levelCompletePage->activeSelf());
+}
+
+TEST_F(MultiplierTest, ClosingThePopUpKeepsTheBonus) {
+  OpenMultiplier(-250);
+  gm().CloseRewardVideoPopUp();
+  EXPECT_FALSE(AnimatorAt("Ui/Bar").enabled());
+  RunSeconds(0.25f);
+  EXPECT_EQ(gm().RewardVideoPopup->localScale(), Vec3::Zero());
+  EXPECT_TRUE(gm().levelCompletePage->activeSelf());
+  EXPECT_EQ(gm().earnedCoins->text, "Earned Coins : 100");
+  EXPECT_EQ(GameData::GetCoins(), 100);
+  EXPECT_EQ(gm().coinsDoubleInto, 2);
+}
+
+TEST_F(GameManagerTest, ACoinContinueCostsAHundredAndPutsTheLevelBackInPlay) {
+  struct Case {
+    int coins;
+    bool continues;
+  };
+  for (Case c : {Case{100, true}, Case{250, true}, Case{99, false}}) {
+    GameData::SetCoins(c.coins);
+    LoadPlay();
+    RunFrames(1);
+    LoseNow();
+    gm().LevelLoosePopClose();  // the warning
+    gm().LevelLoosePopClose();  // give up: the failed page
+    RunSeconds(0.6f);
+    ASSERT_TRUE(gm().levelFailPage->activeSelf());
+
+    gm().Extra_60_SecondsWithCoins();
+    EXPECT_EQ(GameData::GetCoins(), c.continues ? c.coins - 100 : c.coins) << c.coins;
+    EXPECT_EQ(gm().levelCompleteFg, c.continues ? 0 : 1);
+    EXPECT_EQ(gm().levelFailPage->activeSelf(), !c.continues);
+    RunSeconds(3.6f);
+    EXPECT_EQ(gm().timerIsRunning, c.continues);
+    // The seconds landed 3.5 s after the continue; the clock has run since.
+    EXPECT_NEAR(gm().timeRemaining, c.continues ? 59.9f : 0.0f, 0.05f);
+    EXPECT_EQ(gm().matchObjects->GetChild(0)->layer, c.continues ? 9 : 0);
+    EXPECT_EQ(GameData::GetExtraTime(), 0);  // a continue never touches the stock
+  }
+}
+
+TEST_F(GameManagerTest, AContinueAfterTheWarningMakesTheNextCloseGiveUp) {
+  GameData::SetCoins(100);
+  LoadPlay();
+  RunFrames(1);
+  LoseNow();
+  gm().LevelLoosePopClose();  // the warning
+  gm().Extra_60_SecondsWithCoins();
+  RunSeconds(3.6f);
+  ASSERT_TRUE(gm().timerIsRunning);
+  gm().timeRemaining = 0;
+  RunFrames(1);
+  RunSeconds(0.5f);
+  gm().LevelLoosePopClose();
+  RunSeconds(0.55f);
+  EXPECT_TRUE(gm().levelFailPage->activeSelf());
+}
+
+TEST_F(GameManagerTest, AContinueWhileTheBoardIsEmptyWinsAtOnce) {
+  GameData::SetCoins(100);
+  LoadPlay();
+  RunFrames(1);
+  LoseNow();
+  WinNow();
+  gm().Extra_60_SecondsWithCoins();
+  RunFrames(1);
+  EXPECT_EQ(gm().levelCompleteFg, 1);
+  EXPECT_EQ(Events().at(0).name, "level_success");
+  RunSeconds(3.6f);
+  EXPECT_FALSE(gm().timerIsRunning);  // the landing seconds do not restart a won level
+}
+
+TEST_F(GameManagerTest, AVideoContinueAsksForAVideoAndGrantsNothingWithoutOne) {
+  LoadPlay();
+  RunFrames(1);
+  LoseNow();
+  gm().OnClickExtraTime();
+  EXPECT_EQ(GameData::RewardType, "ExtraTime");
+  RunSeconds(4.0f);
+  EXPECT_EQ(gm().levelCompleteFg, 1);
+  EXPECT_EQ(gm().levelLoosePop->localScale(), Vec3::One());
+}
+
+}  // namespace
