@@ -15,7 +15,10 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
   GameObject* raw = obj.get();
   raw->scene_ = this;
   if (parent) {
-    assert(parent->scene_ == this);
+    // A child of a template stays outside the live scene with its template, so its
+    // components sleep until the template is cloned.
+    assert(parent->scene_ == this || parent->scene_ == nullptr);
+    raw->scene_ = parent->scene_;
     raw->parent_ = parent;
     raw->activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(std::move(obj));

@@ -1,0 +1,12 @@
+#pragma once
+// The scenario runner's {"op":"autoplay"}: plays the live level with the bot.
+//
+//   {"op":"autoplay"}                 until the level is won or lost
+//   {"op":"autoplay","matches":N}     until N more pairs are removed, or the level ends
+//   optional "frames": at most this many frames (default 36000, ten minutes of play)
+//
+// answers {"ok":true,"result":"playing"|"win"|"lose","matches":n,"frames":f,"time":t}
+// with the pairs removed and the frames run by this op, and the game time at its end.
+
+/// Sets the runner's autoplay hook (idempotent).
+void InstallSimAutoplay();

@@ -1,0 +1,98 @@
+#include "scenes/game_play/assets.h"
+
+#include <cmath>
+
+#include "scenes/game_play/play_box_layout.h"
+
+namespace scenes {
+namespace {
+
+using tov::Color;
+using tov::Vec3;
+namespace prim = tov::primitives;
+
+tov::MaterialPtr Material(const content::MaterialDef& def) {
+  auto m = tov::MakeMaterial(def.name, def.color);
+  // Content gives 0 (matte) .. 1 (glossy); the renderer wants a specular exponent.
+  m->shininess = def.shininess <= 0 ? 0.0f : 4.0f + def.shininess * 60.0f;
+  return m;
+}
+
+SpritePtr Sprite(std::string name, std::string generator) {
+  return std::make_shared<tov::Sprite>(tov::Sprite{.name = std::move(name), .generator = std::move(generator)});
+}
+
+GameSprites MakeSprites() {
+  GameSprites s;
+  s.panel = Sprite("panel", "roundRect");
+  s.button = Sprite("button", "roundRect");
+  s.pill = Sprite("pill", "pill");
+  s.round = Sprite("round", "circle");
+  s.bar = Sprite("bar", "pill");
+  s.barFill = Sprite("barFill", "pill");
+  s.timer = Sprite("timmerBg", "pill");
+  s.timerFrozen = Sprite("timmerBgFeeze", "frost");
+  s.tick = Sprite("rightImg", "tick");
+  s.plus = Sprite("plusImg", "plus");
+  s.badge = Sprite("planeImg", "circle");
+  s.coin = Sprite("coin", "coin");
+  s.pause = Sprite("pause", "pause");
+  s.hint = Sprite("hint", "bulb");
+  s.freeze = Sprite("freeze", "snowflake");
+  s.home = Sprite("home", "house");
+  s.retry = Sprite("retry", "retry");
+  s.video = Sprite("video", "play");
+  s.clock = Sprite("clock", "clock");
+  s.pointer = Sprite("pointer", "arrowDown");
+  s.shine = Sprite("shine", "rays");
+  s.segment = Sprite("segment", "");
+  s.dim = Sprite("dim", "");
+  return s;
+}
+
+// A rectangular frame of `thickness` around an inner size, flat on the floor.
+tov::MeshData Frame(float innerX, float innerZ, float thickness, float height) {
+  tov::MeshData frame;
+  const float outerX = innerX + 2 * thickness;
+  const float halfX = (innerX + thickness) * 0.5f, halfZ = (innerZ + thickness) * 0.5f;
+  const Vec3 alongX{outerX, height, thickness}, alongZ{thickness, height, innerZ};
+  tov::Append(frame, prim::Box(alongX), tov::Mat4::Trs({0, 0, -halfZ}, tov::Quat::Identity(), Vec3::One()));
+  tov::Append(frame, prim::Box(alongX), tov::Mat4::Trs({0, 0, halfZ}, tov::Quat::Identity(), Vec3::One()));
+  tov::Append(frame, prim::Box(alongZ), tov::Mat4::Trs({-halfX, 0, 0}, tov::Quat::Identity(), Vec3::One()));
+  tov::Append(frame, prim::Box(alongZ), tov::Mat4::Trs({halfX, 0, 0}, tov::Quat::Identity(), Vec3::One()));
+  return frame;
+}
+
+}  // namespace
+
+std::shared_ptr<const GamePlayAssets> MakeGamePlayAssets(const content::Content& content) {
+  auto a = std::make_shared<GamePlayAssets>();
+  a->levels = content.levels;
+  a->timeTable = content.timeTable;
+  for (const content::KindDef& kind : content.catalogue.kinds) {
+    tov::MeshData data = content::BuildKindMesh(kind);
+    KindAsset asset;
+    asset.hull = tov::HullPoints(data, kHullPoints);
+    asset.mesh = tov::MakeMesh(kind.name, std::move(data));
+    a->kinds.emplace(kind.name, std::move(asset));
+  }
+  for (const content::ThemeDef& t : content.themes)
+    a->themes.push_back({Material(t.background), Material(t.wall), Material(t.ring), Material(t.door), Material(t.hole)});
+
+  a->toy = tov::MakeMaterial("Toy");
+  a->toy->shininess = 24.0f;
+
+  using namespace box;
+  a->floor = tov::MakeMesh("Floor", prim::Box({kFloorSize, kFloorThickness, kFloorSize}));
+  a->sideWall = tov::MakeMesh("SideWall", prim::Box({kWallThickness, kWallHeight, kWallLength}));
+  a->endWall = tov::MakeMesh("EndWall", prim::Box({kWallLength, kWallHeight, kWallThickness}));
+  a->hole = tov::MakeMesh("Hole", prim::RoundedBox({kHoleSize.x, kHoleDepth, kHoleSize.y}, 0.01f, 2));
+  a->ring = tov::MakeMesh("Ring", Frame(kHoleSize.x, kHoleSize.y, kRingWidth, kRingHeight));
+  a->door = tov::MakeMesh("Door", prim::RoundedBox({kHoleSize.x * 0.5f, kDoorThickness, kHoleSize.y}, 0.015f, 2));
+
+  a->sprites = MakeSprites();
+  a->sounds = MakeSounds();
+  return a;
+}
+
+}  // namespace scenes

@@ -1,0 +1,62 @@
+#pragma once
+// What the play scene is made of, built once per process from the content: one mesh and
+// one hull point list per object kind, the theme materials, the play box meshes, sprites
+// and sounds. Every GamePlay load shares these (the scene never changes them).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/ui/widgets.h"
+#include "scenes/content/content.h"
+
+namespace scenes {
+
+using SpritePtr = std::shared_ptr<tov::Sprite>;
+using ClipPtr = std::shared_ptr<tov::AudioClip>;
+
+struct KindAsset {
+  tov::MeshPtr mesh;
+  /// Points of the kind's convex hull collider; equal lists share one physics shape.
+  std::vector<tov::Vec3> hull;
+};
+
+/// The five materials of one theme, index-aligned with the content's themes.
+struct ThemeMaterials {
+  tov::MaterialPtr background, wall, ring, door, hole;
+};
+
+struct GameSprites {
+  SpritePtr panel, button, pill, round, bar, barFill, timer, timerFrozen, tick, plus, badge, coin, pause, hint,
+      freeze, home, retry, video, clock, pointer, shine, segment, dim;
+};
+
+struct GameSounds {
+  ClipPtr error, match, burst, complete, tak, music, coin, button;
+};
+
+struct GamePlayAssets {
+  std::vector<content::LevelDef> levels;
+  std::vector<int32_t> timeTable;
+  std::map<std::string, KindAsset, std::less<>> kinds;
+  std::vector<ThemeMaterials> themes;
+  /// Level objects carry their colours in their vertices; one white material draws them all.
+  tov::MaterialPtr toy;
+  tov::MeshPtr floor, sideWall, endWall, hole, ring, door;
+  GameSprites sprites;
+  GameSounds sounds;
+};
+
+/// Hull points kept per kind: enough for the silhouette, few enough for a cheap contact test.
+inline constexpr int kHullPoints = 32;
+
+std::shared_ptr<const GamePlayAssets> MakeGamePlayAssets(const content::Content& content);
+
+/// The game's sounds, synthesised (no sound files are shipped).
+GameSounds MakeSounds();
+
+}  // namespace scenes

@@ -1,0 +1,110 @@
+#include "scenes/game_play/game_play_scene.h"
+
+#include "game/effects/audio_manager.h"
+#include "game/frontend/level_finish_timing.h"
+#include "game/play/game_manager.h"
+#include "game/play/match_point_manager.h"
+#include "game/play/object_picker.h"
+#include "game/play/theme_manager.h"
+#include "game/services/authentication.h"
+#include "platform/audio/audio.h"
+#include "platform/input/input.h"
+#include "scenes/game_play/level_templates.h"
+#include "scenes/game_play/play_box.h"
+#include "scenes/game_play/play_box_layout.h"
+#include "scenes/game_play/play_ui.h"
+
+namespace scenes {
+namespace {
+
+using tov::GameObject;
+
+tov::Ref<tov::AudioSource> Source(tov::Scene& s, GameObject* board, const char* name, const ClipPtr& clip,
+                                  float volume = 1.0f) {
+  auto* source = s.CreateObject(name, board)->AddComponent<tov::AudioSource>();
+  source->clip = clip;
+  source->SetVolume(volume);
+  return source;
+}
+
+void BuildSoundBoard(tov::Scene& s, const GamePlayAssets& a) {
+  GameObject* board = s.CreateObject("AudioManager");
+  auto* audio = board->AddComponent<AudioManager>();
+  const GameSounds& snd = a.sounds;
+  audio->ErrorSound = Source(s, board, "ErrorSound", snd.error, 0.7f);
+  audio->matchSound = Source(s, board, "matchSound", snd.match);
+  audio->mLelComtParticleSound = Source(s, board, "mLelComtParticleSound", snd.burst, 0.8f);
+  audio->levelCompleteSound = Source(s, board, "levelCompleteSound", snd.complete);
+  audio->takSound = Source(s, board, "takSound", snd.tak);
+  // The music is the source's own business: it loops from the moment the scene starts.
+  audio->bgMusic = Source(s, board, "bgMusic", snd.music, 0.35f);
+  audio->bgMusic->loop = true;
+  audio->bgMusic->playOnAwake = true;
+  audio->CoinSound = Source(s, board, "CoinSound", snd.coin, 0.8f);
+  audio->buttonsound = Source(s, board, "buttonsound", snd.button);
+}
+
+void BuildTheme(tov::Scene& s, const GamePlayAssets& a, const PlayBox& box) {
+  auto* theme = s.CreateObject("ThemeManager")->AddComponent<ThemeManager>();
+  theme->mBackground = box.floor;
+  theme->rightWall = box.rightWall;
+  theme->leftWall = box.leftWall;
+  theme->topWall = box.topWall;
+  theme->bottomWall = box.bottomWall;
+  theme->doorRing = box.ring;
+  theme->rightDoor = box.rightDoor;
+  theme->leftDoor = box.leftDoor;
+  theme->holeObj = box.hole;
+  for (const ThemeMaterials& t : a.themes) {
+    theme->backgroundMaterilas.push_back(t.background);
+    theme->wallMaterials.push_back(t.wall);
+    theme->ringMaterial.push_back(t.ring);
+    theme->doorMaterial.push_back(t.door);
+    theme->holeMaterial.push_back(t.hole);
+  }
+}
+
+void BuildPicker(tov::Scene& s, const PlayBox& box) {
+  auto* picker = s.CreateObject("ObjectPicker")->AddComponent<ObjectPicker>();
+  picker->rightObj = box.rightWall;
+  picker->leftObj = box.leftWall;
+  picker->upObj = box.topWall;
+  picker->downObj = box.bottomWall;
+  picker->matchPoint = box.matchZone;
+  picker->IgnoreMe = 1u << kPickableLayer;
+  picker->distance = box::kHoldDistance;
+}
+
+}  // namespace
+
+void BuildGamePlay(tov::Scene& s, const GamePlayAssets& a) {
+  // The level controller reads the table when it is created, so the table comes first.
+  auto* timing = s.CreateObject("LevelFinishTiming")->AddComponent<LevelFinishTiming>();
+  timing->LevelFinishTime = a.timeTable;
+  auto* gm = s.CreateObject("GameManager")->AddComponent<GameManager>();
+  gm->timerIsRunning = true;
+
+  PlayBox box = BuildPlayBox(s, a);
+  const float aspect = static_cast<float>(tov::Screen::width()) / static_cast<float>(tov::Screen::height());
+  const box::HeapArea area = box::HeapAreaFor(aspect);
+  for (const content::LevelDef& level : a.levels) gm->Levels.push_back(BuildLevelTemplate(s, level, a, area));
+  gm->doorAnim = box.doors;
+  gm->MatchEffect = box.matchEffect;
+  gm->levelCompleteEffect = box.celebration;
+  gm->extraTimeParticele = box.extraTimeEffect;
+  gm->place = box.place;
+  gm->place1 = box.place1;
+
+  BuildPicker(s, box);
+  auto* matches = s.CreateObject("MatchPointManager")->AddComponent<MatchPointManager>();
+  matches->placeOne = box.slotLeft;
+  matches->placeTwo = box.slotRight;
+  BuildTheme(s, a, box);
+  BuildSoundBoard(s, a);
+  s.CreateObject("Authentication")->AddComponent<Authentication>();
+
+  GameObject* canvas = BuildInLevelUi(s, a, *gm, *matches);
+  BuildResultPages(s, canvas, a, *gm);
+}
+
+}  // namespace scenes

@@ -1,0 +1,94 @@
+#include "platform/ui/ui.h"
+#include "scenes/game_play/play_ui.h"
+#include "scenes/game_play/ui_kit.h"
+
+namespace scenes {
+namespace {
+
+using tov::Color;
+using tov::GameObject;
+using namespace ui;
+using namespace palette;
+
+constexpr float kBarHeight = 250;
+
+// A round booster button with its icon and the count badge in its top-right corner; the
+// count label's nearest image is the badge, whose sprite the controller switches.
+tov::Button* BoosterButton(tov::Scene& s, const char* name, GameObject* parent, tov::Vec2 anchor, tov::Vec2 at,
+                           const GamePlayAssets& a, const SpritePtr& icon, Color color, tov::Ref<tov::Text>& count) {
+  tov::Button* button = MakeButton(s, name, parent, {.anchor = anchor, .position = at, .size = {170, 170}}, a.sprites.round, color);
+  AddDecoration(Element(s, "Icon", button->gameObject(), {.size = {110, 110}}), icon, Color::White());
+  GameObject* badge = Element(s, "Badge", button->gameObject(), {.anchor = kTopRight, .position = {-12, -12}, .size = {70, 70}});
+  AddImage(badge, a.sprites.badge, kRed);
+  count = AddLabel(Stretched(s, "Count", badge), "", 40, Color::White());
+  return button;
+}
+
+}  // namespace
+
+GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& gm, MatchPointManager& matches) {
+  GameObject* canvas = s.CreateObject("Canvas");
+  canvas->AddComponent<tov::Canvas>();
+  matches.canvas = canvas;
+
+  GameObject* inGame = Stretched(s, "InGameUi", canvas);
+  gm.inGameUi = inGame;
+
+  GameObject* bar = Element(s, "TopBar", inGame,
+                            {.anchor = kTopLeft, .size = {0, kBarHeight}, .pivot = {0.5f, 1}, .anchorMax = tov::Vec2{1, 1}});
+  AddDecoration(bar, a.sprites.dim, {0.05f, 0.05f, 0.15f, 0.28f});
+  tov::Button* pause = MakeButton(s, "PauseButton", bar, {.anchor = {0, 0.5f}, .position = {105, 0}, .size = {130, 130}},
+                                  a.sprites.pause, Color::White());
+  OnClick(pause, gm, &GameManager::OnClickPause, "OnClickPause");
+  gm.level_num_ingame = Label(s, "LevelText", bar, {.anchor = kTop, .position = {0, -50}, .size = {420, 70}}, "LEVEL 1", 50,
+                              Color::White());
+
+  // The timer and the extra-time label share a parent centred on the screen: the label
+  // pops up in the middle and flies to the timer's local position.
+  GameObject* timer = Element(s, "TimerBg", inGame, {.anchor = kTop, .position = {0, -150}, .size = {300, 96}});
+  AddImage(timer, a.sprites.timer, kNight);
+  gm.timmerBg_Obj = timer;
+  gm.timmerBg = a.sprites.timer;
+  gm.timmerBgFeeze = a.sprites.timerFrozen;
+  gm.timeText = AddLabel(Stretched(s, "TimeText", timer), "00:00", 60, Color::White());
+  GameObject* extra = Element(s, "ExtraTimeText", inGame, {.size = {420, 160}});
+  AddLabel(extra, "+60 s", 110, kGold);
+  extra->SetLocalScale(tov::Vec3::Zero());
+  gm.ExtraTime_Text = extra;
+
+  GameObject* coins = Element(s, "CoinBar", inGame, {.anchor = kTopRight, .position = {-175, -100}, .size = {280, 90}});
+  AddImage(coins, a.sprites.pill, kNight);
+  AddDecoration(Element(s, "CoinIcon", coins, {.anchor = {0, 0.5f}, .position = {20, 0}, .size = {100, 100}}), a.sprites.coin,
+                Color::White());
+  gm.coins_Ingame = Label(s, "CoinText", coins, {.position = {30, 0}, .size = {190, 80}}, "0", 52, Color::White());
+  matches.coinsBar = coins;
+
+  GameObject* rate = Element(s, "CoinRate", inGame, {.anchor = kTopRight, .position = {-160, -185}, .size = {240, 26}});
+  AddDecoration(rate, a.sprites.bar, {0, 0, 0, 0.35f});
+  tov::Image* fill = AddDecoration(Stretched(s, "Fill", rate), a.sprites.barFill, kGold);
+  fill->type = tov::Image::Type::Filled;
+  fill->SetFillAmount(0);
+  matches.barImg = fill->gameObject();
+  gm.coint_Text = Label(s, "ComboText", inGame, {.anchor = kTopRight, .position = {-325, -185}, .size = {90, 50}}, "X1", 40,
+                        kGold)->gameObject();
+
+  // The flying coin, copied onto the canvas by the coin burst.
+  GameObject* coin = s.CreateTemplate("Coin");
+  coin->AddComponent<tov::RectTransform>()->sizeDelta = {80, 80};
+  AddDecoration(coin, a.sprites.coin, Color::White());
+  matches.mcoinPrefeb = coin;
+
+  // Hint and freeze sit left and right of the hole, on the match area's row.
+  gm.hindBtn = BoosterButton(s, "HintButton", inGame, kBottomLeft, {150, 400}, a, a.sprites.hint, kGold, gm.numberOfHinds_text);
+  gm.timefreezeBtn = BoosterButton(s, "FreezeButton", inGame, kBottomRight, {-150, 400}, a, a.sprites.freeze, kBlue,
+                                   gm.numberOftimeFreeze_text);
+  // The hint and freeze boosters are not in the game yet: their buttons only click.
+  OnClick(gm.hindBtn.get(), gm, nullptr, {});
+  OnClick(gm.timefreezeBtn.get(), gm, nullptr, {});
+  gm.plusImg = a.sprites.plus;
+  gm.planeImg = a.sprites.badge;
+  gm.rightImg = a.sprites.tick;
+  return canvas;
+}
+
+}  // namespace scenes

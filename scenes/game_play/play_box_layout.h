@@ -1,0 +1,71 @@
+#pragma once
+// The play box's measures, in world units. The camera looks straight down from above the
+// origin; the object picker moves the walls and the match zone onto the screen edges when
+// it starts, and the builder puts them there already so the first frame looks the same.
+// The match area (hole, doors, slots, release zone) hangs off the match zone object, which
+// sits on the bottom edge: its children are placed relative to that edge.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/math.h"
+
+namespace scenes::box {
+
+inline constexpr tov::Vec3 kCameraPosition{0.0f, 15.0f, 0.0f};
+inline constexpr float kCameraFov = 50.0f;
+/// The picker carries objects this far below the camera: above a heap of two or three
+/// layers, and low enough that a drop reaches the slots quickly.
+inline constexpr float kHoldDistance = 12.5f;
+
+inline constexpr float kFloorSize = 40.0f;
+inline constexpr float kFloorThickness = 1.0f;
+inline constexpr float kWallThickness = 0.4f;
+inline constexpr float kWallHeight = 6.0f;
+inline constexpr float kWallLength = 40.0f;
+
+/// How far above the bottom edge the row of slots lies.
+inline constexpr float kSlotRowDepth = 2.9f;
+inline constexpr tov::Vec2 kHoleSize{3.3f, 1.5f};
+inline constexpr float kHoleDepth = 0.01f;
+inline constexpr float kRingWidth = 0.18f;
+inline constexpr float kRingHeight = 0.06f;
+inline constexpr float kDoorThickness = 0.04f;
+/// Doors slide this far apart when a pair goes down.
+inline constexpr float kDoorTravel = 1.6f;
+
+/// Slot centres: left and right of the hole's middle, a little above the floor. Their
+/// triggers do not touch, so an object in one slot is never seen by the other.
+inline constexpr float kSlotOffsetX = 0.8f;
+inline constexpr float kSlotHeight = 0.45f;
+inline constexpr tov::Vec3 kSlotTriggerSize{1.0f, 1.0f, 1.2f};
+
+/// The release zone: a volume above the match area whose floor is above the slots' tops,
+/// so an object resting in a slot is never in it. A drop at the picker's lowest screen
+/// point lands well inside.
+inline constexpr float kZoneBottom = 1.1f;
+inline constexpr float kZoneTop = 4.5f;
+inline constexpr tov::Vec2 kZoneSize{3.8f, 2.8f};  // x, z
+inline constexpr float kZoneDepth = 3.1f;          // centre above the bottom edge
+
+/// Half the visible extents at `depth` below the camera for a screen `aspect` (w / h).
+inline tov::Vec2 HalfView(float depth, float aspect) {
+  float half = depth * std::tan(kCameraFov * tov::kDeg2Rad * 0.5f);
+  return {half * aspect, half};
+}
+
+/// Where a level's heap starts: inside the walls, above the match area and below the top
+/// bar. Narrow screens get a narrower area (and so more layers).
+struct HeapArea {
+  float minX, maxX, minZ, maxZ;
+};
+
+inline HeapArea HeapAreaFor(float aspect) {
+  constexpr float kMargin = 0.55f, kMaxHalfX = 3.1f, kTopBar = 2.0f, kAboveMatch = 5.0f;
+  tov::Vec2 atFloor = HalfView(kCameraPosition.y, aspect);
+  tov::Vec2 atWallTop = HalfView(kCameraPosition.y - 1.0f, aspect);
+  float halfX = std::clamp(atWallTop.x - kMargin, 1.0f, kMaxHalfX);
+  float bottom = -atFloor.y + kAboveMatch, top = atFloor.y - kTopBar;
+  return {-halfX, halfX, bottom, std::max(top, bottom + 2.0f)};
+}
+
+}  // namespace scenes::box

@@ -1,0 +1,200 @@
+// The pages and pop-ups of the play scene. Pop-ups that open with a scale tween start at
+// scale 0; pages that the controller switches on start inactive.
+#include <string>
+
+#include "platform/render/animator.h"
+#include "scenes/game_play/play_ui.h"
+#include "scenes/game_play/ui_kit.h"
+
+namespace scenes {
+namespace {
+
+using tov::Color;
+using tov::GameObject;
+using tov::Vec3;
+using namespace ui;
+using namespace palette;
+
+// Multiplier bar: segment edges in the bar's local x, left to right, matching the
+// pointer's segment table (x2 x3 x4 x5 x4 x3 x2).
+constexpr float kSegmentEdges[] = {-290, -215, -125, -40, 40, 125, 215, 290};
+constexpr int kSegmentFactors[] = {2, 3, 4, 5, 4, 3, 2};
+constexpr float kPointerSweep = 280;
+constexpr float kPointerY = 95;
+constexpr float kSweepSeconds = 1.1f;
+
+GameObject* Page(tov::Scene& s, const char* name, GameObject* canvas, const GamePlayAssets& a, Color dim) {
+  GameObject* page = Stretched(s, name, canvas);
+  AddImage(page, a.sprites.dim, dim);
+  return page;
+}
+
+GameObject* Panel(tov::Scene& s, GameObject* parent, const GamePlayAssets& a, tov::Vec2 size) {
+  GameObject* panel = Element(s, "Panel", parent, {.size = size});
+  AddImage(panel, a.sprites.panel, kPaper);
+  return panel;
+}
+
+tov::Image* ProgressBar(tov::Scene& s, GameObject* parent, const GamePlayAssets& a, tov::Vec2 at) {
+  GameObject* bar = Element(s, "Progress", parent, {.position = at, .size = {620, 48}});
+  AddDecoration(bar, a.sprites.bar, {0.85f, 0.8f, 0.75f, 1});
+  tov::Image* fill = AddDecoration(Stretched(s, "Fill", bar), a.sprites.barFill, kGreen);
+  fill->type = tov::Image::Type::Filled;
+  fill->SetFillAmount(0);
+  return fill;
+}
+
+void BuildPausePage(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm) {
+  GameObject* page = Page(s, "PausePage", canvas, a, kDim);
+  page->SetLocalScale(Vec3::Zero());
+  gm.PausePage = page;
+  GameObject* panel = Panel(s, page, a, {800, 900});
+  Label(s, "Title", panel, {.position = {0, 330}, .size = {700, 120}}, "PAUSED", 90, kInk);
+  OnClick(MakeButton(s, "ResumeButton", panel, {.position = {0, 120}, .size = {560, 150}}, a.sprites.button, kGreen, "RESUME", 64),
+          gm, &GameManager::Resume, "Resume");
+  OnClick(MakeButton(s, "RetryButton", panel, {.position = {0, -60}, .size = {560, 150}}, a.sprites.button, kOrange, "RETRY", 64),
+          gm, &GameManager::Retry, "Retry");
+  OnClick(MakeButton(s, "HomeButton", panel, {.position = {0, -240}, .size = {560, 150}}, a.sprites.button, kBlue, "HOME", 64),
+          gm, &GameManager::OnClickHome, "OnClickHome");
+}
+
+void BuildCompletePage(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm) {
+  GameObject* page = Page(s, "LevelCompletePage", canvas, a, {0.05f, 0.1f, 0.2f, 0.75f});
+  page->SetActive(false);
+  gm.levelCompletePage = page;
+  GameObject* panel = Panel(s, page, a, {880, 1150});
+  AddDecoration(Element(s, "Shine", panel, {.position = {0, 420}, .size = {760, 300}}), a.sprites.shine, {1, 0.9f, 0.5f, 0.6f});
+  Label(s, "Title", panel, {.position = {0, 440}, .size = {820, 120}}, "LEVEL COMPLETE!", 78, kOrange);
+  Label(s, "LevelLabel", panel, {.position = {-70, 300}, .size = {260, 90}}, "LEVEL", 64, kInk);
+  gm.levelNum_Text = Label(s, "LevelNum", panel, {.position = {110, 300}, .size = {200, 90}}, "1", 72, kInk);
+  gm.levelPercentage_img = ProgressBar(s, panel, a, {0, 180});
+  AddDecoration(Element(s, "CoinIcon", panel, {.position = {-290, 30}, .size = {110, 110}}), a.sprites.coin, Color::White());
+  gm.earnedCoins = Label(s, "EarnedCoins", panel, {.position = {50, 30}, .size = {560, 90}}, "Earned Coins : 0", 56, kInk);
+  OnClick(MakeButton(s, "NextButton", panel, {.position = {0, -200}, .size = {600, 170}}, a.sprites.button, kGreen, "NEXT", 72),
+          gm, &GameManager::OnClickNext, "OnClickNext");
+  tov::Button* home = MakeButton(s, "HomeButton", panel, {.position = {0, -410}, .size = {130, 130}}, a.sprites.round, kBlue);
+  AddDecoration(Element(s, "Icon", home->gameObject(), {.size = {80, 80}}), a.sprites.home, Color::White());
+  OnClick(home, gm, &GameManager::OnClickHome, "OnClickHome");
+}
+
+void BuildFailPage(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm) {
+  GameObject* page = Page(s, "LevelFailPage", canvas, a, {0.2f, 0.05f, 0.08f, 0.75f});
+  page->SetActive(false);
+  gm.levelFailPage = page;
+  GameObject* panel = Panel(s, page, a, {880, 1100});
+  Label(s, "Title", panel, {.position = {0, 420}, .size = {820, 120}}, "LEVEL FAILED", 80, kRed);
+  Label(s, "LevelLabel", panel, {.position = {-70, 280}, .size = {260, 90}}, "LEVEL", 64, kInk);
+  gm.level_num_LevelFail = Label(s, "LevelNum", panel, {.position = {110, 280}, .size = {200, 90}}, "1", 72, kInk);
+  gm.levelFailPercentage_img = ProgressBar(s, panel, a, {-50, 140});
+  gm.levelFailNum_Text = Label(s, "ProgressNum", panel, {.position = {330, 140}, .size = {110, 70}}, "1", 52, kInk);
+  tov::Button* retry = MakeButton(s, "RetryButton", panel, {.position = {0, -130}, .size = {600, 170}}, a.sprites.button, kOrange,
+                                  "RETRY", 72);
+  OnClick(retry, gm, &GameManager::Retry, "Retry");
+  tov::Button* home = MakeButton(s, "HomeButton", panel, {.position = {0, -350}, .size = {130, 130}}, a.sprites.round, kBlue);
+  AddDecoration(Element(s, "Icon", home->gameObject(), {.size = {80, 80}}), a.sprites.home, Color::White());
+  OnClick(home, gm, &GameManager::OnClickHome, "OnClickHome");
+}
+
+// Two continue buttons share one spot; the controller shows the one the day allows. The
+// last warning waits off to the right inside the pop-up and slides into its slot there.
+void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm) {
+  GameObject* dimmer = Page(s, "BG", canvas, a, kDim);
+  dimmer->SetActive(false);
+  gm.BG = dimmer;
+
+  GameObject* pop = Element(s, "LevelLoosePop", canvas, {.size = {860, 1050}});
+  AddImage(pop, a.sprites.panel, kPaper);
+  pop->SetLocalScale(Vec3::Zero());
+  gm.levelLoosePop = pop;
+  Label(s, "Title", pop, {.position = {0, 420}, .size = {700, 120}}, "TIME'S UP!", 84, kRed);
+  AddDecoration(Element(s, "Clock", pop, {.position = {0, 250}, .size = {180, 180}}), a.sprites.clock, kOrange);
+  Label(s, "Message", pop, {.position = {0, 90}, .size = {760, 120}}, "Keep playing with 60 more seconds?", 46, kInk);
+
+  tov::Button* video = MakeButton(s, "VideoButton", pop, {.position = {0, -120}, .size = {620, 160}}, a.sprites.button, kGreen,
+                                  "+60 s  FREE", 60);
+  AddDecoration(Element(s, "Icon", video->gameObject(), {.anchor = {0, 0.5f}, .position = {80, 0}, .size = {90, 90}}),
+                a.sprites.video, Color::White());
+  OnClick(video, gm, &GameManager::OnClickExtraTime, "OnClickExtraTime");
+  gm.videoADBtn = video->gameObject();
+
+  tov::Button* coins = MakeButton(s, "CoinsButton", pop, {.position = {0, -120}, .size = {620, 160}}, a.sprites.button, kGold,
+                                  "+60 s   100", 60);
+  AddDecoration(Element(s, "Icon", coins->gameObject(), {.anchor = {1, 0.5f}, .position = {-80, 0}, .size = {90, 90}}),
+                a.sprites.coin, Color::White());
+  OnClick(coins, gm, &GameManager::Extra_60_SecondsWithCoins, "Extra_60_SecondsWithCoins");
+  coins->gameObject()->SetActive(false);
+  gm.coinsBtn = coins->gameObject();
+
+  tov::Button* close = MakeButton(s, "CloseButton", pop, {.anchor = kTopRight, .position = {-15, -15}, .size = {110, 110}, .pivot = {1, 1}},
+                                  a.sprites.round, kRed, "X", 60);
+  OnClick(close, gm, &GameManager::LevelLoosePopClose, "LevelLoosePopClose");
+
+  GameObject* slot = Element(s, "WarningSlot", pop, {.position = {0, 200}, .size = {820, 400}});
+  GameObject* warning = Element(s, "LastWarningPop", slot, {.position = {1500, 0}, .size = {820, 400}});
+  AddImage(warning, a.sprites.panel, {1.0f, 0.9f, 0.82f, 1});
+  Label(s, "Title", warning, {.position = {0, 130}, .size = {760, 100}}, "LAST CHANCE!", 72, kRed);
+  Label(s, "Message", warning, {.position = {0, 30}, .size = {760, 90}}, "Give up and lose this level?", 46, kInk);
+  OnClick(MakeButton(s, "GiveUpButton", warning, {.position = {0, -110}, .size = {420, 120}}, a.sprites.button, kGrey, "GIVE UP", 56),
+          gm, &GameManager::LevelLoosePopClose, "LevelLoosePopClose");
+  gm.lastWarningPop = warning;
+}
+
+void AddPointerSweep(GameObject* pointer) {
+  auto* animator = pointer->AddComponent<tov::Animator>();
+  tov::AnimClip sweep{.name = "PointerSweep", .loop = true};
+  sweep.tracks.push_back({.keys = {{0, {-kPointerSweep, kPointerY, 0}},
+                                   {kSweepSeconds, {kPointerSweep, kPointerY, 0}},
+                                   {2 * kSweepSeconds, {-kPointerSweep, kPointerY, 0}}}});
+  animator->AddClip(std::move(sweep));
+  animator->SetDefaultClip("PointerSweep");
+}
+
+void BuildMultiplierPopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm) {
+  GameObject* pop = Element(s, "RewardVideoPopup", canvas, {.size = {900, 1050}});
+  AddImage(pop, a.sprites.panel, kPaper);
+  pop->SetLocalScale(Vec3::Zero());
+  gm.RewardVideoPopup = pop;
+  Label(s, "Title", pop, {.position = {0, 420}, .size = {800, 120}}, "BONUS COINS!", 80, kOrange);
+  Label(s, "Message", pop, {.position = {0, 320}, .size = {800, 80}}, "Stop the arrow to multiply your coins", 42, kInk);
+
+  GameObject* bar = Element(s, "Bar", pop, {.position = {0, 120}, .size = {580, 90}});
+  const Color colours[] = {kGreen, kBlue, {0.66f, 0.4f, 0.95f, 1}, kGold, {0.66f, 0.4f, 0.95f, 1}, kBlue, kGreen};
+  for (int i = 0; i < 7; ++i) {
+    float left = kSegmentEdges[i], right = kSegmentEdges[i + 1];
+    GameObject* seg = Element(s, "Segment" + std::to_string(i), bar, {.position = {(left + right) * 0.5f, 0}, .size = {right - left - 4, 90}});
+    AddImage(seg, a.sprites.segment, Color::White());
+    AddLabel(Stretched(s, "Text", seg), "x" + std::to_string(kSegmentFactors[i]), 40, colours[i]);
+    gm.blinkImgs.push_back(seg);
+  }
+  GameObject* pointer = Element(s, "Pointer", bar, {.position = {-kPointerSweep, kPointerY}, .size = {70, 80}});
+  AddDecoration(pointer, a.sprites.pointer, kRed);
+  gm.pointerText = Label(s, "PointerText", pointer, {.position = {0, 70}, .size = {140, 60}}, "X2", 44, kRed);
+  AddPointerSweep(pointer);
+  gm.pointer = pointer;
+  gm.pointerAnim = pointer;
+  gm.coinsDoubleInto = 2;
+  gm.pointerStopAt = 0;
+
+  GameObject* shot = Element(s, "ShotEffect", pop, {.position = {0, 120}, .size = {760, 320}});
+  AddDecoration(shot, a.sprites.shine, {1, 0.9f, 0.4f, 0.8f});
+  shot->SetActive(false);
+  gm.ShotEffect = shot;
+
+  tov::Button* multiply = MakeButton(s, "MultiplierButton", pop, {.position = {0, -130}, .size = {660, 160}}, a.sprites.button, kGreen);
+  gm.coinsInto = AddLabel(Stretched(s, "CoinsInto", multiply->gameObject()), "GET COINS X2", 56, Color::White());
+  OnClick(multiply, gm, &GameManager::OnClickEarnedCoins_X2, "OnClickEarnedCoins_X2");
+  OnClick(MakeButton(s, "CloseButton", pop, {.position = {0, -330}, .size = {440, 110}}, a.sprites.button, kGrey, "NO, THANKS", 48),
+          gm, &GameManager::CloseRewardVideoPopUp, "CloseRewardVideoPopUp");
+}
+
+}  // namespace
+
+void BuildResultPages(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm) {
+  BuildPausePage(s, canvas, a, gm);
+  BuildCompletePage(s, canvas, a, gm);
+  BuildFailPage(s, canvas, a, gm);
+  BuildLosePopup(s, canvas, a, gm);
+  BuildMultiplierPopup(s, canvas, a, gm);
+}
+
+}  // namespace scenes
