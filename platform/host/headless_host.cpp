@@ -39,7 +39,7 @@ HeadlessHost::HeadlessHost(HeadlessHostOptions options) : options_(std::move(opt
   device_ = recordingDevice.get();
   device.UseBackend(std::move(recordingDevice));
 
-  auto recordingAnalytics = std::make_shared<RecordingAnalyticsBackend>();
+  auto recordingAnalytics = std::make_shared<RecordingAnalyticsBackend>(options_.analyticsOut);
   analytics_ = recordingAnalytics.get();
   engine_->Module<AnalyticsModule>().UseBackend(std::move(recordingAnalytics));
 }

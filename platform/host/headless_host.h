@@ -35,6 +35,9 @@ struct HeadlessHostOptions {
   uint64_t seed = 1;
   /// The fake clock's "MM/dd" for the life of the host; nullopt keeps the real date.
   std::optional<std::string> today = "01/01";
+  /// Where the recorded analytics events also go (the game's headless mode passes the
+  /// event file of its data folder); null: they are only recorded.
+  std::shared_ptr<AnalyticsBackend> analyticsOut{};
 };
 
 class HeadlessHost {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/audio/synth.h"
 #include "scenes/game_play/play_box_layout.h"
 
 namespace scenes {
@@ -24,29 +25,42 @@ SpritePtr Sprite(std::string name, std::string generator) {
 
 GameSprites MakeSprites() {
   GameSprites s;
-  s.panel = Sprite("panel", "roundRect");
-  s.button = Sprite("button", "roundRect");
-  s.pill = Sprite("pill", "pill");
+  s.panel = Sprite("panel", "panel");
+  s.button = Sprite("button", "button");
+  s.pill = Sprite("pill", "roundRect");
   s.round = Sprite("round", "circle");
-  s.bar = Sprite("bar", "pill");
-  s.barFill = Sprite("barFill", "pill");
-  s.timer = Sprite("timmerBg", "pill");
-  s.timerFrozen = Sprite("timmerBgFeeze", "frost");
+  s.bar = Sprite("bar", "roundRectSmall");
+  s.barFill = Sprite("barFill", "roundRectSmall");
+  s.timer = Sprite("timmerBg", "timerBg");
+  s.timerFrozen = Sprite("timmerBgFeeze", "timerBgFreeze");
   s.tick = Sprite("rightImg", "tick");
   s.plus = Sprite("plusImg", "plus");
-  s.badge = Sprite("planeImg", "circle");
+  s.badge = Sprite("planeImg", "badge");
   s.coin = Sprite("coin", "coin");
   s.pause = Sprite("pause", "pause");
-  s.hint = Sprite("hint", "bulb");
-  s.freeze = Sprite("freeze", "snowflake");
-  s.home = Sprite("home", "house");
-  s.retry = Sprite("retry", "retry");
-  s.video = Sprite("video", "play");
-  s.clock = Sprite("clock", "clock");
-  s.pointer = Sprite("pointer", "arrowDown");
+  s.hint = Sprite("hint", "hint");
+  s.freeze = Sprite("freeze", "freeze");
+  s.home = Sprite("home", "home");
+  s.next = Sprite("next", "next");
+  s.clock = Sprite("clock", "extraTime");
+  s.pointer = Sprite("pointer", "pointer");
   s.shine = Sprite("shine", "rays");
-  s.segment = Sprite("segment", "");
-  s.dim = Sprite("dim", "");
+  s.segment = Sprite("segment", "roundRectSmall");
+  s.dim = Sprite("dim", "white");
+  return s;
+}
+
+GameSounds MakeSounds() {
+  namespace synth = tov::synth;
+  GameSounds s;
+  s.error = synth::ErrorBuzz();
+  s.match = synth::MatchChime();
+  s.burst = synth::CelebrationBurst();
+  s.complete = synth::LevelComplete();
+  s.tak = synth::Click();
+  s.music = synth::MusicLoop();
+  s.coin = synth::Coin();
+  s.button = synth::Click();
   return s;
 }
 

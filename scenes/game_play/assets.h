@@ -32,7 +32,7 @@ struct ThemeMaterials {
 
 struct GameSprites {
   SpritePtr panel, button, pill, round, bar, barFill, timer, timerFrozen, tick, plus, badge, coin, pause, hint,
-      freeze, home, retry, video, clock, pointer, shine, segment, dim;
+      freeze, home, next, clock, pointer, shine, segment, dim;
 };
 
 struct GameSounds {
@@ -55,8 +55,5 @@ struct GamePlayAssets {
 inline constexpr int kHullPoints = 32;
 
 std::shared_ptr<const GamePlayAssets> MakeGamePlayAssets(const content::Content& content);
-
-/// The game's sounds, synthesised (no sound files are shipped).
-GameSounds MakeSounds();
 
 }  // namespace scenes

@@ -113,7 +113,7 @@ void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, 
   tov::Button* video = MakeButton(s, "VideoButton", pop, {.position = {0, -120}, .size = {620, 160}}, a.sprites.button, kGreen,
                                   "+60 s  FREE", 60);
   AddDecoration(Element(s, "Icon", video->gameObject(), {.anchor = {0, 0.5f}, .position = {80, 0}, .size = {90, 90}}),
-                a.sprites.video, Color::White());
+                a.sprites.next, Color::White());
   OnClick(video, gm, &GameManager::OnClickExtraTime, "OnClickExtraTime");
   gm.videoADBtn = video->gameObject();
 

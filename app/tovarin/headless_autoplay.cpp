@@ -1,0 +1,93 @@
+#include "app/tovarin/headless_autoplay.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/play/autoplay/autoplay_bot.h"
+#include "game/progress/game_data.h"
+#include "platform/analytics/desktop_analytics.h"
+#include "platform/core/log.h"
+#include "platform/host/headless_host.h"
+#include "scenes/game_play/game_play_scene.h"
+#include "scenes/registry.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A level that has not ended after this many frames is stuck (the longest shipped limit
+// is five minutes, 18000 frames; a continue could add a minute or two).
+constexpr int kMaxFramesPerLevel = 60 * 60 * 15;
+
+struct LevelRun {
+  int level = 0;
+  int frames = 0;
+  double startTime = 0;
+  std::vector<double> frameUs;
+};
+
+void PrintLine(const LevelRun& run, const AutoplayBot& bot, double endTime) {
+  std::vector<double> us = run.frameUs;
+  double mean = 0, p99 = 0;
+  if (!us.empty()) {
+    for (double v : us) mean += v;
+    mean /= static_cast<double>(us.size());
+    std::sort(us.begin(), us.end());
+    p99 = us[std::min(us.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(us.size() - 1) + 0.5))];
+  }
+  std::printf("{\"level\":%d,\"result\":\"%s\",\"seconds\":%.2f,\"matches\":%d,\"frames\":%d,\"mean_us\":%.1f,\"p99_us\":%.1f}\n",
+              run.level, AutoplayResultName(bot.result()), endTime - run.startTime, bot.matches(), run.frames, mean, p99);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int RunHeadlessAutoplay(const HeadlessAutoplayOptions& options) {
+  tov::HeadlessHost host({.dataDir = options.dataDir,
+                          .seed = options.seed,
+                          .analyticsOut = tov::DesktopAnalyticsBackend::InDataFolder(options.dataDir)});
+  tov::Engine& engine = host.engine();
+  if (std::string error = scenes::RegisterAll(engine); !error.empty()) {
+    std::fprintf(stderr, "tovarin: %s\n", error.c_str());
+    return 2;
+  }
+  engine.LoadSceneNow(scenes::kGamePlayScene);
+
+  AutoplayBot bot(engine, {.clickNextAfterWin = true, .retryAfterLoss = true});
+  LevelRun run;
+  int done = 0, lost = 0, seenLevels = 0;
+  bool reported = false;
+  while (done < options.levels) {
+    bot.Observe();
+    if (bot.levelsStarted() != seenLevels) {
+      seenLevels = bot.levelsStarted();
+      run = LevelRun{.level = GameData::GetLevel(), .startTime = bot.levelStartTime()};
+      reported = false;
+      tov::Log::Drain();  // nobody reads the log here; keep it from growing
+    }
+    bool ended = bot.result() == AutoplayResult::Won || bot.result() == AutoplayResult::Lost;
+    if (ended && !reported) {
+      PrintLine(run, bot, engine.gameTime());
+      reported = true;
+      ++done;
+      lost += bot.result() == AutoplayResult::Lost ? 1 : 0;
+      if (done == options.levels) break;
+    }
+    if (bot.result() == AutoplayResult::NoLevel || run.frames > kMaxFramesPerLevel) {
+      std::fprintf(stderr, "tovarin: level %d did not end after %d frames\n", run.level, run.frames);
+      return 1;
+    }
+    bot.BeforeFrame();
+    auto t0 = Clock::now();
+    host.Frame();
+    double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    if (!reported) {
+      run.frameUs.push_back(us);
+      ++run.frames;
+    }
+  }
+  return lost == 0 ? 0 : 1;
+}
