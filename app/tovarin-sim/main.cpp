@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/log.h"
+#include "game/play/autoplay/autoplay_sim.h"
 #include "platform/device/data_folder.h"
 #include "platform/host/sim_protocol.h"
 #include "scenes/registry.h"
@@ -32,6 +32,7 @@ std::optional<fs::path> MakeTempFolder() {
 }
 
 int Serve(const fs::path& dataDir) {
+  InstallSimAutoplay();
   tov::SimSession session({.dataDir = dataDir, .registerScenes = [](tov::Engine& engine) {
                              return scenes::RegisterAll(engine);
                            }});

@@ -79,10 +79,17 @@ double TidyNumber(double value) {
   return shortest;
 }
 
+InspectJson NumberJson(double value) {
+  double tidy = TidyNumber(value);
+  constexpr double kExactInt = 9007199254740992.0;  // 2^53: every whole double below is exact
+  if (std::isfinite(tidy) && tidy == std::floor(tidy) && std::abs(tidy) < kExactInt) return static_cast<int64_t>(tidy);
+  return tidy;
+}
+
 InspectJson TidyJson(const nlohmann::json& value) {
   switch (value.type()) {
     case nlohmann::json::value_t::number_float:
-      return TidyNumber(value.get<double>());
+      return NumberJson(value.get<double>());
     case nlohmann::json::value_t::array: {
       InspectJson out = InspectJson::array();
       for (const auto& item : value) out.push_back(TidyJson(item));
@@ -106,7 +113,7 @@ InspectJson TidyJson(const nlohmann::json& value) {
   }
 }
 
-InspectJson Vec3Json(Vec3 v) { return InspectJson::array({TidyNumber(v.x), TidyNumber(v.y), TidyNumber(v.z)}); }
+InspectJson Vec3Json(Vec3 v) { return InspectJson::array({NumberJson(v.x), NumberJson(v.y), NumberJson(v.z)}); }
 
 InspectJson InspectObjectRef(const GameObject* obj) {
   if (!obj) return nullptr;

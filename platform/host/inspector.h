@@ -10,8 +10,8 @@
 //   component ref: whatever the component shows through ReflectAsValue (a Text its text,
 //               a Button its interactable flag), by default {"type", "path", "enabled"}
 //
-// Numbers are written at float precision (0.1f reads back as 0.1, not 0.10000000149), so
-// answers are short and stay the same on every machine.
+// Numbers are written at float precision (0.1f reads back as 0.1, not 0.10000000149) and
+// whole ones without a fraction (1, not 1.0), so answers are short and the same everywhere.
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +40,8 @@ std::vector<std::pair<std::string, Reflector::MethodFn>> ReflectedMethods(Compon
 InspectJson TidyJson(const nlohmann::json& value);
 /// One float as the inspector writes it.
 double TidyNumber(double value);
+/// TidyNumber as JSON: whole values as integers ([0,1,0], not [0.0,1.0,0.0]).
+InspectJson NumberJson(double value);
 InspectJson Vec3Json(Vec3 v);
 
 }  // namespace tov

@@ -66,7 +66,7 @@ Component* ComponentArg(Engine& engine, const Command& cmd) {
   cmd.Fail("no live component " + Quote(type));
 }
 
-SimJson PointJson(Vec2 p) { return SimJson::array({TidyNumber(p.x), TidyNumber(p.y)}); }
+SimJson PointJson(Vec2 p) { return SimJson::array({NumberJson(p.x), NumberJson(p.y)}); }
 
 SimJson PathOrNull(const GameObject* obj) { return obj ? SimJson(PathOf(*obj)) : SimJson(nullptr); }
 

@@ -46,7 +46,7 @@ SimJson PrefsJson(PrefsStore& store) {
     std::string type(PrefsTypeName(e.type));
     switch (e.type) {
       case PrefsType::Int: out[e.key] = SimJson{{type, e.intValue}}; break;
-      case PrefsType::Float: out[e.key] = SimJson{{type, TidyNumber(e.floatValue)}}; break;
+      case PrefsType::Float: out[e.key] = SimJson{{type, NumberJson(e.floatValue)}}; break;
       case PrefsType::Text: out[e.key] = SimJson{{type, e.textValue}}; break;
     }
   }
@@ -311,7 +311,7 @@ SimJson SimSession::Run(const Command& cmd) {
   host_->RunFrames(static_cast<int>(frames), dt);
   SimJson answer = Ok();
   answer["frames"] = frames;
-  answer["time"] = TidyNumber(host_->engine().gameTime());
+  answer["time"] = NumberJson(host_->engine().gameTime());
   Scene* scene = host_->engine().activeScene();
   answer["scene"] = scene ? SimJson(scene->name()) : SimJson(nullptr);
   return answer;
@@ -341,7 +341,7 @@ SimJson SimSession::TimeScale(const Command& cmd) {
     host_->engine().SetTimeScale(static_cast<float>(*value));
   }
   SimJson answer = Ok();
-  answer["timeScale"] = TidyNumber(host_->engine().timeScale());
+  answer["timeScale"] = NumberJson(host_->engine().timeScale());
   return answer;
 }
 

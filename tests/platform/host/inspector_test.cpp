@@ -130,14 +130,16 @@ TEST_F(InspectorTest, BoundMethodsAreListedAndCallable) {
   EXPECT_THROW(methods[0].second(json::array({"four"})), json::type_error);
 }
 
-TEST(TidyNumber, RoundsToFloatPrecisionAndDropsNegativeZero) {
+TEST(TidyNumber, RoundsToFloatPrecisionWritesWholeNumbersAndDropsNegativeZero) {
   EXPECT_EQ(TidyNumber(static_cast<double>(0.1f)), 0.1);
   EXPECT_EQ(TidyNumber(static_cast<double>(0.12f)), 0.12);
   EXPECT_EQ(TidyNumber(1.0 / 3.0), 0.33333334);
   EXPECT_EQ(TidyNumber(-2.5), -2.5);
   EXPECT_FALSE(std::signbit(TidyNumber(-0.0)));
   EXPECT_TRUE(std::isinf(TidyNumber(std::numeric_limits<double>::infinity())));
-  EXPECT_EQ(TidyJson(json{{"a", {static_cast<double>(0.7f), 1, true, "x"}}}).dump(), R"({"a":[0.7,1,true,"x"]})");
+  EXPECT_EQ(TidyJson(json{{"a", {static_cast<double>(0.7f), 2.0, true, "x"}}}).dump(), R"({"a":[0.7,2,true,"x"]})");
+  EXPECT_EQ(Vec3Json({0, 1.5f, -0.0f}).dump(), "[0,1.5,0]");
+  EXPECT_TRUE(NumberJson(1e30).is_number_float());  // too big to be a whole number exactly
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// Entry points of the game's window modes, for the executables' main functions: play in a
+// window until it is closed, or render some seconds of a scene into a PNG screenshot.
+// The caller passes the function that registers the game's scenes (platform/ knows none).
+//
+//   tov::WindowRunOptions run{.scene = "GamePlay", .screenshot = "shot.png", .seconds = 2};
+//   return tov::RunWindow(run, [](tov::Engine& e) { return scenes::RegisterAll(e); });
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/host/sdl/window_host.h"
+
+namespace tov {
+
+/// Registers the scenes with the engine; returns "" or an error line.
+using SceneSetup = std::function<std::string(Engine&)>;
+
+struct WindowRunOptions {
+  WindowHost::Options host{};
+  /// The scene loaded first.
+  std::string scene = "HomePage";
+  /// When set: render `seconds` of the scene with frames of `screenshotFrameTime`, write
+  /// the last frame here as a PNG, and end.
+  std::filesystem::path screenshot{};
+  float seconds = 2.0f;
+  float screenshotFrameTime = 1.0f / 30.0f;
+  /// Called once the first scene is loaded, before the first frame (to add a bot, say).
+  std::function<void(WindowHost&)> onStart{};
+};
+
+/// Runs one window mode; returns the process exit code: 0 when done, 1 when the window,
+/// the scenes or the screenshot failed, 2 for an unknown scene. Failures print one line.
+int RunWindow(const WindowRunOptions& options, const SceneSetup& setup);
+
+/// Renders `seconds` of `scene` in a hidden window (no sound, fixed frames, seed 1) and
+/// writes the PNG `file`. Returns "" or the error line. Tests and tools use this.
+std::string RenderSceneToPng(const SceneSetup& setup, const std::string& scene, float seconds,
+                             const std::filesystem::path& file, const std::function<void(WindowHost&)>& onStart = {});
+
+}  // namespace tov

@@ -1,0 +1,257 @@
+#include "platform/host/sdl/window_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/sdl/mixer_backend.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/device/sdl/sdl_device.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/gles/gl_program.h"
+#include "platform/render/gles/gles_renderer.h"
+#include "platform/render/gles/ui_pass.h"
+#include "platform/render/render_module.h"
+#include "platform/ui/ui_module.h"
+
+namespace tov {
+namespace {
+
+constexpr const char* kPrefsFileName = "prefs.db";
+
+bool HasEnv(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::filesystem::path DefaultFontFile() {
+  const char* env = std::getenv("TOVARIN_CONTENT_DIR");
+  std::filesystem::path content = env && *env ? std::filesystem::path(env) : std::filesystem::path(TOVARIN_SOURCE_DIR) / "content";
+  return content / "fonts" / "DejaVuSans.ttf";
+}
+
+WindowHost::WindowHost(const Options& options) : options_(options) {}
+
+std::unique_ptr<WindowHost> WindowHost::Open(const Options& options, std::string* error) {
+  std::unique_ptr<WindowHost> host(new WindowHost(options));
+  if (!host->Init(error)) return nullptr;
+  return host;
+}
+
+bool WindowHost::Init(std::string* error) {
+  if (!HasEnv("SDL_VIDEODRIVER") && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Log::Write("window: no display, rendering offscreen");
+  }
+  // Touches and the mouse each feed the pointer themselves; neither should imitate the other.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_EXTERNAL_CONTEXT, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (error) *error = std::string("window: SDL video would not start: ") + SDL_GetError();
+    return false;
+  }
+  sdlStarted_ = true;
+  if (!CreateContext(error)) return false;
+  SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+  Log::Write("window: " + gl::DescribeContext());
+
+  std::string why;
+  std::unique_ptr<GlesRenderer> renderer = GlesRenderer::Create(&why);
+  uiPass_ = renderer ? UiPass::Create(options_.fontFile, &why) : nullptr;
+  if (!uiPass_) {
+    if (error) *error = "window: " + why;
+    return false;
+  }
+
+  // As the headless host: seed, then the store (it outlives the engine), then the engine.
+  Random::InitState(options_.seed ? *options_.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  prefsInstalled_ = true;
+  Prefs::Install(options_.dataDir.empty() ? PrefsStore::OpenInMemory() : PrefsStore::Open(options_.dataDir / kPrefsFileName));
+  engine_ = std::make_unique<Engine>();
+  input_ = &engine_->Module<Input>();
+  UpdateScreenSize();
+  engine_->Module<UiModule>();
+  renderer_ = renderer.get();
+  RenderModule& render = engine_->Module<RenderModule>();
+  render.SetRenderer(std::move(renderer));
+  render.AddPass("ui", 100, [this](Renderer& r, const DrawList& scene) {
+    uiPass_->Draw(r, *engine_, scene.width, scene.height);
+  });
+  if (options_.sound) engine_->Module<AudioModule>().UseBackend(MixerAudioBackend::Open());
+  engine_->Module<DeviceModule>().UseBackend(std::make_unique<SdlDeviceBackend>());
+  return true;
+}
+
+bool WindowHost::CreateContext(std::string* error) {
+  struct Attempt {
+    int profile, major, minor, samples;
+  };
+  const int ms = std::max(0, options_.multisample);
+  const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, ms}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, 0},
+                              {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, ms}, {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, 0}};
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  for (const Attempt& a : attempts) {
+    if (a.samples == 0 && ms == 0 && &a != &attempts[0] && &a != &attempts[2]) continue;
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, flags);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    if (context_) return true;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (error) *error = std::string("window: no OpenGL ES 3.0 or GL 3.3 context: ") + SDL_GetError();
+  return false;
+}
+
+WindowHost::~WindowHost() {
+  // The engine first (its teardown may still store values), then the store, then GL.
+  engine_.reset();
+  if (prefsInstalled_) Prefs::Uninstall();
+  uiPass_.reset();
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlStarted_) SDL_Quit();
+}
+
+void WindowHost::UpdateScreenSize() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  if (w > 0 && h > 0) input_->SetScreenSize(w, h);
+}
+
+Vec2 WindowHost::WindowToPixels(float x, float y) const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  float sx = static_cast<float>(width()) / static_cast<float>(std::max(1, ww));
+  float sy = static_cast<float>(height()) / static_cast<float>(std::max(1, wh));
+  // SDL counts y down from the top; the engine counts up from the bottom.
+  return {x * sx, static_cast<float>(height()) - y * sy};
+}
+
+void WindowHost::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  engine_->SetApplicationPaused(paused);
+}
+
+void WindowHost::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetPaused(true);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPaused(false);
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      SetPaused(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      SetPaused(false);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+        Vec2 p = WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        input_->InjectDown(p.x, p.y);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) {
+        Vec2 p = WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        input_->InjectMove(p.x, p.y);
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+        Vec2 p = WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        input_->InjectUp(p.x, p.y);
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // The first finger down is the pointer until it lifts; other fingers are ignored.
+      if (e.type == SDL_FINGERDOWN && finger_ < 0) finger_ = e.tfinger.fingerId;
+      if (e.tfinger.fingerId != finger_) break;
+      float x = e.tfinger.x * static_cast<float>(width()), y = (1.0f - e.tfinger.y) * static_cast<float>(height());
+      if (e.type == SDL_FINGERDOWN) input_->InjectDown(x, y);
+      else if (e.type == SDL_FINGERMOTION) input_->InjectMove(x, y);
+      else input_->InjectUp(x, y), finger_ = -1;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool WindowHost::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  return !closed_;
+}
+
+void WindowHost::Frame(float dt, RgbaImage* capture) {
+  PumpEvents();
+  const double start = Now();
+  engine_->Frame(dt);
+  if (capture) *capture = renderer_->ReadPixels();
+  const double cpu = Now() - start;
+  SDL_GL_SwapWindow(window_);
+  if (options_.stats) LogStats(dt, cpu);
+}
+
+void WindowHost::Run() {
+  double last = Now();
+  while (!closed_) {
+    double now = Now();
+    float dt = static_cast<float>(std::clamp(now - last, 0.0, static_cast<double>(options_.maxFrameTime)));
+    last = now;
+    Frame(dt);
+  }
+}
+
+void WindowHost::RunSeconds(float seconds, float dt, RgbaImage* capture) {
+  if (dt <= 0.0f) return;
+  int frames = std::max(1, static_cast<int>(std::ceil(seconds / dt - 1e-4f)));
+  for (int i = 0; i < frames && !closed_; ++i) Frame(dt, i == frames - 1 ? capture : nullptr);
+}
+
+void WindowHost::LogStats(double frameSeconds, double cpuSeconds) {
+  statSeconds_ += frameSeconds;
+  statCpu_ += cpuSeconds;
+  statDraws_ += renderer_->stats().drawCalls;
+  ++statFrames_;
+  if (statSeconds_ < 1.0) return;
+  char line[160];
+  std::snprintf(line, sizeof line, "stats: %d frames, frame %.2f ms, cpu %.2f ms, %.1f draw calls, %lld instances",
+                statFrames_, 1000.0 * statSeconds_ / statFrames_, 1000.0 * statCpu_ / statFrames_,
+                static_cast<double>(statDraws_) / statFrames_, static_cast<long long>(renderer_->stats().instances));
+  Log::Write(line);
+  statSeconds_ = statCpu_ = 0;
+  statDraws_ = 0;
+  statFrames_ = 0;
+}
+
+}  // namespace tov

@@ -1,0 +1,118 @@
+#pragma once
+// The window host: one engine in an SDL2 window with an OpenGL ES 3.0 context (desktop GL
+// 3.3 core where ES is missing), the GLES renderer and its UI pass, the SDL2_mixer sound
+// back end and the desktop device services. It sets up what the headless host does (the
+// random seed, the preferences store in the data folder, the input screen size) and feeds
+// the mouse's left button and touches as the one pointer, origin bottom left.
+// Losing the window's focus pauses the application (Engine::SetApplicationPaused) and
+// gaining it resumes; closing the window ends the run, the stored values on disk.
+//
+//   WindowHost::Options o{.dataDir = dir};
+//   auto host = WindowHost::Open(o, &error);
+//   host->engine().RegisterScene("GamePlay", BuildGamePlay);
+//   host->engine().LoadSceneNow("GamePlay");
+//   host->Run();
+//
+// Without DISPLAY or WAYLAND_DISPLAY and with SDL_VIDEODRIVER unset it renders offscreen
+// (SDL's EGL driver), which is how screenshots and tests run on machines with no screen.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/render/image.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace tov {
+
+class GlesRenderer;
+class UiPass;
+
+/// The font shipped under content/fonts ($TOVARIN_CONTENT_DIR if set, else the source tree's).
+std::filesystem::path DefaultFontFile();
+
+class WindowHost {
+ public:
+  struct Options {
+    /// Holds "prefs.db". Empty: the preferences live in memory only.
+    std::filesystem::path dataDir{};
+    int width = Input::kDefaultScreenWidth;
+    int height = Input::kDefaultScreenHeight;
+    std::string title = "Tovarin";
+    bool vsync = true;
+    /// Opens no visible window (screenshots, tests, benchmarks).
+    bool hidden = false;
+    /// Multisampled edges (0 for none); dropped when the driver refuses it.
+    int multisample = 4;
+    /// Plays sound through the mixer; off keeps the silent recording back end.
+    bool sound = true;
+    /// Logs frame time and draw calls once a second.
+    bool stats = false;
+    /// Real frame times are clamped to this, so a stall does not jump the game ahead.
+    float maxFrameTime = 0.1f;
+    /// Nullopt seeds the random source from the clock.
+    std::optional<uint64_t> seed{};
+    std::filesystem::path fontFile = DefaultFontFile();
+  };
+
+  /// Opens the window and the engine; null with `error` set (one line) on failure.
+  static std::unique_ptr<WindowHost> Open(const Options& options, std::string* error);
+  ~WindowHost();
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  Engine& engine() { return *engine_; }
+  Input& input() { return *input_; }
+  GlesRenderer& renderer() { return *renderer_; }
+  UiPass& uiPass() { return *uiPass_; }
+  const Options& options() const { return options_; }
+  /// Drawable size in pixels.
+  int width() const { return input_->screenWidth(); }
+  int height() const { return input_->screenHeight(); }
+
+  /// Handles the waiting window events; false once the window was closed.
+  bool PumpEvents();
+  /// One frame of `dt` seconds: events, Engine::Frame, then the picture is shown. With
+  /// `capture` the frame is also read back into it (top row first) before it is shown.
+  void Frame(float dt, RgbaImage* capture = nullptr);
+  /// Frames of real time (clamped) until the window is closed.
+  void Run();
+  /// Whole frames of `dt` until at least `seconds` have passed; the last one is captured
+  /// into `capture` when given. Stops early if the window is closed.
+  void RunSeconds(float seconds, float dt, RgbaImage* capture = nullptr);
+  bool closed() const { return closed_; }
+
+ private:
+  explicit WindowHost(const Options& options);
+  bool Init(std::string* error);
+  bool CreateContext(std::string* error);
+  void HandleEvent(const SDL_Event& e);
+  void SetPaused(bool paused);
+  void UpdateScreenSize();
+  Vec2 WindowToPixels(float x, float y) const;
+  void LogStats(double frameSeconds, double cpuSeconds);
+
+  Options options_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  std::unique_ptr<Engine> engine_;
+  Input* input_ = nullptr;
+  GlesRenderer* renderer_ = nullptr;
+  std::unique_ptr<UiPass> uiPass_;
+  bool sdlStarted_ = false;
+  bool prefsInstalled_ = false;
+  bool closed_ = false;
+  bool paused_ = false;
+  int64_t finger_ = -1;
+  // Once-a-second statistics.
+  double statSeconds_ = 0, statCpu_ = 0;
+  int64_t statDraws_ = 0;
+  int statFrames_ = 0;
+};
+
+}  // namespace tov
