@@ -1,0 +1,335 @@
+#include "platform/render/gles/gles_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/render/gles/gl_program.h"
+#include "platform/render/gles/scene_shaders.h"
+
+namespace tov {
+namespace {
+
+static_assert(sizeof(Vertex) == 10 * sizeof(float), "mesh vertices upload as they are");
+
+constexpr GLsizei kInstanceStride = sizeof(InstanceData);
+constexpr GLsizei kQuadStride = sizeof(ParticleQuad);
+
+void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+float Det3(const Mat4& m) {
+  return m.At(0, 0) * (m.At(1, 1) * m.At(2, 2) - m.At(1, 2) * m.At(2, 1)) -
+         m.At(0, 1) * (m.At(1, 0) * m.At(2, 2) - m.At(1, 2) * m.At(2, 0)) +
+         m.At(0, 2) * (m.At(1, 0) * m.At(2, 1) - m.At(1, 1) * m.At(2, 0));
+}
+
+// World-space centre and half extents of a mesh's bounds under `m`.
+struct WorldBox {
+  Vec3 centre, half;
+};
+WorldBox BoxOf(const Bounds& b, const Mat4& m) {
+  Vec3 c = b.Center(), e = b.Size() * 0.5f;
+  WorldBox out{m.TransformPoint(c), {}};
+  float* h[3] = {&out.half.x, &out.half.y, &out.half.z};
+  for (int r = 0; r < 3; ++r)
+    *h[r] = std::fabs(m.At(r, 0)) * e.x + std::fabs(m.At(r, 1)) * e.y + std::fabs(m.At(r, 2)) * e.z;
+  return out;
+}
+
+bool IsScenery(const WorldBox& b) { return std::max({b.half.x, b.half.y, b.half.z}) > GlesRenderer::kSceneryExtent; }
+
+// Material shininess: values up to 1 are a smoothness, larger ones a specular exponent.
+void Specular(float shininess, float& power, float& strength) {
+  if (shininess <= 0.0f) {
+    power = 1.0f, strength = 0.0f;
+  } else if (shininess <= 1.0f) {
+    power = 4.0f + shininess * 60.0f, strength = shininess * 0.6f;
+  } else {
+    power = shininess, strength = 0.4f;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<GlesRenderer> GlesRenderer::Create(std::string* error) {
+  std::unique_ptr<GlesRenderer> r(new GlesRenderer());
+  if (!r->Init(error)) return nullptr;
+  return r;
+}
+
+bool GlesRenderer::Init(std::string* error) {
+  meshProgram_ = gl::BuildProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error);
+  shadowProgram_ = meshProgram_ ? gl::BuildProgram("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
+  particleProgram_ = shadowProgram_ ? gl::BuildProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) : 0;
+  if (!particleProgram_) return false;
+  glGenBuffers(1, &instanceBuffer_);
+  glGenBuffers(1, &cornerBuffer_);
+  const float corners[8] = {-1, -1, 1, -1, 1, 1, -1, 1};
+  glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  shadowQuads_ = MakeQuadStream();
+  particleQuads_ = MakeQuadStream();
+  return true;
+}
+
+GlesRenderer::~GlesRenderer() {
+  for (auto& [id, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (QuadStream* s : {&shadowQuads_, &particleQuads_}) {
+    glDeleteVertexArrays(1, &s->vao);
+    glDeleteBuffers(1, &s->instances);
+  }
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteBuffers(1, &cornerBuffer_);
+  for (GLuint p : {meshProgram_, shadowProgram_, particleProgram_}) glDeleteProgram(p);
+}
+
+GlesRenderer::QuadStream GlesRenderer::MakeQuadStream() {
+  QuadStream s;
+  glGenVertexArrays(1, &s.vao);
+  glGenBuffers(1, &s.instances);
+  glBindVertexArray(s.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, s.instances);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kQuadStride, Offset(offsetof(ParticleQuad, position)));
+  glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kQuadStride, Offset(offsetof(ParticleQuad, color)));
+  glVertexAttribDivisor(2, 1);
+  glBindVertexArray(0);
+  return s;
+}
+
+GlesRenderer::GpuMesh& GlesRenderer::MeshFor(const MeshPtr& mesh) {
+  auto [it, added] = meshes_.try_emplace(mesh->Id());
+  GpuMesh& g = it->second;
+  if (!added) return g;
+  const MeshData& data = mesh->Data();
+  g.mesh = mesh;
+  g.indexCount = static_cast<GLsizei>(data.indices.size());
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ibo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)), data.indices.data(), GL_STATIC_DRAW);
+  for (GLuint a = 3; a <= 7; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  return g;
+}
+
+void GlesRenderer::ForgetDeadMeshes() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (!it->second.mesh.expired()) {
+      ++it;
+      continue;
+    }
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vbo);
+    glDeleteBuffers(1, &it->second.ibo);
+    it = meshes_.erase(it);
+  }
+}
+
+void GlesRenderer::OnBeginFrame(int width, int height, Color clearColor) {
+  width_ = width, height_ = height;
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlesRenderer::OnSubmit(const DrawList& list) {
+  if (++frame_ % 120 == 0) ForgetDeadMeshes();
+  if (!list.hasCamera) return;
+  const Mat4 viewProjection = list.camera.projection * list.camera.view;
+  FindShadowPlane(list);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(list.camera.frontFaceClockwise ? GL_CW : GL_CCW);
+  glCullFace(GL_BACK);
+  DrawBatches(list, viewProjection);
+  DrawShadows(list, viewProjection);
+  DrawParticles(list, viewProjection);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+void GlesRenderer::OnEndFrame() {}
+
+void GlesRenderer::FindShadowPlane(const DrawList& list) {
+  if (fixedShadowPlane_) {
+    shadowPlane_ = *fixedShadowPlane_;
+    return;
+  }
+  float lowestCentre = INFINITY, lowestBottom = INFINITY;
+  for (const DrawBatch& b : list.batches)
+    for (const InstanceData& inst : b.instances) {
+      WorldBox box = BoxOf(b.mesh->GetBounds(), inst.world);
+      if (IsScenery(box)) continue;
+      lowestCentre = std::min(lowestCentre, box.centre.y);
+      lowestBottom = std::min(lowestBottom, box.centre.y - box.half.y);
+    }
+  if (!std::isfinite(lowestCentre)) return;  // nothing casts: keep the last plane
+  float floor = -INFINITY;
+  for (const DrawBatch& b : list.batches)
+    for (const InstanceData& inst : b.instances) {
+      WorldBox box = BoxOf(b.mesh->GetBounds(), inst.world);
+      float top = box.centre.y + box.half.y;
+      if (IsScenery(box) && top <= lowestCentre) floor = std::max(floor, top);
+    }
+  shadowPlane_ = std::isfinite(floor) ? floor : lowestBottom;
+}
+
+void GlesRenderer::DrawBatches(const DrawList& list, const Mat4& viewProjection) {
+  // Every batch's instances go into one buffer; each draw points into its part.
+  frameInstances_.clear();
+  std::vector<size_t> first, order;
+  for (const DrawBatch& b : list.batches) {
+    first.push_back(frameInstances_.size());
+    frameInstances_.insert(frameInstances_.end(), b.instances.begin(), b.instances.end());
+  }
+  auto translucent = [&](size_t i) {
+    return std::any_of(list.batches[i].instances.begin(), list.batches[i].instances.end(),
+                       [](const InstanceData& d) { return d.color.a < 0.999f; });
+  };
+  for (size_t i = 0; i < list.batches.size(); ++i)
+    if (!translucent(i)) order.push_back(i);
+  const size_t opaqueCount = order.size();
+  for (size_t i = 0; i < list.batches.size(); ++i)
+    if (translucent(i)) order.push_back(i);
+
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frameInstances_.size() * sizeof(InstanceData)), frameInstances_.data(), GL_STREAM_DRAW);
+  glUseProgram(meshProgram_);
+  glUniformMatrix4fv(Uniform(meshProgram_, "uViewProjection"), 1, GL_FALSE, viewProjection.m);
+  glUniform3f(Uniform(meshProgram_, "uLightDirection"), list.lightDirection.x, list.lightDirection.y, list.lightDirection.z);
+  glUniform3f(Uniform(meshProgram_, "uLightColor"), list.lightColor.r, list.lightColor.g, list.lightColor.b);
+  glUniform3f(Uniform(meshProgram_, "uAmbient"), list.ambientColor.r, list.ambientColor.g, list.ambientColor.b);
+  glUniform3f(Uniform(meshProgram_, "uEye"), list.camera.eye.x, list.camera.eye.y, list.camera.eye.z);
+  glUniform1f(Uniform(meshProgram_, "uShadowPlane"), shadowPlane_);
+  const GLint power = Uniform(meshProgram_, "uSpecPower"), strength = Uniform(meshProgram_, "uSpecStrength"),
+              contact = Uniform(meshProgram_, "uContact");
+
+  for (size_t k = 0; k < order.size(); ++k) {
+    const DrawBatch& b = list.batches[order[k]];
+    if (b.instances.empty() || b.mesh->Data().Empty()) continue;
+    const bool blended = k >= opaqueCount;
+    if (blended) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    }
+    bool mirrored = false, scenery = false;
+    for (const InstanceData& inst : b.instances) {
+      mirrored = mirrored || Det3(inst.world) < 0.0f;
+      scenery = scenery || IsScenery(BoxOf(b.mesh->GetBounds(), inst.world));
+    }
+    // A mirroring instance turns its faces inside out, so its batch draws both sides.
+    if (mirrored) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    float p = 1, s = 0;
+    Specular(b.material ? b.material->shininess : 0.0f, p, s);
+    // The game's objects are toys: every one gets at least a plastic gloss.
+    if (!scenery && s < 0.18f) p = 40.0f, s = 0.18f;
+    glUniform1f(power, p);
+    glUniform1f(strength, s);
+    glUniform1f(contact, scenery ? 0.0f : 0.35f);
+
+    GpuMesh& g = MeshFor(b.mesh);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t base = first[order[k]] * sizeof(InstanceData);
+    for (GLuint c = 0; c < 4; ++c)
+      glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + offsetof(InstanceData, world) + c * 4 * sizeof(float)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + offsetof(InstanceData, color)));
+    const auto n = static_cast<GLsizei>(b.instances.size());
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, n);
+    CountDraw(static_cast<int64_t>(b.mesh->Data().TriangleCount()) * n, n);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlesRenderer::StreamQuads(const QuadStream& s, const std::vector<ParticleQuad>& quads) {
+  glBindBuffer(GL_ARRAY_BUFFER, s.instances);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(ParticleQuad)), quads.data(), GL_STREAM_DRAW);
+  glBindVertexArray(s.vao);
+  glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(quads.size()));
+  CountDraw(2 * static_cast<int64_t>(quads.size()), static_cast<int64_t>(quads.size()));
+}
+
+void GlesRenderer::DrawShadows(const DrawList& list, const Mat4& viewProjection) {
+  // Each small object's shadow lies on the plane where the light through its centre meets
+  // it, wider and fainter the higher the object floats.
+  shadows_.clear();
+  const Vec3 d = list.lightDirection;
+  const float down = d.y < -0.2f ? d.y : -0.2f;
+  for (const DrawBatch& b : list.batches)
+    for (const InstanceData& inst : b.instances) {
+      WorldBox box = BoxOf(b.mesh->GetBounds(), inst.world);
+      if (IsScenery(box) || inst.color.a < 0.05f) continue;
+      float lift = std::max(0.0f, box.centre.y - box.half.y - shadowPlane_);
+      float t = (shadowPlane_ - box.centre.y) / down;
+      Vec3 at{box.centre.x + d.x * t, shadowPlane_ + 0.01f, box.centre.z + d.z * t};
+      float radius = std::max(box.half.x, box.half.z) * 1.45f + lift * 0.3f;
+      float alpha = 0.5f * inst.color.a / (1.0f + lift * 1.5f);
+      shadows_.push_back({at, radius, {0, 0, 0, alpha}});
+    }
+  if (shadows_.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(shadowProgram_);
+  glUniformMatrix4fv(Uniform(shadowProgram_, "uViewProjection"), 1, GL_FALSE, viewProjection.m);
+  StreamQuads(shadowQuads_, shadows_);
+}
+
+void GlesRenderer::DrawParticles(const DrawList& list, const Mat4& viewProjection) {
+  if (list.particles.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(particleProgram_);
+  glUniformMatrix4fv(Uniform(particleProgram_, "uViewProjection"), 1, GL_FALSE, viewProjection.m);
+  glUniform3f(Uniform(particleProgram_, "uRight"), list.camera.right.x, list.camera.right.y, list.camera.right.z);
+  glUniform3f(Uniform(particleProgram_, "uUp"), list.camera.up.x, list.camera.up.y, list.camera.up.z);
+  StreamQuads(particleQuads_, list.particles);
+  CountParticles(static_cast<int64_t>(list.particles.size()));
+}
+
+RgbaImage GlesRenderer::ReadPixels() const {
+  RgbaImage img(width_, height_);
+  if (img.empty()) return img;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, img.bytes().data());
+  img.FlipRows();
+  for (size_t i = 3; i < img.bytes().size(); i += 4) img.bytes()[i] = 255;  // the window is opaque
+  return img;
+}
+
+}  // namespace tov

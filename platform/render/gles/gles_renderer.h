@@ -1,0 +1,81 @@
+#pragma once
+// The OpenGL ES 3.0 renderer of the window host. Per frame: clear; one instanced draw per
+// batch (opaque batches first, then those with translucent instances); one instanced
+// draw of soft shadow discs under the small objects; one of the particles. The UI pass
+// (ui_pass.h) draws on top. Needs a current GL context for its whole life.
+//
+// The shadow plane is where shadows fall and where the contact darkening is deepest:
+// unless set, it is the top of the highest large object (the box floor) below the small
+// objects, or else the bottom of the lowest small object.
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/render/image.h"
+#include "platform/render/renderer.h"
+
+namespace tov {
+
+class GlesRenderer : public Renderer {
+ public:
+  /// Objects whose world bounds reach further than this from their centre (in world
+  /// units) are scenery: they cast no disc shadow and get no contact darkening.
+  static constexpr float kSceneryExtent = 2.0f;
+
+  /// Builds the shaders in the current context; null with `error` set when they fail.
+  static std::unique_ptr<GlesRenderer> Create(std::string* error);
+  ~GlesRenderer() override;
+
+  /// Fixes the shadow plane at world height `y`; nullopt finds it each frame (see above).
+  void SetShadowPlane(std::optional<float> y) { fixedShadowPlane_ = y; }
+  /// The plane used in the last frame.
+  float shadowPlane() const { return shadowPlane_; }
+  /// The frame buffer as an image (top row first), of the last frame's size.
+  RgbaImage ReadPixels() const;
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ protected:
+  void OnBeginFrame(int width, int height, Color clearColor) override;
+  void OnSubmit(const DrawList& list) override;
+  void OnEndFrame() override;
+
+ private:
+  struct GpuMesh {
+    std::weak_ptr<const Mesh> mesh;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+  };
+  struct QuadStream {
+    GLuint vao = 0, instances = 0;
+  };
+
+  GlesRenderer() = default;
+  bool Init(std::string* error);
+  GpuMesh& MeshFor(const MeshPtr& mesh);
+  void ForgetDeadMeshes();
+  void DrawBatches(const DrawList& list, const Mat4& viewProjection);
+  void DrawShadows(const DrawList& list, const Mat4& viewProjection);
+  void DrawParticles(const DrawList& list, const Mat4& viewProjection);
+  void FindShadowPlane(const DrawList& list);
+  QuadStream MakeQuadStream();
+  void StreamQuads(const QuadStream& s, const std::vector<ParticleQuad>& quads);
+
+  GLuint meshProgram_ = 0, shadowProgram_ = 0, particleProgram_ = 0;
+  GLuint instanceBuffer_ = 0, cornerBuffer_ = 0;
+  QuadStream shadowQuads_, particleQuads_;
+  std::map<uint32_t, GpuMesh> meshes_;
+  std::vector<InstanceData> frameInstances_;
+  std::vector<ParticleQuad> shadows_;
+  std::optional<float> fixedShadowPlane_;
+  float shadowPlane_ = 0.0f;
+  int width_ = 0, height_ = 0;
+  uint64_t frame_ = 0;
+};
+
+}  // namespace tov

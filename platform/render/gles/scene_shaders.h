@@ -1,0 +1,147 @@
+#pragma once
+// The scene's shaders (GLSL ES 3.00 bodies; gl_program.cpp adds the version line).
+//
+// Meshes: a directional light wrapped a little past the terminator so shapes stay soft, a
+// sky-and-ground ambient, a specular highlight, a faint rim, and for the small objects a
+// darker outline and a contact darkening near the shadow plane, so the heap reads as
+// round things lying in it.
+// Shadows: one flat soft disc per small object on the shadow plane, below it along the
+// light. Particles: soft round billboards with a bright core.
+namespace tov::shaders {
+
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aTint;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vColor = aColor * aTint;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform float uSpecPower;
+uniform float uSpecStrength;
+uniform float uContact;
+uniform float uShadowPlane;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 l = -uLightDirection;
+  vec3 v = normalize(uEye - vWorld);
+  float diffuse = clamp((dot(n, l) + 0.15) / 1.15, 0.0, 1.0);
+  vec3 ambient = uAmbient * mix(0.5, 1.1, 0.5 + 0.5 * n.y);
+  float contact = mix(1.0 - uContact, 1.0, smoothstep(0.0, 0.7, vWorld.y - uShadowPlane));
+  // Small objects darken toward their outline, which rounds them off seen from above.
+  float edge = mix(1.0 - uContact * 0.8, 1.0, smoothstep(0.0, 0.65, max(dot(n, v), 0.0)));
+  vec3 lit = vColor.rgb * (ambient * contact + uLightColor * diffuse * mix(0.55, 0.72, contact)) * edge;
+  if (uSpecStrength > 0.0) {
+    vec3 h = normalize(l + v);
+    lit += uLightColor * pow(max(dot(n, h), 0.0), uSpecPower) * uSpecStrength;
+  }
+  lit += uAmbient * pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.2;
+  fragColor = vec4(lit * vColor.a, vColor.a);
+}
+)";
+
+// Quads from a (-1..1) corner and one ParticleQuad per instance.
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCentreSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out float vAlpha;
+void main() {
+  vec3 p = aCentreSize.xyz + vec3(aCorner.x, 0.0, aCorner.y) * aCentreSize.w;
+  vUv = aCorner;
+  vAlpha = aColor.a;
+  gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+in vec2 vUv;
+in float vAlpha;
+out vec4 fragColor;
+void main() {
+  float a = vAlpha * (1.0 - smoothstep(0.15, 1.0, length(vUv)));
+  fragColor = vec4(0.0, 0.0, 0.0, a);
+}
+)";
+
+inline constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCentreSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec3 p = aCentreSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * (aCentreSize.w * 0.5);
+  vUv = aCorner;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  float d = length(vUv);
+  float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, d));
+  vec3 c = mix(vColor.rgb, vec3(1.0), (1.0 - smoothstep(0.0, 0.45, d)) * 0.5);
+  fragColor = vec4(c * a, a);
+}
+)";
+
+inline constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Textures hold premultiplied colour.
+inline constexpr const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTexture, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
+}
+)";
+
+}  // namespace tov::shaders

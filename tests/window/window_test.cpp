@@ -1,0 +1,298 @@
+// The game in a window, rendered by Mesa's software renderer through SDL's offscreen
+// driver: a small play box with a few objects and a timer text, written as a PNG and
+// checked pixel by pixel; and the window's events as the engine sees them.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "platform/core/engine.h"
+#include "platform/host/object_path.h"
+#include "platform/host/sdl/run_window.h"
+#include "platform/host/sdl/window_host.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/camera.h"
+#include "platform/render/gles/gles_renderer.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/png_file.h"
+#include "platform/render/render_module.h"
+#include "platform/ui/ui.h"
+#include "support/temp_dir.h"
+
+namespace tov {
+namespace {
+
+constexpr int kWidth = 360, kHeight = 640;  // canvas scale 1/3
+
+struct Box {
+  Vec3 redSphere{-2.0f, 0.6f, 3.0f};
+  Vec3 blueCube{2.0f, 0.5f, -3.0f};
+};
+
+void AddRenderer(Scene& s, const char* name, const MeshPtr& mesh, const MaterialPtr& material, Vec3 at, Vec3 scale = Vec3::One()) {
+  GameObject* obj = s.CreateObject(name);
+  obj->SetPosition(at);
+  obj->SetLocalScale(scale);
+  obj->AddComponent<MeshRenderer>(mesh, material);
+}
+
+// A top-down play box: floor, four walls, two red spheres, a blue cube and a yellow
+// cylinder; a timer text on its panel at the top and a coin at the bottom left.
+void BuildBox(Scene& s) {
+  GameObject* cam = s.CreateObject("Main Camera");
+  cam->tag = "MainCamera";
+  cam->SetPosition({0, 15, 0});
+  cam->SetEulerAngles({90, 0, 0});
+  cam->AddComponent<Camera>()->backgroundColor = {0.2f, 0.25f, 0.35f, 1};
+
+  MeshPtr cube = MakeMesh("Cube", primitives::Box({1, 1, 1}));
+  MeshPtr sphere = MakeMesh("Sphere", primitives::Sphere(0.6f));
+  MeshPtr cylinder = MakeMesh("Cylinder", primitives::Cylinder(0.5f, 1.0f));
+  MaterialPtr floor = MakeMaterial("Floor", {0.55f, 0.75f, 0.5f, 1});
+  MaterialPtr wall = MakeMaterial("Wall", {0.6f, 0.45f, 0.3f, 1});
+  AddRenderer(s, "Floor", cube, floor, {0, -0.25f, 0}, {9, 0.5f, 16});
+  AddRenderer(s, "WallL", cube, wall, {-4.75f, 0.5f, 0}, {0.5f, 1.5f, 16});
+  AddRenderer(s, "WallR", cube, wall, {4.75f, 0.5f, 0}, {0.5f, 1.5f, 16});
+  AddRenderer(s, "WallN", cube, wall, {0, 0.5f, 8.25f}, {10, 1.5f, 0.5f});
+  AddRenderer(s, "WallS", cube, wall, {0, 0.5f, -8.25f}, {10, 1.5f, 0.5f});
+  Box box;
+  MaterialPtr red = MakeMaterial("Red", {0.9f, 0.12f, 0.12f, 1});
+  AddRenderer(s, "Apple", sphere, red, box.redSphere);
+  AddRenderer(s, "Apple", sphere, red, {-1.0f, 0.6f, -5.0f});
+  AddRenderer(s, "Dice", cube, MakeMaterial("Blue", {0.15f, 0.3f, 0.95f, 1}), box.blueCube);
+  AddRenderer(s, "Drum", cylinder, MakeMaterial("Yellow", {0.95f, 0.85f, 0.2f, 1}), {0, 0.5f, 0});
+
+  GameObject* canvas = s.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  auto element = [&](const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+    GameObject* obj = s.CreateObject(name, parent);
+    auto* rt = obj->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
+    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(pos);
+    return obj;
+  };
+  GameObject* panel = element("TimerPanel", canvas, {0.5f, 1}, {0, -60}, {600, 180});
+  panel->AddComponent<Image>()->sprite = std::make_shared<Sprite>(Sprite{.name = "timmerBg"});
+  GameObject* timer = element("Timer", panel, {0.5f, 0.5f}, {0, 0}, {600, 180});
+  auto* text = timer->AddComponent<Text>();
+  text->text = "01:23";
+  text->fontSize = 120;
+  text->alignment = TextAnchor::MiddleCenter;
+  text->color = Color::White();
+  element("Coin", canvas, {0, 0}, {40, 40}, {150, 150})->AddComponent<Image>()->sprite =
+      std::make_shared<Sprite>(Sprite{.name = "coin", .generator = "coin"});
+}
+
+std::unique_ptr<WindowHost> OpenHost(const std::filesystem::path& dataDir = {}) {
+  WindowHost::Options o;
+  o.width = kWidth;
+  o.height = kHeight;
+  o.hidden = true;
+  o.sound = false;
+  o.vsync = false;
+  o.seed = 1;
+  o.dataDir = dataDir;
+  std::string error;
+  auto host = WindowHost::Open(o, &error);
+  EXPECT_TRUE(host) << error;
+  return host;
+}
+
+// The pixel under a screen point (origin bottom left) of a top-down PNG.
+Rgba8 PixelAt(const RgbaImage& img, Vec2 screen) {
+  int x = std::clamp(static_cast<int>(screen.x), 0, img.width() - 1);
+  int y = std::clamp(img.height() - 1 - static_cast<int>(screen.y), 0, img.height() - 1);
+  return img.At(x, y);
+}
+
+class WindowRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host = OpenHost();
+    ASSERT_TRUE(host);
+    host->engine().RegisterScene("Box", BuildBox);
+    host->engine().LoadSceneNow("Box");
+    // A few frames only: the software renderer is slow on small machines.
+    host->RunSeconds(0.1f, 1.0f / 30, &shot);
+    ASSERT_TRUE(WritePng(dir / "box.png", shot));
+    auto back = ReadPng(dir / "box.png");
+    ASSERT_TRUE(back);
+    png = *back;
+    if (const char* keep = std::getenv("TOVARIN_KEEP_SHOT")) WritePng(keep, shot);
+  }
+  testing::TempDir dir;
+  std::unique_ptr<WindowHost> host;
+  RgbaImage shot, png;
+};
+
+TEST_F(WindowRenderTest, TheScreenshotIsThePictureAndNotBlank) {
+  ASSERT_EQ(png.width(), kWidth);
+  ASSERT_EQ(png.height(), kHeight);
+  EXPECT_EQ(png.bytes(), shot.bytes());
+  std::set<uint32_t> colours;
+  for (int y = 0; y < png.height(); y += 3)
+    for (int x = 0; x < png.width(); x += 3) {
+      Rgba8 p = png.At(x, y);
+      colours.insert(static_cast<uint32_t>(p.r) << 16 | static_cast<uint32_t>(p.g) << 8 | p.b);
+    }
+  EXPECT_GT(colours.size(), 200u);
+}
+
+TEST_F(WindowRenderTest, ObjectsAreWhereTheCameraPutsThem) {
+  Camera* cam = Camera::main();
+  ASSERT_TRUE(cam);
+  Box box;
+  Vec3 red = cam->WorldToScreenPoint(box.redSphere);
+  Vec3 blue = cam->WorldToScreenPoint(box.blueCube);
+  Rgba8 r = PixelAt(png, {red.x, red.y}), b = PixelAt(png, {blue.x, blue.y});
+  EXPECT_GT(r.r, r.g + 80) << "red sphere";
+  EXPECT_GT(r.r, r.b + 80) << "red sphere";
+  EXPECT_GT(b.b, b.r + 80) << "blue cube";
+  // Between them lies the green floor, lit and in its shadow-free middle.
+  Vec3 floor = cam->WorldToScreenPoint({2.5f, 0, 2.5f});
+  Rgba8 f = PixelAt(png, {floor.x, floor.y});
+  EXPECT_GT(f.g, f.r);
+  EXPECT_GT(f.g, f.b);
+  // A shadow darkens the floor right beside the sphere, on the side away from the light.
+  Vec3 light = host->engine().Module<RenderModule>().lightDirection;
+  Vec3 beside = cam->WorldToScreenPoint(box.redSphere + Normalize({light.x, 0, light.z}) * 0.75f + Vec3{0, -0.6f, 0});
+  Rgba8 s = PixelAt(png, {beside.x, beside.y});
+  EXPECT_LT(s.g + 15, f.g) << "shadow beside the sphere";
+}
+
+TEST_F(WindowRenderTest, TextIsWhereTheLayoutPutsIt) {
+  GameObject* timer = ResolvePath(host->engine(), "Canvas/TimerPanel/Timer");
+  ASSERT_TRUE(timer);
+  std::optional<Rect> rect = host->engine().Module<UiModule>().ScreenRect(timer);
+  ASSERT_TRUE(rect);
+  // White glyph pixels on the dark panel, centred in the text's rectangle.
+  double sumX = 0, sumY = 0;
+  int count = 0;
+  for (int y = 0; y < png.height(); ++y)
+    for (int x = 0; x < png.width(); ++x) {
+      Rgba8 p = png.At(x, y);
+      if (p.r < 230 || p.g < 230 || p.b < 230) continue;
+      Vec2 screen{static_cast<float>(x) + 0.5f, static_cast<float>(png.height() - y) - 0.5f};
+      if (!rect->Contains(screen)) continue;
+      sumX += screen.x, sumY += screen.y, ++count;
+    }
+  ASSERT_GT(count, 150);
+  EXPECT_NEAR(sumX / count, rect->center().x, rect->width * 0.05);
+  EXPECT_NEAR(sumY / count, rect->center().y, rect->height * 0.15);
+  // The coin at the bottom left shows gold.
+  GameObject* coin = ResolvePath(host->engine(), "Canvas/Coin");
+  Rect coinRect = *host->engine().Module<UiModule>().ScreenRect(coin);
+  Rgba8 c = PixelAt(png, coinRect.center() - Vec2{0, coinRect.height * 0.25f});  // its face, below the star
+  EXPECT_GT(c.r, 200);
+  EXPECT_GT(c.g, 120);
+  EXPECT_LT(c.b, 120);
+}
+
+TEST_F(WindowRenderTest, EachBatchIsOneDrawAndTheInterfaceIsOne) {
+  const DrawList& list = host->engine().Module<RenderModule>().lastDrawList();
+  // Floor and walls, spheres, cube, cylinder: one draw each; then the shadows, then the UI.
+  EXPECT_EQ(list.batches.size(), 5u);
+  EXPECT_EQ(host->renderer().stats().drawCalls, static_cast<int>(list.batches.size()) + 2);
+  EXPECT_NEAR(host->renderer().shadowPlane(), 0.0f, 1e-4f);
+}
+
+// Records what the application is told.
+class PauseProbe : public Component {
+  TOV_COMPONENT(PauseProbe)
+ public:
+  void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+  std::vector<bool> calls;
+};
+
+void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+SDL_Event MouseButton(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event WindowEvent(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+
+TEST(WindowHostTest, MouseFocusAndCloseReachTheEngine) {
+  testing::TempDir dir;
+  {
+    auto host = OpenHost(dir.path());
+    ASSERT_TRUE(host);
+    host->engine().RegisterScene("Empty", [](Scene& s) { s.CreateObject("Probe")->AddComponent<PauseProbe>(); });
+    host->engine().LoadSceneNow("Empty");
+    auto* probe = host->engine().activeScene()->FindRoot("Probe")->GetComponent<PauseProbe>();
+    Input& input = host->input();
+
+    // SDL counts y from the top; the engine from the bottom.
+    Push(MouseButton(SDL_MOUSEBUTTONDOWN, 30, 100));
+    host->Frame(1.0f / 30);
+    EXPECT_TRUE(input.pressedThisFrame());
+    EXPECT_EQ(input.pointerPosition(), (Vec2{30, kHeight - 100}));
+    SDL_Event right = MouseButton(SDL_MOUSEBUTTONUP, 50, 50);
+    right.button.button = SDL_BUTTON_RIGHT;
+    Push(right);
+    host->Frame(1.0f / 30);
+    EXPECT_TRUE(input.held()) << "only the left button is the pointer";
+    Push(MouseButton(SDL_MOUSEBUTTONUP, 40, 120));
+    host->Frame(1.0f / 30);
+    EXPECT_TRUE(input.releasedThisFrame());
+    EXPECT_EQ(input.pointerPosition(), (Vec2{40, kHeight - 120}));
+
+    // A touch is the same pointer, in fractions of the window.
+    SDL_Event touch{};
+    touch.type = SDL_FINGERDOWN;
+    touch.tfinger.fingerId = 7;
+    touch.tfinger.x = 0.25f;
+    touch.tfinger.y = 0.75f;
+    Push(touch);
+    host->Frame(1.0f / 30);
+    EXPECT_TRUE(input.pressedThisFrame());
+    EXPECT_EQ(input.pointerPosition(), (Vec2{kWidth * 0.25f, kHeight * 0.25f}));
+
+    Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    host->Frame(1.0f / 30);
+    EXPECT_EQ(probe->calls, (std::vector<bool>{true, false}));
+
+    ASSERT_TRUE(Prefs::SetInt("Coins", 250));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    host->Run();  // returns once the window is closed
+    EXPECT_TRUE(host->closed());
+  }
+  auto store = PrefsStore::Open(dir / "prefs.db");
+  EXPECT_EQ(store->GetInt("Coins"), 250);
+}
+
+TEST(RunWindowTest, AnUnknownSceneOrAFailingSetupEndsWithAReason) {
+  testing::TempDir dir;
+  auto setup = [](Engine& e) {
+    e.RegisterScene("Box", BuildBox);
+    return std::string();
+  };
+  EXPECT_EQ(RenderSceneToPng(setup, "Nowhere", 0.1f, dir / "x.png"), "window: no scene named \"Nowhere\"");
+  EXPECT_EQ(RenderSceneToPng([](Engine&) { return std::string("levels.json: 3:4: bad"); }, "Box", 0.1f, dir / "x.png"),
+            "levels.json: 3:4: bad");
+  EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
+  EXPECT_EQ(RenderSceneToPng(setup, "Box", 0.1f, dir / "box.png"), "");
+  auto png = ReadPng(dir / "box.png");
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->width(), Input::kDefaultScreenWidth);
+}
+
+}  // namespace
+}  // namespace tov
