@@ -33,6 +33,7 @@ ObjectRec* WorldImpl::Find(const GameObject* obj) {
 }
 
 void WorldImpl::MarkDirty(ObjectRec& r) {
+  ++changes;
   if (r.dirty) return;
   r.dirty = true;
   dirty.push_back(&r);
@@ -114,7 +115,6 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
   w.Flush();
   w.SyncIn();
   w.world.stepSimulation(dt, 0, dt);
-  w.aabbsFresh = false;
   w.SyncOut();
   w.FindOverlaps();
   w.DiffOverlaps();
@@ -136,11 +136,8 @@ struct LayerRayCallback : btCollisionWorld::ClosestRayResultCallback {
   LayerRayCallback(const btVector3& from, const btVector3& to, uint32_t mask)
       : ClosestRayResultCallback(from, to), layerMask(mask) {}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    auto* rec = static_cast<const ObjectRec*>(co->getUserPointer());
-    if (!rec || !co->hasContactResponse()) return false;
-    int layer = rec->obj->layer;
+  bool Accepts(const ObjectRec& rec) const {
+    int layer = rec.obj->layer;
     return layer >= 0 && layer < 32 && ((layerMask >> layer) & 1u);
   }
 
@@ -164,12 +161,21 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   auto& w = *impl_;
   w.Flush();
   w.SyncIn();
-  w.RefreshAabbs();
   // Bullet needs a finite ray.
   const float reach = std::min(maxDistance, 1e6f);
   btVector3 from = physics_detail::ToBt(origin), to = physics_detail::ToBt(origin + dir * reach);
+  btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
   LayerRayCallback cb(from, to, layerMask);
-  w.world.rayTest(from, to, cb);
+  // Each object where it is now, without touching Bullet's broadphase (see world_internal.h).
+  w.CollectWorldObjects();
+  for (const physics_detail::WorldObject& o : w.worldObjects) {
+    if (!cb.Accepts(*o.rec)) continue;
+    btScalar param = cb.m_closestHitFraction;
+    btVector3 normal;
+    if (!btRayAabb(from, to, o.aabbMin, o.aabbMax, param, normal)) continue;
+    btCollisionWorld::rayTestSingle(fromT, toT, o.object, o.object->getCollisionShape(), o.object->getWorldTransform(),
+                                    cb);
+  }
   if (!cb.hasHit()) return false;
   auto* rec = static_cast<ObjectRec*>(cb.m_collisionObject->getUserPointer());
   Collider* collider = nullptr;

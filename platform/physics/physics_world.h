@@ -64,7 +64,7 @@ class PhysicsWorld : public EngineModule {
   bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfiniteDistance,
                uint32_t layerMask = kAllLayers);
 
-  /// Bodies built in the world, and those of them that are not asleep.
+  /// Dynamic bodies built in the world, and those of them that are not asleep.
   size_t BodyCount() const;
   size_t AwakeBodyCount() const;
 

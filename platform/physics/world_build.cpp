@@ -175,7 +175,7 @@ void WorldImpl::Unbuild(ObjectRec& r) {
   if (!r.built) return;
   if (!r.triggers.empty()) triggersChanged = true;
   if (r.rigid) {
-    world.removeRigidBody(r.rigid.get());
+    if (r.rigid->getBroadphaseHandle()) world.removeRigidBody(r.rigid.get());
     if (r.body) r.body->rec_ = nullptr;
   }
   for (auto& co : r.own)
@@ -281,7 +281,8 @@ void WorldImpl::Build(ObjectRec& r) {
     if (kinematic || !def.sleepingAllowed) rb.setActivationState(DISABLE_DEACTIVATION);
     int group = kinematic ? kKinematicGroup : kDynamicGroup;
     int mask = shape == &emptyShape ? 0 : kinematic ? kFixedMask : kDynamicMask;
-    world.addRigidBody(&rb, group, mask);
+    // A kinematic body with nothing solid only marks its object as carrying a body.
+    if (!kinematic || shape != &emptyShape) world.addRigidBody(&rb, group, mask);
     if (!kinematic) {
       rb.setLinearVelocity(ToBt(body->velocity_));
       rb.setAngularVelocity(ToBt(body->angularVelocity_));
@@ -331,7 +332,7 @@ void WorldImpl::Push(ObjectRec& r, uint64_t version) {
       rb.setInterpolationWorldTransform(rb.getWorldTransform());
       rb.activate(true);
     }
-    world.updateSingleAabb(&rb);
+    if (rb.getBroadphaseHandle()) world.updateSingleAabb(&rb);
   }
   for (Part& p : r.solids) {
     if (p.object == r.rigid.get()) continue;
@@ -364,6 +365,12 @@ void WorldImpl::WakeAround(btCollisionObject& co) {
 }
 
 void WorldImpl::SyncOut() {
+  // Siblings share their parent's world transform: work it out once per parent (the same
+  // arithmetic GameObject::SetPosition / SetRotation do).
+  const GameObject* parent = nullptr;
+  uint64_t parentVersion = 0;
+  Mat4 parentInverse;
+  Quat parentRotationInverse;
   for (ObjectRec* r : dynamics) {
     btRigidBody& rb = *r->rigid;
     bool active = rb.isActive();
@@ -376,8 +383,19 @@ void WorldImpl::SyncOut() {
     Vec3 pos = FromBt(t.getOrigin());
     if (r->offset != Vec3{}) pos -= rot.Rotate(r->offset);
     GameObject& o = *r->obj;
-    o.SetPosition(pos);
-    o.SetRotation(rot);
+    if (const GameObject* p = o.parent()) {
+      if (p != parent || p->TransformVersion() != parentVersion) {
+        parent = p;
+        parentVersion = p->TransformVersion();
+        parentInverse = p->LocalToWorld().Inverse();
+        parentRotationInverse = p->rotation().Inverse();
+      }
+      o.SetLocalPosition(parentInverse.TransformPoint(pos));
+      o.SetLocalRotation(parentRotationInverse * rot);
+    } else {
+      o.SetLocalPosition(pos);
+      o.SetLocalRotation(rot);
+    }
     r->version = o.TransformVersion();
     if (!r->triggers.empty()) {
       const btTransform pose = ToBt(pos, rot);
@@ -387,12 +405,28 @@ void WorldImpl::SyncOut() {
   }
 }
 
-void WorldImpl::RefreshAabbs() {
-  if (aabbsFresh) return;
-  // Bullet updated the boxes before it moved the bodies; queries between steps need the
-  // boxes where the bodies are now.
-  world.updateAabbs();
-  aabbsFresh = true;
+void WorldImpl::CollectWorldObjects() {
+  // Bullet updated the broadphase boxes before it moved the bodies: take the boxes of
+  // moving bodies where they are now. Others keep the exact box of their proxy.
+  worldObjects.clear();
+  for (ObjectRec* r : built) {
+    if (r->solids.empty()) continue;
+    if (r->rigid && r->rigid->getBroadphaseHandle()) {
+      WorldObject w{r->rigid.get(), r, {}, {}};
+      if (r->dynamic()) {
+        r->rigid->getCollisionShape()->getAabb(r->rigid->getWorldTransform(), w.aabbMin, w.aabbMax);
+      } else {
+        w.aabbMin = r->rigid->getBroadphaseHandle()->m_aabbMin;
+        w.aabbMax = r->rigid->getBroadphaseHandle()->m_aabbMax;
+      }
+      worldObjects.push_back(w);
+    }
+    for (const Part& p : r->solids) {
+      if (p.object == r->rigid.get()) continue;
+      const btBroadphaseProxy* proxy = p.object->getBroadphaseHandle();
+      worldObjects.push_back({p.object, r, proxy->m_aabbMin, proxy->m_aabbMax});
+    }
+  }
 }
 
 }  // namespace tov::physics_detail

@@ -15,7 +15,11 @@
 namespace tov::physics_detail {
 
 // Broadphase groups of the objects in the Bullet world. Triggers are not in the Bullet
-// world at all: after each step they query the broadphase themselves (see world_triggers).
+// world at all (see world_triggers).
+//
+// Between steps nothing but pending changes and code-moved transforms touches the Bullet
+// world: trigger checks and ray casts only read it, so a scene steps exactly as it would in
+// Bullet alone whatever is queried (bench/heap_bench.cpp checks this bit for bit).
 constexpr int kDynamicGroup = 1;
 constexpr int kKinematicGroup = 2;
 constexpr int kStaticGroup = 4;
@@ -83,6 +87,13 @@ struct TriggerRef {
   size_t index;  // in rec->triggers
 };
 
+/// An object in the Bullet world with its box where it is now.
+struct WorldObject {
+  btCollisionObject* object;
+  ObjectRec* rec;
+  btVector3 aabbMin, aabbMax;
+};
+
 enum class ReportKind { Enter, Stay, Exit };
 
 struct Overlap {
@@ -118,7 +129,7 @@ struct WorldImpl {
   void SyncIn();
   void Push(ObjectRec& r, uint64_t version);
   void SyncOut();
-  void RefreshAabbs();
+  void CollectWorldObjects();
   void WakeAround(btCollisionObject& co);
 
   // world_triggers.cpp
@@ -133,7 +144,6 @@ struct WorldImpl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   btEmptyShape emptyShape;
   float stepDt = Engine::kFixedStep;
-  bool aabbsFresh = true;
 
   std::unordered_map<const GameObject*, std::unique_ptr<ObjectRec>> recs;
   std::vector<ObjectRec*> built;     // build order
@@ -147,8 +157,8 @@ struct WorldImpl {
   std::vector<Overlap> overlaps;  // previous step's, sorted
   std::vector<Overlap> current;
   std::vector<Report> reports;
-  std::vector<btCollisionObject*> candidates;
-  std::vector<Ref<Component>> receivers;
+  std::vector<WorldObject> worldObjects;  // for the trigger checks and ray casts
+  uint64_t changes = 0;                   // bodies and colliders added, removed or changed
 };
 
 }  // namespace tov::physics_detail

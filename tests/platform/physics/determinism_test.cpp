@@ -8,6 +8,8 @@
 namespace tov {
 namespace {
 
+using testing::Body;
+
 struct Pose {
   Vec3 position;
   Quat rotation;
@@ -15,7 +17,10 @@ struct Pose {
 
 class DeterminismTest : public testing::PhysicsTest {
  protected:
-  // A mixed heap dropped into a walled box, stepped for 3 s; the poses at the end.
+  static constexpr int kItems = 150;
+
+  // A mixed heap dropped into a walled box with a trigger zone and a kinematic slot, stepped
+  // for 3 s with a ray cast every frame; the poses at the end.
   std::vector<Pose> RunHeap() {
     std::vector<GameObject*> objs;
     LoadScene("Heap", [&](Scene& s) {
@@ -23,15 +28,19 @@ class DeterminismTest : public testing::PhysicsTest {
       for (int side = 0; side < 4; ++side) {
         GameObject* wall = s.CreateObject("Wall");
         bool alongX = side < 2;
-        float at = side % 2 ? 2.0f : -2.0f;
-        wall->SetPosition(alongX ? Vec3{at, 2, 0} : Vec3{0, 2, at});
-        wall->AddComponent<BoxCollider>(BoxColliderDef{.size = alongX ? Vec3{0.4f, 4, 4} : Vec3{4, 4, 0.4f}});
+        float at = side % 2 ? 3.0f : -3.0f;
+        wall->SetPosition(alongX ? Vec3{at, 3, 0} : Vec3{0, 3, at});
+        wall->AddComponent<BoxCollider>(BoxColliderDef{.size = alongX ? Vec3{0.4f, 6, 6} : Vec3{6, 6, 0.4f}});
       }
+      Box(s, "Zone", {0, 0.5f, 0}, Body::None, true)->SetLocalScale({3, 1, 1});
+      Box(s, "Slot", {1, 0.5f, 1}, Body::Kinematic, true);
       Pcg32 rng(7);
       GameObject* level = s.CreateObject("Level");
-      for (int i = 0; i < 40; ++i) {
+      for (int i = 0; i < kItems; ++i) {
         GameObject* o = s.CreateObject("Item", level);
-        o->SetPosition({rng.Unit() * 2 - 1, 1 + static_cast<float>(i) * 0.3f, rng.Unit() * 2 - 1});
+        // Layers of 25 on a 5 x 5 grid of 1 unit, jittered.
+        o->SetPosition({static_cast<float>(i % 5) - 2 + rng.Unit() * 0.2f, 1 + static_cast<float>(i / 25) * 0.6f,
+                        static_cast<float>(i / 5 % 5) - 2 + rng.Unit() * 0.2f});
         o->SetRotation(Quat::Euler({rng.Unit() * 360, rng.Unit() * 360, 0}));
         if (i % 3 == 0) o->AddComponent<BoxCollider>(BoxColliderDef{.size = {0.4f, 0.4f, 0.4f}});
         if (i % 3 == 1) o->AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.2f});
@@ -40,7 +49,11 @@ class DeterminismTest : public testing::PhysicsTest {
         objs.push_back(o);
       }
     });
-    RunSeconds(3.0f);
+    for (int f = 0; f < 180; ++f) {
+      RaycastHit hit;
+      Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit);
+      RunFrames(1);
+    }
     std::vector<Pose> poses;
     for (GameObject* o : objs) poses.push_back({o->position(), o->rotation()});
     return poses;
@@ -54,10 +67,11 @@ TEST_F(DeterminismTest, TwoIdenticalWorldsEndBitIdentical) {
   std::vector<Pose> second = RunHeap();
   ASSERT_EQ(first.size(), second.size());
   EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(Pose)), 0);
+  EXPECT_FALSE(log.empty());  // the triggers had something to report
   // The heap really moved: everything fell below its drop height and stayed in the box.
   for (size_t i = 0; i < first.size(); ++i) {
-    EXPECT_LT(first[i].position.y, 1 + static_cast<float>(i) * 0.3f);
-    EXPECT_LT(std::fabs(first[i].position.x), 2.0f);
+    EXPECT_LT(first[i].position.y, 1 + static_cast<float>(i / 25) * 0.6f);
+    EXPECT_LT(std::fabs(first[i].position.x), 3.0f);
     EXPECT_GT(first[i].position.y, 0.0f);
   }
 }
