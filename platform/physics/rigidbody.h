@@ -3,6 +3,8 @@
 // are its shape, and after every physics step the body's pose is written to the object's
 // world position and rotation. A kinematic body is moved by its transform only, but counts
 // as a body for trigger reports. Bodies may be added and taken off at run time.
+// A body takes the colliders of its own object only; colliders on child objects stay
+// separate colliders that follow their transforms (so give a body's object its colliders).
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 

@@ -99,6 +99,33 @@ TEST_F(BodiesTest, BodyTakenOffStopsAtOnceAndANewOneFallsAgain) {
   EXPECT_NEAR(o->position().y, 0.5f, 0.03f);
 }
 
+TEST_F(BodiesTest, DestroyedBodyActsUntilTheEndOfItsFrame) {
+  GameObject* o = nullptr;
+  LoadScene("Destroy", [&](Scene& s) { o = Box(s, "Crate", {0, 4, 0}, Body::Dynamic); });
+  RunSeconds(0.3f);
+  Destroy(Rigidbody::Of(o));
+  float before = o->position().y;
+  RunFrames(1, kStep);  // this frame's step still moves it
+  EXPECT_LT(o->position().y, before);
+  EXPECT_EQ(o->GetComponent<Rigidbody>(), nullptr);
+  Vec3 stopped = o->position();
+  RunFrames(10);
+  EXPECT_EQ(o->position(), stopped);
+}
+
+TEST_F(BodiesTest, ScaleChangedAtRunTimeResizesTheShape) {
+  GameObject* o = nullptr;
+  LoadScene("Grow", [&](Scene& s) {
+    Floor(s);
+    o = Box(s, "Crate", {0, 0.5f, 0}, Body::Dynamic);
+  });
+  RunSeconds(1.0f);
+  ASSERT_NEAR(o->position().y, 0.5f, 0.03f);
+  o->SetLocalScale({2, 2, 2});
+  RunSeconds(2.0f);
+  EXPECT_NEAR(o->position().y, 1.0f, 0.03f);
+}
+
 TEST_F(BodiesTest, ForceActsForOneStepAndCallsAddUp) {
   Rigidbody* body = nullptr;
   LoadScene("Push", [&](Scene& s) {
