@@ -136,6 +136,10 @@ void WorldImpl::Flush() {
     Rebuild(*r);
     if (r->bodies.empty() && r->colliders.empty()) recs.erase(r->obj);
   }
+  RefreshTriggerList();
+}
+
+void WorldImpl::RefreshTriggerList() {
   if (triggersChanged) {
     triggersChanged = false;
     triggerList.clear();
@@ -310,7 +314,7 @@ void WorldImpl::SyncIn() {
   if (rebuildLater.empty()) return;
   for (ObjectRec* r : rebuildLater) Rebuild(*r);
   rebuildLater.clear();
-  if (triggersChanged) Flush();
+  RefreshTriggerList();
 }
 
 void WorldImpl::Push(ObjectRec& r, uint64_t version) {

@@ -123,6 +123,7 @@ struct WorldImpl {
 
   // world_build.cpp
   void Flush();
+  void RefreshTriggerList();
   void Rebuild(ObjectRec& r);
   void Build(ObjectRec& r);
   void Unbuild(ObjectRec& r);
