@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "game/play/autoplay/autoplay_sim.h"
 #include "scenes/content/content.h"
 #include "scenes/game_play/assets.h"
 #include "scenes/game_play/game_play_scene.h"
@@ -33,9 +32,9 @@ std::string RegisterAll(tov::Engine& engine) {
   if (!loaded.error.empty()) return loaded.error;
   std::shared_ptr<const GamePlayAssets> play = loaded.play;
   engine.RegisterScene(kGamePlayScene, [play](tov::Scene& scene) { BuildGamePlay(scene, *play); });
-  // The scenario runner's {"op":"autoplay"} plays with the same bot as the game.
-  InstallSimAutoplay();
   return {};
 }
+
+std::string FirstScene() { return kGamePlayScene; }
 
 }  // namespace scenes

@@ -10,4 +10,7 @@ namespace scenes {
 /// Returns an empty string on success, else the content error ("file: place: what").
 std::string RegisterAll(tov::Engine& engine);
 
+/// The scene the game opens with.
+std::string FirstScene();
+
 }  // namespace scenes

@@ -1,6 +1,7 @@
 // tovarin: the game.
 //
-//   tovarin [--data-dir DIR]                   the game in a window
+//   tovarin [--autoplay] [--data-dir DIR]       the game in a window (--autoplay: the bot plays)
+//   tovarin --screenshot FILE [--seconds S]     renders S seconds into a PNG and ends
 //   tovarin --headless --autoplay --levels N [--seed S] [--data-dir DIR]
 //                                              the bot plays N levels from the stored one on
 #include <cstdio>
@@ -10,11 +11,18 @@
 
 #include "app/tovarin/headless_autoplay.h"
 #include "platform/device/data_folder.h"
+#include "scenes/registry.h"
+
+#ifdef TOVARIN_HAS_WINDOW
+#include "game/play/autoplay/autoplay_driver.h"
+#include "platform/host/sdl/run_window.h"
+#endif
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tovarin [--data-dir DIR]\n"
+    "usage: tovarin [--autoplay] [--data-dir DIR]\n"
+    "       tovarin --screenshot FILE [--seconds S] [--autoplay] [--data-dir DIR]\n"
     "       tovarin --headless --autoplay --levels N [--seed S] [--data-dir DIR]\n";
 
 int Usage(const std::string& problem) {
@@ -30,11 +38,41 @@ std::optional<long long> WholeNumber(const char* text, long long min) {
   return v;
 }
 
+struct WindowArgs {
+  std::filesystem::path screenshot;
+  float seconds = 2.0f;
+};
+
+int RunInWindow(const std::filesystem::path& dataDir, const WindowArgs& args, bool autoplay) {
+#ifdef TOVARIN_HAS_WINDOW
+  tov::WindowRunOptions run;
+  run.host.dataDir = dataDir;
+  run.scene = scenes::FirstScene();
+  run.screenshot = args.screenshot;
+  run.seconds = args.seconds;
+  if (autoplay) {
+    run.onStart = [](tov::WindowHost& host) {
+      tov::GameObject* bot = host.engine().activeScene()->CreateObject("Autoplay");
+      bot->AddComponent<AutoplayDriver>();
+      host.engine().DontDestroyOnLoad(bot);
+    };
+  }
+  return tov::RunWindow(run, [](tov::Engine& engine) { return scenes::RegisterAll(engine); });
+#else
+  (void)dataDir, (void)args, (void)autoplay;
+  std::fprintf(stderr,
+               "tovarin: this build has no window mode (configured without SDL2 and GLES); run "
+               "\"tovarin --headless --autoplay --levels N\" to watch the bot play headless\n");
+  return 1;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool headless = false, autoplay = false;
   HeadlessAutoplayOptions run;
+  WindowArgs window;
   std::optional<std::filesystem::path> dataDir;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -51,6 +89,12 @@ int main(int argc, char** argv) {
       auto n = WholeNumber(argv[++i], 0);
       if (!n) return Usage("--seed wants a whole number, 0 or more");
       run.seed = static_cast<uint64_t>(*n);
+    } else if (arg == "--screenshot" && hasValue) {
+      window.screenshot = argv[++i];
+    } else if (arg == "--seconds" && hasValue) {
+      char* end = nullptr;
+      window.seconds = std::strtof(argv[++i], &end);
+      if (*end != '\0' || !(window.seconds > 0 && window.seconds <= 600)) return Usage("--seconds wants a number above 0, at most 600");
     } else if (arg == "--data-dir" && hasValue) {
       dataDir = std::filesystem::path(argv[++i]);
     } else if (arg == "--help" || arg == "-h") {
@@ -71,8 +115,5 @@ int main(int argc, char** argv) {
     if (!autoplay) return Usage("--headless runs only with --autoplay (nobody is there to play)");
     return RunHeadlessAutoplay(run);
   }
-  std::fprintf(stderr,
-               "tovarin: this build has no window mode yet; run \"tovarin --headless --autoplay --levels N\" "
-               "to watch the bot play headless\n");
-  return 1;
+  return RunInWindow(run.dataDir, window, autoplay);
 }

@@ -14,8 +14,7 @@ namespace prim = tov::primitives;
 
 tov::MaterialPtr Material(const content::MaterialDef& def) {
   auto m = tov::MakeMaterial(def.name, def.color);
-  // Content gives 0 (matte) .. 1 (glossy); the renderer wants a specular exponent.
-  m->shininess = def.shininess <= 0 ? 0.0f : 4.0f + def.shininess * 60.0f;
+  m->shininess = def.shininess;
   return m;
 }
 
@@ -94,7 +93,7 @@ std::shared_ptr<const GamePlayAssets> MakeGamePlayAssets(const content::Content&
     a->themes.push_back({Material(t.background), Material(t.wall), Material(t.ring), Material(t.door), Material(t.hole)});
 
   a->toy = tov::MakeMaterial("Toy");
-  a->toy->shininess = 24.0f;
+  a->toy->shininess = 0.45f;
 
   using namespace box;
   a->floor = tov::MakeMesh("Floor", prim::Box({kFloorSize, kFloorThickness, kFloorSize}));

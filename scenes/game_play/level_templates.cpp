@@ -13,10 +13,11 @@
 namespace scenes {
 namespace {
 
-// A cell holds one object of the largest kind (0.75 across) in any orientation.
-constexpr float kCell = 0.8f;
-constexpr float kFirstLayerY = 0.45f;
-constexpr float kLayerStep = 0.8f;
+// A cell holds one object of the largest kind (0.75 across before the toy scale) in any
+// orientation.
+constexpr float kCell = 0.8f * box::kToyScale;
+constexpr float kFirstLayerY = 0.45f * box::kToyScale;
+constexpr float kLayerStep = 0.8f * box::kToyScale;
 constexpr float kJitter = 0.08f;
 // Light toys that stop rolling soon after they land.
 constexpr float kObjectMass = 1.0f;
@@ -84,6 +85,7 @@ tov::GameObject* BuildLevelTemplate(tov::Scene& scene, const content::LevelDef& 
     obj->layer = kPickableLayer;
     obj->SetLocalPosition(p.position);
     obj->SetLocalEulerAngles(p.euler);
+    obj->SetLocalScale(tov::Vec3::One() * box::kToyScale);
     obj->AddComponent<tov::MeshRenderer>(kind->second.mesh, assets.toy);
     obj->AddComponent<tov::ConvexHullCollider>(tov::ConvexHullColliderDef{.points = kind->second.hull});
     obj->AddComponent<tov::Rigidbody>(tov::RigidbodyDef{.mass = kObjectMass, .drag = kObjectDrag, .angularDrag = kObjectAngularDrag});

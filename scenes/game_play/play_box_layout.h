@@ -14,8 +14,12 @@ namespace scenes::box {
 inline constexpr tov::Vec3 kCameraPosition{0.0f, 15.0f, 0.0f};
 inline constexpr float kCameraFov = 50.0f;
 /// The picker carries objects this far below the camera: above a heap of two or three
-/// layers, and low enough that a drop reaches the slots quickly.
-inline constexpr float kHoldDistance = 12.5f;
+/// layers, and low enough that a drop at the picker's lowest screen point lands in the
+/// release zone.
+inline constexpr float kHoldDistance = 11.5f;
+/// Level objects are drawn and collide at this multiple of their catalogue size, so a
+/// toy spans about a tenth of the screen's width.
+inline constexpr float kToyScale = 1.3f;
 
 inline constexpr float kFloorSize = 40.0f;
 inline constexpr float kFloorThickness = 1.0f;
@@ -27,7 +31,9 @@ inline constexpr float kWallLength = 40.0f;
 inline constexpr float kSlotRowDepth = 2.9f;
 inline constexpr tov::Vec2 kHoleSize{3.3f, 1.5f};
 inline constexpr float kHoleDepth = 0.01f;
-inline constexpr float kRingWidth = 0.18f;
+/// A wide tray around the hole: the renderer takes anything this large for scenery, which
+/// casts no disc shadow.
+inline constexpr float kRingWidth = 0.5f;
 inline constexpr float kRingHeight = 0.06f;
 inline constexpr float kDoorThickness = 0.04f;
 /// Doors slide this far apart when a pair goes down.
@@ -36,13 +42,13 @@ inline constexpr float kDoorTravel = 1.6f;
 /// Slot centres: left and right of the hole's middle, a little above the floor. Their
 /// triggers do not touch, so an object in one slot is never seen by the other.
 inline constexpr float kSlotOffsetX = 0.8f;
-inline constexpr float kSlotHeight = 0.45f;
-inline constexpr tov::Vec3 kSlotTriggerSize{1.0f, 1.0f, 1.2f};
+inline constexpr float kSlotHeight = 0.55f;
+inline constexpr tov::Vec3 kSlotTriggerSize{1.2f, 1.2f, 1.4f};
 
 /// The release zone: a volume above the match area whose floor is above the slots' tops,
 /// so an object resting in a slot is never in it. A drop at the picker's lowest screen
 /// point lands well inside.
-inline constexpr float kZoneBottom = 1.1f;
+inline constexpr float kZoneBottom = 1.4f;
 inline constexpr float kZoneTop = 4.5f;
 inline constexpr tov::Vec2 kZoneSize{3.8f, 2.8f};  // x, z
 inline constexpr float kZoneDepth = 3.1f;          // centre above the bottom edge

@@ -147,6 +147,8 @@ void AddPointerSweep(GameObject* pointer) {
                                    {2 * kSweepSeconds, {-kPointerSweep, kPointerY, 0}}}});
   animator->AddClip(std::move(sweep));
   animator->SetDefaultClip("PointerSweep");
+  // Starts the sweep again from the left end.
+  animator->MapTrigger("Sweep", "PointerSweep");
 }
 
 void BuildMultiplierPopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm) {
