@@ -384,6 +384,11 @@ const std::vector<std::string>& SpriteRecipeNames() {
   return names;
 }
 
+bool IsSpriteRecipe(std::string_view name) {
+  const auto& names = SpriteRecipeNames();
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 std::optional<SpriteArt> DrawSpriteRecipe(std::string_view recipe) {
   for (const auto& [name, fn] : Recipes())
     if (name == recipe) return fn();

@@ -29,6 +29,7 @@ struct SpriteArt {
 
 /// Every recipe name, in a fixed order.
 const std::vector<std::string>& SpriteRecipeNames();
+bool IsSpriteRecipe(std::string_view name);
 /// The recipe's art, or nullopt for a name that is not a recipe.
 std::optional<SpriteArt> DrawSpriteRecipe(std::string_view recipe);
 /// The recipe a sprite is drawn from ("white" for a sprite none fits; see above). Sets

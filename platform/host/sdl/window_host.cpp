@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/sdl/mixer_backend.h"
@@ -31,6 +32,13 @@ bool HasEnv(const char* name) {
 
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The main thread's own processor time: the renderer's threads and waits do not count.
+double ThreadCpuNow() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 }  // namespace
@@ -214,12 +222,12 @@ bool WindowHost::PumpEvents() {
 
 void WindowHost::Frame(float dt, RgbaImage* capture) {
   PumpEvents();
-  const double start = Now();
+  const double start = ThreadCpuNow();
   engine_->Frame(dt);
+  lastCpu_ = ThreadCpuNow() - start;
   if (capture) *capture = renderer_->ReadPixels();
-  const double cpu = Now() - start;
   SDL_GL_SwapWindow(window_);
-  if (options_.stats) LogStats(dt, cpu);
+  if (options_.stats) LogStats(dt, lastCpu_);
 }
 
 void WindowHost::Run() {

@@ -86,6 +86,9 @@ class WindowHost {
   /// into `capture` when given. Stops early if the window is closed.
   void RunSeconds(float seconds, float dt, RgbaImage* capture = nullptr);
   bool closed() const { return closed_; }
+  /// Processor seconds the main thread spent in the last engine frame (game code and GL
+  /// calls; not the driver's own threads, not waits).
+  double lastFrameCpuSeconds() const { return lastCpu_; }
 
  private:
   explicit WindowHost(const Options& options);
@@ -109,6 +112,7 @@ class WindowHost {
   bool closed_ = false;
   bool paused_ = false;
   int64_t finger_ = -1;
+  double lastCpu_ = 0;
   // Once-a-second statistics.
   double statSeconds_ = 0, statCpu_ = 0;
   int64_t statDraws_ = 0;

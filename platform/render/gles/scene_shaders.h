@@ -26,7 +26,11 @@ void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  // The cofactor matrix is the inverse transpose up to a scale, which the fragment shader
+  // normalizes away (the sign undoes a mirroring): exact normals under any scale, without a
+  // matrix inverse per vertex.
+  vec3 a = model[0].xyz, b = model[1].xyz, c = model[2].xyz;
+  vNormal = mat3(cross(b, c), cross(c, a), cross(a, b)) * aNormal * sign(dot(a, cross(b, c)));
   vColor = aColor * aTint;
   gl_Position = uViewProjection * world;
 }

@@ -131,13 +131,13 @@ UiRegion UiPass::SpriteRegion(const Sprite* sprite) {
     Log::Write("ui: sprite \"" + sprite->name + "\" names no recipe \"" + sprite->generator + "\"; drawn as a plain fill");
   }
   // An image added under the sprite's own name wins over any recipe.
-  if (pictures_.count(sprite->name) && !DrawSpriteRecipe(sprite->name)) return PictureRegion(sprite->name);
+  if (pictures_.count(sprite->name) && !IsSpriteRecipe(sprite->name)) return PictureRegion(sprite->name);
   return PictureRegion(recipe);
 }
 
 UiRegion UiPass::TextureRegion(const std::string& name) {
   if (pictures_.count(name)) return PictureRegion(name);
-  return PictureRegion(DrawSpriteRecipe(name) ? name : "white");
+  return PictureRegion(IsSpriteRecipe(name) ? name : "white");
 }
 
 std::optional<UiRegion> UiPass::TextRegion(const std::string& text, int pixelSize, int wrapWidth, int lineAlign) {
