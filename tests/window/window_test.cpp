@@ -8,12 +8,14 @@
 #include <set>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/host/object_path.h"
 #include "platform/host/sdl/run_window.h"
 #include "platform/host/sdl/window_host.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
 #include "platform/render/gles/gles_renderer.h"
+#include "platform/render/gles/ui_pass.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/png_file.h"
@@ -86,8 +88,9 @@ void BuildBox(Scene& s) {
       std::make_shared<Sprite>(Sprite{.name = "coin", .generator = "coin"});
 }
 
-std::unique_ptr<WindowHost> OpenHost(const std::filesystem::path& dataDir = {}) {
+std::unique_ptr<WindowHost> OpenHost(const std::filesystem::path& dataDir = {}, bool stats = false) {
   WindowHost::Options o;
+  o.stats = stats;
   o.width = kWidth;
   o.height = kHeight;
   o.hidden = true;
@@ -276,6 +279,54 @@ TEST(WindowHostTest, MouseFocusAndCloseReachTheEngine) {
   }
   auto store = PrefsStore::Open(dir / "prefs.db");
   EXPECT_EQ(store->GetInt("Coins"), 250);
+}
+
+int CountLines(const std::string& prefix) {
+  int n = 0;
+  for (const std::string& line : Log::Lines()) n += line.rfind(prefix, 0) == 0;
+  return n;
+}
+
+TEST(WindowHostTest, StatisticsAreLoggedOnceASecond) {
+  Log::Clear();
+  auto host = OpenHost({}, true);
+  ASSERT_TRUE(host);
+  host->engine().RegisterScene("Box", BuildBox);
+  host->engine().LoadSceneNow("Box");
+  host->RunSeconds(2.0f, 0.25f);
+  EXPECT_EQ(CountLines("stats: 4 frames, frame 250.00 ms, cpu "), 2);
+  for (const std::string& line : Log::Lines()) {
+    if (line.rfind("stats:", 0) == 0) {
+      EXPECT_NE(line.find(", 7.0 draw calls"), std::string::npos) << line;
+    }
+  }
+}
+
+// Text blocks are cached in the atlas; when new text keeps coming, the atlas is rebuilt and
+// drawing goes on.
+TEST(WindowHostTest, TheAtlasIsRebuiltWhenTextFillsIt) {
+  auto host = OpenHost();
+  ASSERT_TRUE(host);
+  host->engine().RegisterScene("Box", BuildBox);
+  host->engine().LoadSceneNow("Box");
+  Text* timer = ResolvePath(host->engine(), "Canvas/TimerPanel/Timer")->GetComponent<Text>();
+  timer->fontSize = 150;  // 50 px, so about 40 blocks fill a shelf row of the atlas
+  size_t most = 0;
+  RgbaImage shot;
+  for (int i = 0; i < 400; ++i) {
+    timer->text = std::to_string(100000 + i * 7919);
+    host->Frame(1.0f / 30, i == 399 ? &shot : nullptr);
+    most = std::max(most, host->uiPass().cachedTextCount());
+  }
+  EXPECT_LT(host->uiPass().cachedTextCount(), most) << "the cache was emptied on the way";
+  Rect rect = *host->engine().Module<UiModule>().ScreenRect(timer->gameObject());
+  int white = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      Rgba8 p = shot.At(x, y);
+      white += p.r > 230 && p.g > 230 && p.b > 230 && rect.Contains({x + 0.5f, shot.height() - y - 0.5f});
+    }
+  EXPECT_GT(white, 100) << "the last text still shows";
 }
 
 TEST(RunWindowTest, AnUnknownSceneOrAFailingSetupEndsWithAReason) {

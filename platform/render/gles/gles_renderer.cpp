@@ -290,12 +290,14 @@ void GlesRenderer::DrawShadows(const DrawList& list, const Mat4& viewProjection)
   for (const DrawBatch& b : list.batches)
     for (const InstanceData& inst : b.instances) {
       WorldBox box = BoxOf(b.mesh->GetBounds(), inst.world);
-      if (IsScenery(box) || inst.color.a < 0.05f) continue;
+      // Flat things (doors, mats) lie on the floor already and cast nothing worth a disc.
+      const bool flat = box.half.y < 0.15f * std::max(box.half.x, box.half.z);
+      if (IsScenery(box) || flat || inst.color.a < 0.05f) continue;
       float lift = std::max(0.0f, box.centre.y - box.half.y - shadowPlane_);
       float t = (shadowPlane_ - box.centre.y) / down;
       Vec3 at{box.centre.x + d.x * t, shadowPlane_ + 0.01f, box.centre.z + d.z * t};
-      float radius = std::max(box.half.x, box.half.z) * 1.45f + lift * 0.3f;
-      float alpha = 0.5f * inst.color.a / (1.0f + lift * 1.5f);
+      float radius = std::max(box.half.x, box.half.z) * 1.2f + lift * 0.25f;
+      float alpha = 0.4f * inst.color.a / (1.0f + lift * 2.0f);
       shadows_.push_back({at, radius, {0, 0, 0, alpha}});
     }
   if (shadows_.empty()) return;

@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL ES 3.0 renderer of the window host. Per frame: clear; one instanced draw per
 // batch (opaque batches first, then those with translucent instances); one instanced
-// draw of soft shadow discs under the small objects; one of the particles. The UI pass
+// draw of soft shadow discs under the small objects (not under flat ones, such as doors
+// lying on the floor); one of the particles. The UI pass
 // (ui_pass.h) draws on top. Needs a current GL context for its whole life.
 //
 // The shadow plane is where shadows fall and where the contact darkening is deepest:

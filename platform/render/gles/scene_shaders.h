@@ -89,7 +89,7 @@ in vec2 vUv;
 in float vAlpha;
 out vec4 fragColor;
 void main() {
-  float a = vAlpha * (1.0 - smoothstep(0.15, 1.0, length(vUv)));
+  float a = vAlpha * (1.0 - smoothstep(0.4, 1.0, length(vUv)));
   fragColor = vec4(0.0, 0.0, 0.0, a);
 }
 )";
