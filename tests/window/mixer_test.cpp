@@ -1,0 +1,73 @@
+// Sound through SDL2_mixer on SDL's dummy audio driver, which plays in real time into
+// nothing; and the silent run when no sound device opens.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/sdl/mixer_backend.h"
+#include "platform/audio/synth.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace tov {
+namespace {
+
+// Runs with SDL_AUDIODRIVER set to `driver` and puts the old value back.
+class AudioDriver {
+ public:
+  explicit AudioDriver(const char* driver) {
+    if (const char* old = std::getenv("SDL_AUDIODRIVER")) old_ = old;
+    setenv("SDL_AUDIODRIVER", driver, 1);
+  }
+  ~AudioDriver() {
+    if (old_.empty()) unsetenv("SDL_AUDIODRIVER");
+    else setenv("SDL_AUDIODRIVER", old_.c_str(), 1);
+  }
+
+ private:
+  std::string old_;
+};
+
+void WaitSeconds(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
+
+TEST(MixerTest, VoicesPlayRestartStopAndEnd) {
+  AudioDriver dummy("dummy");
+  auto mixer = MixerAudioBackend::Open();
+  ASSERT_TRUE(mixer);
+  auto click = synth::Click(), music = synth::MusicLoop();
+  mixer->Play(1, "buttonsound", click.get(), 1.0f, false);
+  mixer->Play(2, "bgMusic", music.get(), 0.5f, true);
+  EXPECT_TRUE(mixer->IsPlaying(1));
+  EXPECT_TRUE(mixer->IsPlaying(2));
+  EXPECT_FALSE(mixer->IsPlaying(3));
+  mixer->Play(1, "buttonsound", click.get(), 1.0f, false);  // restarts from the start
+  EXPECT_TRUE(mixer->IsPlaying(1));
+  WaitSeconds(click->duration + 0.3);
+  EXPECT_FALSE(mixer->IsPlaying(1)) << "a clip ends";
+  EXPECT_TRUE(mixer->IsPlaying(2)) << "a loop goes on";
+  mixer->SetVolume(2, 0.1f);
+  mixer->Stop(2);
+  EXPECT_FALSE(mixer->IsPlaying(2));
+  mixer->Play(2, "bgMusic", nullptr, 1.0f, false);
+  EXPECT_FALSE(mixer->IsPlaying(2)) << "no clip, nothing heard";
+}
+
+TEST(MixerTest, WithoutASoundDeviceTheGameIsSilentAndSaysSoOnce) {
+  AudioDriver none("no-such-driver");
+  Log::Clear();
+  Engine engine;
+  AudioModule& audio = engine.Module<AudioModule>();
+  audio.UseBackend(MixerAudioBackend::Open());
+  audio.UseBackend(MixerAudioBackend::Open());
+  EXPECT_TRUE(audio.recording()) << "the silent back end stays";
+  int lines = 0;
+  for (const std::string& line : Log::Lines()) lines += line.find("audio:") == 0;
+  EXPECT_EQ(lines, 1);
+}
+
+}  // namespace
+}  // namespace tov
