@@ -100,7 +100,10 @@ std::shared_ptr<const GamePlayAssets> MakeGamePlayAssets(const content::Content&
   a->sideWall = tov::MakeMesh("SideWall", prim::Box({kWallThickness, kWallHeight, kWallLength}));
   a->endWall = tov::MakeMesh("EndWall", prim::Box({kWallLength, kWallHeight, kWallThickness}));
   a->hole = tov::MakeMesh("Hole", prim::RoundedBox({kHoleSize.x, kHoleDepth, kHoleSize.y}, 0.01f, 2));
-  a->ring = tov::MakeMesh("Ring", Frame(kHoleSize.x, kHoleSize.y, kRingWidth, kRingHeight));
+  tov::MeshData tray = Frame(kHoleSize.x, kHoleSize.y, kRingWidth, kRingHeight);
+  tov::Append(tray, prim::Box(kRailSize),
+              tov::Mat4::Trs({0, (kRailSize.y - kRingHeight) * 0.5f, kRailOffset}, tov::Quat::Identity(), Vec3::One()));
+  a->ring = tov::MakeMesh("Ring", std::move(tray));
   a->door = tov::MakeMesh("Door", prim::RoundedBox({kHoleSize.x * 0.5f, kDoorThickness, kHoleSize.y}, 0.015f, 2));
 
   a->sprites = MakeSprites();

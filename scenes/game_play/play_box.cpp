@@ -83,6 +83,8 @@ void BuildMatchArea(tov::Scene& s, const GamePlayAssets& a, PlayBox& box) {
   const float row = kSlotRowDepth;
   box.hole = Visual(s, "Hole", zone, {0, kHoleDepth * 0.5f, row}, a.hole, theme.hole);
   box.ring = Visual(s, "Ring", zone, {0, kRingHeight * 0.5f, row}, a.ring, theme.ring);
+  box.ring->AddComponent<tov::BoxCollider>(
+      tov::BoxColliderDef{.size = kRailSize, .center = {0, (kRailSize.y - kRingHeight) * 0.5f, kRailOffset}});
 
   box.doors = s.CreateObject("Doors", zone);
   box.doors->SetLocalPosition({0, kHoleDepth + kDoorThickness * 0.5f + 0.005f, row});

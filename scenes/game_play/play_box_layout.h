@@ -24,7 +24,7 @@ inline constexpr float kToyScale = 1.3f;
 inline constexpr float kFloorSize = 40.0f;
 inline constexpr float kFloorThickness = 1.0f;
 inline constexpr float kWallThickness = 0.4f;
-inline constexpr float kWallHeight = 6.0f;
+inline constexpr float kWallHeight = 10.0f;
 inline constexpr float kWallLength = 40.0f;
 
 /// How far above the bottom edge the row of slots lies.
@@ -36,6 +36,9 @@ inline constexpr float kHoleDepth = 0.01f;
 inline constexpr float kRingWidth = 0.5f;
 inline constexpr float kRingHeight = 0.06f;
 inline constexpr float kDoorThickness = 0.04f;
+/// A low rail along the tray's far edge, just beyond the release zone, keeps the heap from
+/// rolling into the match area (a carried object passes high above it).
+inline constexpr tov::Vec3 kRailSize{kHoleSize.x + 2 * kRingWidth, 0.3f, 0.15f};
 /// Doors slide this far apart when a pair goes down.
 inline constexpr float kDoorTravel = 1.6f;
 
@@ -52,6 +55,9 @@ inline constexpr float kZoneBottom = 1.4f;
 inline constexpr float kZoneTop = 4.5f;
 inline constexpr tov::Vec2 kZoneSize{3.8f, 2.8f};  // x, z
 inline constexpr float kZoneDepth = 3.1f;          // centre above the bottom edge
+
+/// The rail's centre above the hole's middle (toward the heap).
+inline constexpr float kRailOffset = kZoneDepth + kZoneSize.y * 0.5f + kRailSize.z * 0.5f - kSlotRowDepth;
 
 /// Half the visible extents at `depth` below the camera for a screen `aspect` (w / h).
 inline tov::Vec2 HalfView(float depth, float aspect) {
