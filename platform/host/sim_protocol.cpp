@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/analytics/desktop_analytics.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -161,7 +162,8 @@ SimSession::~SimSession() = default;
 void SimSession::StartHost() {
   host_.reset();  // one engine at a time
   host_ = std::make_unique<HeadlessHost>(HeadlessHostOptions{
-      .dataDir = options_.dataDir, .frameTime = options_.frameTime, .seed = 1, .today = "01/01"});
+      .dataDir = options_.dataDir, .frameTime = options_.frameTime, .seed = 1, .today = "01/01",
+      .analyticsOut = options_.dataDir.empty() ? nullptr : DesktopAnalyticsBackend::InDataFolder(options_.dataDir)});
   scenesRegistered_ = false;
   contentError_.clear();
   soundsSeen_ = vibrationsSeen_ = urlsSeen_ = 0;
@@ -322,7 +324,8 @@ SimJson SimSession::Events(const Command&) {
   for (std::string& line : Log::Drain()) log.push_back(ScrubDataDir(std::move(line)));
   SimJson analytics = SimJson::array();
   for (const AnalyticsEvent& e : host_->analytics().Drain())
-    analytics.push_back(SimJson::parse(AnalyticsEventJson(e).dump()));
+    // Replace bad UTF-8 rather than throw: event texts may come from anywhere.
+    analytics.push_back(SimJson::parse(AnalyticsEventJson(e).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
 
   SimJson answer = Ok();
   answer["log"] = std::move(log);
