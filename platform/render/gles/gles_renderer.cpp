@@ -283,7 +283,9 @@ void GlesRenderer::StreamQuads(const QuadStream& s, const std::vector<ParticleQu
 
 void GlesRenderer::DrawShadows(const DrawList& list, const Mat4& viewProjection) {
   // Each small object's shadow lies on the plane where the light through its centre meets
-  // it, wider and fainter the higher the object floats.
+  // it. It is a contact shadow: it fades out as the object rises (a held or flying object
+  // casts none), so it never reads as a smudge far from its object.
+  constexpr float kFadeHeight = 1.5f;
   shadows_.clear();
   const Vec3 d = list.lightDirection;
   const float down = d.y < -0.2f ? d.y : -0.2f;
@@ -292,13 +294,13 @@ void GlesRenderer::DrawShadows(const DrawList& list, const Mat4& viewProjection)
       WorldBox box = BoxOf(b.mesh->GetBounds(), inst.world);
       // Flat things (doors, mats) lie on the floor already and cast nothing worth a disc.
       const bool flat = box.half.y < 0.15f * std::max(box.half.x, box.half.z);
-      if (IsScenery(box) || flat || inst.color.a < 0.05f) continue;
-      float lift = std::max(0.0f, box.centre.y - box.half.y - shadowPlane_);
-      float t = (shadowPlane_ - box.centre.y) / down;
-      Vec3 at{box.centre.x + d.x * t, shadowPlane_ + 0.01f, box.centre.z + d.z * t};
-      float radius = std::max(box.half.x, box.half.z) * 1.2f + lift * 0.25f;
-      float alpha = 0.4f * inst.color.a / (1.0f + lift * 2.0f);
-      shadows_.push_back({at, radius, {0, 0, 0, alpha}});
+      const float lift = std::max(0.0f, box.centre.y - box.half.y - shadowPlane_);
+      if (IsScenery(box) || flat || inst.color.a < 0.05f || lift >= kFadeHeight) continue;
+      const float t = (shadowPlane_ - box.centre.y) / down;
+      const Vec3 at{box.centre.x + d.x * t, shadowPlane_ + 0.01f, box.centre.z + d.z * t};
+      const float radius = std::max(box.half.x, box.half.z) * 1.2f + lift * 0.2f;
+      const float fade = 1.0f - lift / kFadeHeight;
+      shadows_.push_back({at, radius, {0, 0, 0, 0.4f * inst.color.a * fade * fade}});
     }
   if (shadows_.empty()) return;
   glEnable(GL_BLEND);
