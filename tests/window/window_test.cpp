@@ -343,6 +343,13 @@ TEST(RunWindowTest, AnUnknownSceneOrAFailingSetupEndsWithAReason) {
   auto png = ReadPng(dir / "box.png");
   ASSERT_TRUE(png);
   EXPECT_EQ(png->width(), Input::kDefaultScreenWidth);
+
+  // The picture comes with the host that drew it, for tests that ask where things are.
+  SceneShot shot = RenderScene(setup, "Box", 0.1f);
+  ASSERT_EQ(shot.error, "");
+  EXPECT_EQ(shot.image.bytes(), png->bytes()) << "screenshot runs repeat exactly";
+  ASSERT_TRUE(Camera::main());
+  EXPECT_EQ(shot.host->engine().activeScene()->name(), "Box");
 }
 
 }  // namespace

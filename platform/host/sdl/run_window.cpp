@@ -8,54 +8,91 @@
 namespace tov {
 namespace {
 
-struct Outcome {
-  int code = 0;
-  std::string error;
-};
+constexpr int kFailed = 1, kUnknownScene = 2;
 
-Outcome Run(const WindowRunOptions& options, const SceneSetup& setup) {
-  std::string error;
-  std::unique_ptr<WindowHost> host = WindowHost::Open(options.host, &error);
-  if (!host) return {1, error};
+// Opens the host, registers the scenes and loads `scene`; null with `code` and `error` set.
+std::unique_ptr<WindowHost> OpenScene(const WindowHost::Options& options, const SceneSetup& setup, const std::string& scene,
+                                      const std::function<void(WindowHost&)>& onStart, int& code, std::string& error) {
+  code = kFailed;
+  std::unique_ptr<WindowHost> host = WindowHost::Open(options, &error);
+  if (!host) return nullptr;
   Engine& engine = host->engine();
   if (setup) {
-    if (std::string e = setup(engine); !e.empty()) return {1, e};
+    if (std::string e = setup(engine); !e.empty()) {
+      error = e;
+      return nullptr;
+    }
   }
-  if (!engine.HasScene(options.scene)) return {2, "window: no scene named \"" + options.scene + "\""};
-  engine.LoadSceneNow(options.scene);
-  if (options.onStart) options.onStart(*host);
+  if (!engine.HasScene(scene)) {
+    code = kUnknownScene;
+    error = "window: no scene named \"" + scene + "\"";
+    return nullptr;
+  }
+  engine.LoadSceneNow(scene);
+  if (onStart) onStart(*host);
+  code = 0;
+  return host;
+}
+
+SceneShot Shoot(const SceneSetup& setup, const std::string& scene, float seconds, const std::function<void(WindowHost&)>& onStart,
+                const WindowHost::Options& options, float frameTime, int& code) {
+  SceneShot shot;
+  shot.host = OpenScene(options, setup, scene, onStart, code, shot.error);
+  if (!shot.host) return shot;
+  shot.host->RunSeconds(seconds, frameTime, &shot.image);
+  if (shot.image.empty()) {
+    code = kFailed;
+    shot.error = "window: closed before the screenshot was taken";
+  }
+  return shot;
+}
+
+int Run(const WindowRunOptions& options, const SceneSetup& setup, std::string& error) {
+  int code = 0;
   if (options.screenshot.empty()) {
-    host->Run();
-    return {};
+    std::unique_ptr<WindowHost> host = OpenScene(options.host, setup, options.scene, options.onStart, code, error);
+    if (host) host->Run();
+    return code;
   }
-  RgbaImage shot;
-  host->RunSeconds(options.seconds, options.screenshotFrameTime, &shot);
-  if (shot.empty()) return {1, "window: closed before the screenshot was taken"};
-  if (!WritePng(options.screenshot, shot, &error)) return {1, error};
+  SceneShot shot = Shoot(setup, options.scene, options.seconds, options.onStart, options.host, options.screenshotFrameTime, code);
+  error = shot.error;
+  if (code != 0) return code;
+  if (!WritePng(options.screenshot, shot.image, &error)) return kFailed;
   Log::Write("window: screenshot of " + options.scene + " written to " + options.screenshot.string());
-  return {};
+  return 0;
 }
 
 }  // namespace
 
 int RunWindow(const WindowRunOptions& options, const SceneSetup& setup) {
-  Outcome o = Run(options, setup);
-  if (!o.error.empty()) std::fprintf(stderr, "tovarin: %s\n", o.error.c_str());
-  return o.code;
+  std::string error;
+  int code = Run(options, setup, error);
+  if (code != 0) std::fprintf(stderr, "tovarin: %s\n", error.c_str());
+  return code;
+}
+
+WindowHost::Options ScreenshotHostOptions() {
+  WindowHost::Options o;
+  o.hidden = true;
+  o.sound = false;
+  o.vsync = false;
+  o.seed = 1;
+  return o;
+}
+
+SceneShot RenderScene(const SceneSetup& setup, const std::string& scene, float seconds,
+                      const std::function<void(WindowHost&)>& onStart, const WindowHost::Options& options, float frameTime) {
+  int code = 0;
+  return Shoot(setup, scene, seconds, onStart, options, frameTime, code);
 }
 
 std::string RenderSceneToPng(const SceneSetup& setup, const std::string& scene, float seconds,
                              const std::filesystem::path& file, const std::function<void(WindowHost&)>& onStart) {
-  WindowRunOptions o;
-  o.host.hidden = true;
-  o.host.sound = false;
-  o.host.vsync = false;
-  o.host.seed = 1;
-  o.scene = scene;
-  o.screenshot = file;
-  o.seconds = seconds;
-  o.onStart = onStart;
-  return Run(o, setup).error;
+  SceneShot shot = RenderScene(setup, scene, seconds, onStart);
+  if (!shot.error.empty()) return shot.error;
+  std::string error;
+  if (!WritePng(file, shot.image, &error)) return error;
+  return {};
 }
 
 }  // namespace tov

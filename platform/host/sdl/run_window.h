@@ -33,8 +33,24 @@ struct WindowRunOptions {
 /// the scenes or the screenshot failed, 2 for an unknown scene. Failures print one line.
 int RunWindow(const WindowRunOptions& options, const SceneSetup& setup);
 
-/// Renders `seconds` of `scene` in a hidden window (no sound, fixed frames, seed 1) and
-/// writes the PNG `file`. Returns "" or the error line. Tests and tools use this.
+/// The host options of screenshot runs: hidden, no sound, no vsync, seed 1.
+WindowHost::Options ScreenshotHostOptions();
+
+/// What a screenshot run leaves: the picture and the host that drew it, still open, so a
+/// test can ask the camera and the layout where things should be.
+struct SceneShot {
+  std::string error;  ///< empty on success
+  RgbaImage image;    ///< the last frame, top row first
+  std::unique_ptr<WindowHost> host;
+};
+
+/// Renders `seconds` of `scene` with frames of `frameTime` and keeps the last frame; on
+/// failure `error` says why (and `host` may be null).
+SceneShot RenderScene(const SceneSetup& setup, const std::string& scene, float seconds,
+                      const std::function<void(WindowHost&)>& onStart = {},
+                      const WindowHost::Options& options = ScreenshotHostOptions(), float frameTime = 1.0f / 30.0f);
+
+/// RenderScene, then writes the PNG `file`. Returns "" or the error line.
 std::string RenderSceneToPng(const SceneSetup& setup, const std::string& scene, float seconds,
                              const std::filesystem::path& file, const std::function<void(WindowHost&)>& onStart = {});
 
