@@ -1,0 +1,183 @@
+// The autoplay bot on the shipped scene: it wins through the pointer, uncovers a hidden
+// twin, clicks on after a win and gives up and retries after a loss; the runner's
+// autoplay op; and a headless run's analytics event file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/frontend/level_finish_timing.h"
+#include "game/play/autoplay/autoplay_sim.h"
+#include "game/play/game_manager.h"
+#include "game/play/match_point.h"
+#include "game/play/match_point_manager.h"
+#include "game/play/object_picker.h"
+#include "platform/analytics/desktop_analytics.h"
+#include "platform/host/sim_protocol.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "play_scene_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using tov::GameObject;
+using tov::Vec3;
+
+class AutoplayBotTest : public PlaySceneTest {};
+
+TEST_F(AutoplayBotTest, WinsALevelThroughThePointerWithinItsTime) {
+  Load(3);
+  AutoplayBot bot(engine());
+  bool dragged = false;
+  const float limit = static_cast<float>(LevelFinishTiming::instance->LevelFinishTime[3]);
+  ASSERT_TRUE(PlayUntil(bot, [&] {
+    dragged |= ObjectPicker::instance && ObjectPicker::instance->pickAble;
+    return bot.result() != AutoplayResult::Playing;
+  }, limit + 1));
+  EXPECT_EQ(bot.result(), AutoplayResult::Won);
+  EXPECT_EQ(bot.matches(), 10);
+  EXPECT_TRUE(dragged) << "the objects were carried by the picker";
+  EXPECT_LT(engine().gameTime(), limit);
+}
+
+// With slot one holding an object whose twin lies under another object, the bot first
+// drags the covering object away, then brings the twin.
+// True when every ray the bot would try on `target` (its centre and four points around
+// it) hits `cover` instead.
+bool Hidden(GameObject* target, GameObject* cover) {
+  tov::Camera* cam = tov::Camera::main();
+  const Vec3 c = target->position();
+  for (Vec3 at : {c, c + Vec3{0.18f, 0, 0}, c - Vec3{0.18f, 0, 0}, c + Vec3{0, 0, 0.18f}, c - Vec3{0, 0, 0.18f}}) {
+    tov::Ray ray = cam->ScreenPointToRay(cam->WorldToScreenPoint(at));
+    tov::RaycastHit hit;
+    if (!tov::Physics::Raycast(ray.origin, ray.direction, hit, 100, 1u << 9) || hit.gameObject.get() != cover) return false;
+  }
+  return true;
+}
+
+// With slot one holding an object whose twin lies under another object, the bot first
+// drags the covering object away, then brings the twin.
+TEST_F(AutoplayBotTest, UncoversATwinHiddenUnderAnotherObject) {
+  Load(0);
+  host().RunSeconds(1.5f);
+  GameObject* level = Find("Level");
+  // Slot one gets the first Dice, as the release zone would have put it there.
+  GameObject* first = Find("Level/Dice[0]");
+  GameObject* twin = Find("Level/Dice[1]");
+  MatchPoint* one = MatchPointManager::instance->SlotOne();
+  tov::Rigidbody::RemoveFrom(first);
+  first->SetPosition(MatchPointManager::instance->placeOne->position());
+  one->placeReserved = true;
+  // Lay another object flat on the twin until one hides it from every ray the bot tries.
+  GameObject* cover = nullptr;
+  for (size_t i = 0; i < level->childCount() && !cover; ++i) {
+    GameObject* candidate = level->GetChild(i);
+    if (candidate->name == "Dice") continue;
+    candidate->SetPosition(twin->position() + Vec3{0, 0.8f, 0});
+    candidate->SetEulerAngles(Vec3::Zero());
+    tov::Rigidbody::Of(candidate)->SetVelocity({});
+    tov::Rigidbody::Of(candidate)->SetAngularVelocity({});
+    host().RunSeconds(0.4f);
+    if (Hidden(twin, candidate)) cover = candidate;
+  }
+  ASSERT_NE(cover, nullptr) << "no object of the level hides the twin";
+  ASSERT_EQ(one->objectName, "Dice");
+
+  const Vec3 hidden = twin->position();
+  AutoplayBot bot(engine(), {.settleSeconds = 0});
+  ASSERT_TRUE(PlayUntil(bot, [&] { return bot.matches() >= 1; }, 5.0f));
+  EXPECT_GT(std::hypot(cover->position().x - hidden.x, cover->position().z - hidden.z), 1.0f);
+  EXPECT_FALSE(first->GetComponent<tov::Collider>()->enabled()) << "the Dice pair went down";
+}
+
+TEST_F(AutoplayBotTest, ClicksTheNextLevelButtonAfterAWin) {
+  Load(0);
+  AutoplayBot bot(engine(), {.clickNextAfterWin = true});
+  ASSERT_TRUE(PlayUntil(bot, [&] { return bot.levelsStarted() == 2; }, 40.0f));
+  EXPECT_EQ(GameData::GetLevel(), 1);
+  EXPECT_EQ(GameData::GetCoins(), 100);
+  EXPECT_EQ(bot.result(), AutoplayResult::Playing);
+}
+
+TEST_F(AutoplayBotTest, GivesUpAndRetriesAfterALoss) {
+  Load(0);
+  GameManager::instance->timeRemaining = 0.5f;
+  AutoplayBot bot(engine(), {.retryAfterLoss = true});
+  bool sawLoss = false;
+  ASSERT_TRUE(PlayUntil(bot, [&] {
+    sawLoss |= bot.result() == AutoplayResult::Lost;
+    return bot.levelsStarted() == 2;
+  }, 10.0f));
+  EXPECT_TRUE(sawLoss);
+  EXPECT_EQ(GameData::GetLevel(), 0);
+  auto events = host().analytics().Drain();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().name, "level_fail");
+}
+
+TEST(AutoplaySimTest, PlaysMatchesOrTheWholeLevelOnTheRunnersHost) {
+  InstallSimAutoplay();
+  tov::SimSession sim({.registerScenes = [](tov::Engine& e) { return scenes::RegisterAll(e); }});
+  auto run = [&](const std::string& line) { return nlohmann::json::parse(sim.HandleLine(line)); };
+  EXPECT_EQ(run(R"({"op":"autoplay"})")["error"], "autoplay: no level is being played (load \"GamePlay\" first)");
+  ASSERT_EQ(run(R"({"op":"load","scene":"GamePlay"})")["ok"], true);
+  EXPECT_EQ(run(R"({"op":"autoplay","matches":0})")["error"], "autoplay: \"matches\" must be a whole number from 1 to 1000000");
+  EXPECT_EQ(run(R"({"op":"autoplay","frames":"many"})")["error"], "autoplay: \"frames\" must be a whole number from 1 to 1000000");
+
+  auto two = run(R"({"op":"autoplay","matches":2})");
+  EXPECT_EQ(two["ok"], true);
+  EXPECT_EQ(two["result"], "playing");
+  EXPECT_EQ(two["matches"], 2);
+  auto capped = run(R"({"op":"autoplay","frames":5})");
+  EXPECT_EQ(capped["frames"], 5);
+  auto rest = run(R"({"op":"autoplay"})");
+  EXPECT_EQ(rest["result"], "win");
+  EXPECT_EQ(rest["matches"].get<int>() + two["matches"].get<int>() + capped["matches"].get<int>(), 6);
+  EXPECT_EQ(run(R"({"op":"autoplay"})")["frames"], 0) << "an ended level answers at once";
+}
+
+// The headless game's events go to the data folder's event file as well.
+class AnalyticsFileTest : public PlaySceneTest {
+ protected:
+  static tov::HeadlessHostOptions WithFile(const tov::testing::TempDir& dir) {
+    return {.dataDir = dir.path(), .analyticsOut = tov::DesktopAnalyticsBackend::InDataFolder(dir.path())};
+  }
+  AnalyticsFileTest() : PlaySceneTest(WithFile(dir_)) {}
+  static inline tov::testing::TempDir dir_;
+};
+
+TEST_F(AnalyticsFileTest, AWonAndALostLevelEachWriteTheirEvent) {
+  Load(7);
+  AutoplayBot bot(engine(), {.retryAfterLoss = true});
+  ASSERT_TRUE(PlayUntil(bot, [&] { return bot.result() == AutoplayResult::Won; }, 60.0f));
+  Load(7);
+  GameManager::instance->timeRemaining = 0.5f;
+  ASSERT_TRUE(PlayUntil(bot, [&] { return GameManager::instance->levelFailPage->activeSelf(); }, 10.0f));
+
+  std::ifstream file(dir_ / tov::DesktopAnalyticsBackend::kFileName);
+  std::vector<nlohmann::json> events;
+  for (std::string line; std::getline(file, line);) events.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(events.size(), 2u);
+  const char* names[] = {"level_success", "level_fail"};
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(events[i]["event"], names[i]);
+    auto params = events[i]["params"];
+    ASSERT_EQ(params.size(), 4u);
+    EXPECT_EQ(params[0]["value"], "Tovarin 7");
+    for (size_t p = 1; p < 4; ++p) {
+      EXPECT_EQ(params[p]["type"], "int64");
+      EXPECT_EQ(params[p]["value"], 1);
+    }
+    EXPECT_EQ(params[1]["name"], "number_of_attempts");
+    EXPECT_EQ(params[2]["name"], "elapsed_time_sec");
+    EXPECT_EQ(params[3]["name"], "hint_used");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,311 @@
+// The shipped GamePlay scene: its wiring, its buttons, the level templates and heaps, the
+// slots and release zone, the door and pointer animations and the theme.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/play/game_manager.h"
+#include "game/play/match_point.h"
+#include "game/play/match_point_manager.h"
+#include "game/play/on_release_object.h"
+#include "game/play/theme_manager.h"
+#include "platform/host/inspector.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/ui.h"
+#include "play_scene_fixture.h"
+#include "scenes/content/content.h"
+#include "scenes/game_play/level_templates.h"
+#include "scenes/game_play/play_box_layout.h"
+
+namespace {
+
+using tov::GameObject;
+using tov::Vec3;
+
+class GamePlaySceneTest : public PlaySceneTest {};
+
+TEST_F(GamePlaySceneTest, EveryReferenceOfTheLevelComponentsIsWired) {
+  Load();
+  // Set by code during play, or belonging to a booster that is not in the game yet.
+  const std::set<std::string> notFromScene = {"randSelectedObj", "randSelectedObj1", "magnetBtn", "mPicked", "hit"};
+  const std::set<std::string> types = {"GameManager", "MatchPointManager", "ObjectPicker", "OnReleaseObject",
+                                       "ThemeManager", "AudioManager", "LevelFinishTiming", "Authentication"};
+  std::set<std::string> seen;
+  engine().ForEachObject([&](GameObject& obj) {
+    for (const auto& c : obj.components()) {
+      std::string type(c->TypeName());
+      if (!types.count(type)) continue;
+      seen.insert(type);
+      const tov::InspectJson fields = tov::InspectFields(*c);
+      for (const auto& [field, value] : fields.items()) {
+        if (notFromScene.count(field)) continue;
+        EXPECT_FALSE(value.is_null()) << type << "." << field << " is not wired";
+        if (value.is_array()) {
+          EXPECT_FALSE(value.empty()) << type << "." << field << " is empty";
+        }
+      }
+    }
+  });
+  EXPECT_EQ(seen, types);
+  const tov::InspectJson gm = tov::InspectFields(*GameManager::instance);
+  for (const char* sprite : {"timmerBg", "timmerBgFeeze", "rightImg", "plusImg", "planeImg"})
+    EXPECT_NE(gm[sprite], "") << sprite;
+  EXPECT_EQ(gm["blinkImgs"].size(), 7u);
+  EXPECT_EQ(gm["Levels"].size(), 30u);
+}
+
+struct Binding {
+  const char* path;
+  const char* method;
+};
+
+const Binding kBindings[] = {
+    {"Canvas/InGameUi/TopBar/PauseButton", "OnClickPause"},
+    {"Canvas/PausePage/Panel/ResumeButton", "Resume"},
+    {"Canvas/PausePage/Panel/RetryButton", "Retry"},
+    {"Canvas/PausePage/Panel/HomeButton", "OnClickHome"},
+    {"Canvas/LevelCompletePage/Panel/NextButton", "OnClickNext"},
+    {"Canvas/LevelCompletePage/Panel/HomeButton", "OnClickHome"},
+    {"Canvas/LevelFailPage/Panel/RetryButton", "Retry"},
+    {"Canvas/LevelFailPage/Panel/HomeButton", "OnClickHome"},
+    {"Canvas/LevelLoosePop/VideoButton", "OnClickExtraTime"},
+    {"Canvas/LevelLoosePop/CoinsButton", "Extra_60_SecondsWithCoins"},
+    {"Canvas/LevelLoosePop/CloseButton", "LevelLoosePopClose"},
+    {"Canvas/LevelLoosePop/WarningSlot/LastWarningPop/GiveUpButton", "LevelLoosePopClose"},
+    {"Canvas/RewardVideoPopup/MultiplierButton", "OnClickEarnedCoins_X2"},
+    {"Canvas/RewardVideoPopup/CloseButton", "CloseRewardVideoPopUp"},
+};
+
+TEST_F(GamePlaySceneTest, ButtonsRunTheirMethodAfterTheClickSound) {
+  Load();
+  for (const Binding& b : kBindings) {
+    GameObject* obj = Find(b.path);
+    ASSERT_NE(obj, nullptr);
+    auto* button = obj->GetComponent<tov::Button>();
+    ASSERT_NE(button, nullptr) << b.path;
+    std::vector<std::string> want = {"GameManager.ButtonClickSound", std::string("GameManager.") + b.method};
+    EXPECT_EQ(button->onClick.labels(), want) << b.path;
+  }
+}
+
+// Opens each page the way the controller does and checks that every live button on it is
+// on the screen and takes the pointer at its centre (nothing drawn over it).
+TEST_F(GamePlaySceneTest, ButtonsAreOnScreenAndUncoveredWhenTheirPageShows) {
+  Load();
+  GameManager& gm = *GameManager::instance;
+  tov::UiModule& ui = engine().Module<tov::UiModule>();
+  // `outOfView`: a panel still waiting off the screen, left out.
+  auto check = [&](GameObject* root, GameObject* outOfView = nullptr) {
+    std::vector<tov::Button*> buttons;
+    std::function<void(GameObject*)> collect = [&](GameObject* o) {
+      if (o == outOfView) return;
+      if (auto* b = o->GetComponent<tov::Button>(); b && b->IsInteractable()) buttons.push_back(b);
+      for (size_t i = 0; i < o->childCount(); ++i) collect(o->GetChild(i));
+    };
+    collect(root);
+    EXPECT_FALSE(buttons.empty()) << root->name;
+    for (tov::Button* b : buttons) {
+      auto rect = ui.ScreenRect(b->gameObject());
+      ASSERT_TRUE(rect.has_value());
+      tov::Vec2 c = rect->center();
+      EXPECT_TRUE(c.x > 0 && c.y > 0 && c.x < 720 && c.y < 1280) << b->gameObject()->HierarchyPath();
+      EXPECT_EQ(ui.ButtonAt(c), b) << b->gameObject()->HierarchyPath();
+    }
+  };
+  check(gm.inGameUi.get());
+  struct Page {
+    GameObject* root;
+    bool byScale;
+  };
+  const Page pages[] = {{gm.PausePage.get(), true}, {gm.levelCompletePage.get(), false}, {gm.levelFailPage.get(), false},
+                        {gm.levelLoosePop.get(), true}, {gm.RewardVideoPopup.get(), true}};
+  for (const Page& p : pages) {
+    if (p.byScale) p.root->SetLocalScale(Vec3::One());
+    else p.root->SetActive(true);
+    if (p.root == gm.levelLoosePop.get()) gm.BG->SetActive(true);
+    host().Frame();
+    check(p.root, gm.lastWarningPop.get());
+    if (p.root == gm.levelLoosePop.get()) {
+      // The last warning slides into its slot over the pop-up; its button and the close
+      // button both stay free.
+      gm.lastWarningPop->SetLocalPosition(Vec3::Zero());
+      host().Frame();
+      check(p.root);
+      gm.BG->SetActive(false);
+    }
+    if (p.byScale) p.root->SetLocalScale(Vec3::Zero());
+    else p.root->SetActive(false);
+  }
+}
+
+TEST_F(GamePlaySceneTest, TemplatesSleepUntilTheControllerClonesOne) {
+  Load(29);
+  host().Frame();  // the first physics step builds the bodies
+  // Only the clone's objects carry live bodies; the 30 templates hold about 1300 more.
+  EXPECT_EQ(engine().Module<tov::PhysicsWorld>().BodyCount(), 80u);
+  GameObject* level = Find("Level");
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->childCount(), 80u);
+  for (size_t i = 0; i < level->childCount(); ++i) {
+    GameObject* o = level->GetChild(i);
+    EXPECT_EQ(o->tag, "PickAble");
+    EXPECT_EQ(o->layer, 9);
+    EXPECT_NE(tov::Rigidbody::Of(o), nullptr);
+    EXPECT_NE(o->GetComponent<tov::ConvexHullCollider>(), nullptr);
+    EXPECT_NE(o->GetComponent<tov::MeshRenderer>(), nullptr);
+  }
+}
+
+TEST(HeapLayoutTest, EveryShippedLevelStartsInsideTheBoxWithEachKindTwice) {
+  auto c = content::LoadContent(content::DefaultContentDir());
+  ASSERT_TRUE(c.Ok()) << c.error;
+  for (float aspect : {720.0f / 1280.0f, 9.0f / 21.0f}) {
+    const scenes::box::HeapArea area = scenes::box::HeapAreaFor(aspect);
+    const float wallInside = scenes::box::HalfView(scenes::box::kCameraPosition.y - 1, aspect).x;
+    EXPECT_LT(area.maxX, wallInside - 0.4f);
+    for (size_t i = 0; i < c.value.levels.size(); ++i) {
+      const content::LevelDef& level = c.value.levels[i];
+      auto heap = scenes::LayOutHeap(level, area);
+      ASSERT_EQ(heap.size(), 2 * level.kinds.size()) << "level " << i;
+      std::map<std::string, int> count;
+      for (const auto& p : heap) {
+        ++count[p.kind];
+        EXPECT_TRUE(p.position.x > area.minX && p.position.x < area.maxX && p.position.z > area.minZ &&
+                    p.position.z < area.maxZ && p.position.y > 0.5f)
+            << "level " << i << " " << p.kind;
+      }
+      for (const auto& [kind, n] : count) EXPECT_EQ(n, 2) << "level " << i << " " << kind;
+      // No two objects start inside each other.
+      float closest = 1e9f;
+      for (size_t a = 0; a < heap.size(); ++a)
+        for (size_t b = a + 1; b < heap.size(); ++b) closest = std::min(closest, tov::Length(heap[a].position - heap[b].position));
+      EXPECT_GT(closest, 0.8f * scenes::box::kToyScale - 0.2f) << "level " << i;
+    }
+  }
+}
+
+TEST(HeapLayoutTest, TheSeedDecidesTheLayout) {
+  content::LevelDef level{.pairs = 3, .seed = 11, .kinds = {"Apple", "Duck", "Key"}};
+  const auto area = scenes::box::HeapAreaFor(0.5625f);
+  auto first = scenes::LayOutHeap(level, area);
+  auto again = scenes::LayOutHeap(level, area);
+  level.seed = 12;
+  auto other = scenes::LayOutHeap(level, area);
+  auto same = [](const auto& a, const auto& b) {
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i].kind != b[i].kind || !(a[i].position == b[i].position) || !(a[i].euler == b[i].euler)) return false;
+    return true;
+  };
+  EXPECT_TRUE(same(first, again));
+  EXPECT_FALSE(same(first, other));
+}
+
+std::vector<Vec3> LevelPoses(tov::Engine& engine) {
+  std::vector<Vec3> out;
+  std::string error;
+  GameObject* level = tov::ResolvePath(engine, "Level", &error);
+  for (size_t i = 0; level && i < level->childCount(); ++i) {
+    out.push_back(level->GetChild(i)->position());
+    out.push_back(level->GetChild(i)->eulerAngles());
+  }
+  return out;
+}
+
+TEST_F(GamePlaySceneTest, TheSameLevelSettlesTheSameWay) {
+  Load(12);
+  host().RunSeconds(1.5f);
+  std::vector<Vec3> first = LevelPoses(engine());
+  host_.reset();
+  host_ = std::make_unique<tov::HeadlessHost>();
+  ASSERT_EQ(scenes::RegisterAll(engine()), "");
+  Load(12);
+  host().RunSeconds(1.5f);
+  EXPECT_EQ(LevelPoses(engine()), first);
+  // Settled within the box: nothing fell through the floor or out over the walls.
+  for (size_t i = 0; i < first.size(); i += 2) {
+    EXPECT_GT(first[i].y, 0.0f);
+    EXPECT_LT(std::fabs(first[i].x), 4.0f);
+  }
+}
+
+// A slot carries a kinematic body, so it reports an object that arrives without one; the
+// object resting there lies below the release zone, which never sees it.
+TEST_F(GamePlaySceneTest, ASlotHoldsAnObjectThatArrivesWithoutABody) {
+  Load();
+  host().RunSeconds(1.0f);
+  GameObject* obj = Find("Level")->GetChild(0);
+  GameObject* left = Find("PlayBox/MatchZone/Left");
+  ASSERT_TRUE(tov::Rigidbody::RemoveFrom(obj));
+  obj->SetPosition(left->position());
+  obj->SetEulerAngles(Vec3::Zero());
+  host().RunSeconds(0.1f);
+  MatchPoint* one = MatchPointManager::instance->SlotOne();
+  EXPECT_EQ(one->mpickedObject.get(), obj);
+  EXPECT_EQ(one->objectName, obj->name);
+  EXPECT_NE(tov::Rigidbody::Of(obj), nullptr) << "the slot gives it a body";
+  EXPECT_TRUE(MatchPointManager::instance->SlotTwo()->IsEmpty());
+  host().RunSeconds(1.0f);
+  EXPECT_NE(OnReleaseObject::instance->mPicked.get(), obj);
+  EXPECT_EQ(OnReleaseObject::instance->flag, 0);
+}
+
+TEST_F(GamePlaySceneTest, DoorAnimOpensAndClosesTheDoors) {
+  Load();
+  GameObject* leftDoor = Find("PlayBox/MatchZone/Doors/LeftDoor");
+  GameObject* rightDoor = Find("PlayBox/MatchZone/Doors/RightDoor");
+  const Vec3 leftClosed = leftDoor->localPosition(), rightClosed = rightDoor->localPosition();
+  GameManager::instance->PlayDoorAnim();
+  host().RunSeconds(0.3f);
+  EXPECT_LT(leftDoor->localPosition().x, leftClosed.x - 1.0f);
+  EXPECT_GT(rightDoor->localPosition().x, rightClosed.x + 1.0f);
+  host().RunSeconds(1.0f);
+  EXPECT_EQ(leftDoor->localPosition(), leftClosed);
+  EXPECT_EQ(rightDoor->localPosition(), rightClosed);
+}
+
+TEST_F(GamePlaySceneTest, ThePointerSweepsTheWholeBarAndStaysOnIt) {
+  Load();
+  GameObject* pointer = GameManager::instance->pointer.get();
+  float low = 1e9f, high = -1e9f;
+  std::set<int> segments;
+  for (int f = 0; f < 180; ++f) {
+    host().Frame();
+    low = std::min(low, pointer->localPosition().x);
+    high = std::max(high, pointer->localPosition().x);
+    segments.insert(GameManager::instance->pointerStopAt);
+  }
+  EXPECT_NEAR(low, -280.0f, 10.0f);
+  EXPECT_NEAR(high, 280.0f, 10.0f);
+  EXPECT_EQ(segments, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(GamePlaySceneTest, TheThemeDressesTheWholeBox) {
+  Load();
+  ThemeManager* theme = nullptr;
+  engine().ForEachObject([&](GameObject& o) {
+    if (auto* t = o.GetComponent<ThemeManager>()) theme = t;
+  });
+  ASSERT_NE(theme, nullptr);
+  const size_t n = theme->backgroundMaterilas.size();
+  EXPECT_GE(n, 4u);
+  for (const auto* list : {&theme->wallMaterials, &theme->ringMaterial, &theme->doorMaterial, &theme->holeMaterial})
+    EXPECT_EQ(list->size(), n);
+  const size_t t = static_cast<size_t>(theme->themeNum);
+  auto material = [&](const char* path) { return Find(path)->GetComponent<tov::MeshRenderer>()->material(); };
+  EXPECT_EQ(material("PlayBox/Floor"), theme->backgroundMaterilas[t]);
+  for (const char* wall : {"PlayBox/RightWall", "PlayBox/LeftWall", "PlayBox/TopWall", "PlayBox/BottomWall"})
+    EXPECT_EQ(material(wall), theme->wallMaterials[t]) << wall;
+  EXPECT_EQ(material("PlayBox/MatchZone/Hole"), theme->holeMaterial[t]);
+  EXPECT_EQ(material("PlayBox/MatchZone/Ring"), theme->ringMaterial[t]);
+  EXPECT_EQ(material("PlayBox/MatchZone/Doors/LeftDoor"), theme->doorMaterial[t]);
+  EXPECT_EQ(material("PlayBox/MatchZone/Doors/RightDoor"), theme->doorMaterial[t]);
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// The shipped GamePlay scene on a headless host (preferences in memory), with helpers to
+// find objects by path and to let the bot play.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/play/autoplay/autoplay_bot.h"
+#include "game/progress/game_data.h"
+#include "platform/host/headless_host.h"
+#include "platform/host/object_path.h"
+#include "scenes/game_play/game_play_scene.h"
+#include "scenes/registry.h"
+
+class PlaySceneTest : public ::testing::Test {
+ protected:
+  explicit PlaySceneTest(tov::HeadlessHostOptions options = {}) : host_(std::make_unique<tov::HeadlessHost>(std::move(options))) {
+    EXPECT_EQ(scenes::RegisterAll(engine()), "");
+  }
+
+  tov::HeadlessHost& host() { return *host_; }
+  tov::Engine& engine() { return host_->engine(); }
+
+  /// Loads GamePlay at stored level `level` and runs its first frame.
+  void Load(int level = 0) {
+    GameData::SetLevel(level);
+    engine().LoadSceneNow(scenes::kGamePlayScene);
+    host().Frame();
+  }
+
+  tov::GameObject* Find(const std::string& path) {
+    std::string error;
+    tov::GameObject* obj = tov::ResolvePath(engine(), path, &error);
+    EXPECT_NE(obj, nullptr) << error;
+    return obj;
+  }
+
+  /// Frames with the bot until `done` holds or `maxSeconds` of frames have run.
+  bool PlayUntil(AutoplayBot& bot, const std::function<bool()>& done, float maxSeconds) {
+    const int frames = tov::HeadlessHost::FramesFor(maxSeconds, host().frameTime());
+    for (int i = 0; i < frames; ++i) {
+      bot.Observe();
+      if (done()) return true;
+      bot.BeforeFrame();
+      host().Frame();
+    }
+    bot.Observe();
+    return done();
+  }
+
+  std::unique_ptr<tov::HeadlessHost> host_;
+};
