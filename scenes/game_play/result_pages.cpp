@@ -102,22 +102,22 @@ void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, 
   dimmer->SetActive(false);
   gm.BG = dimmer;
 
-  GameObject* pop = Element(s, "LevelLoosePop", canvas, {.size = {860, 1050}});
+  GameObject* pop = Element(s, "LevelLoosePop", canvas, {.size = {860, 720}});
   AddImage(pop, a.sprites.panel, kPaper);
   pop->SetLocalScale(Vec3::Zero());
   gm.levelLoosePop = pop;
-  Label(s, "Title", pop, {.position = {0, 420}, .size = {700, 120}}, "TIME'S UP!", 84, kRed);
-  AddDecoration(Element(s, "Clock", pop, {.position = {0, 250}, .size = {180, 180}}), a.sprites.clock, kOrange);
-  Label(s, "Message", pop, {.position = {0, 90}, .size = {760, 120}}, "Keep playing with 60 more seconds?", 46, kInk);
+  Label(s, "Title", pop, {.position = {0, 280}, .size = {700, 110}}, "TIME'S UP!", 84, kRed);
+  AddDecoration(Element(s, "Clock", pop, {.position = {0, 150}, .size = {140, 140}}), a.sprites.clock, kOrange);
+  Label(s, "Message", pop, {.position = {0, 20}, .size = {760, 100}}, "Keep playing with 60 more seconds?", 46, kInk);
 
-  tov::Button* video = MakeButton(s, "VideoButton", pop, {.position = {0, -120}, .size = {620, 160}}, a.sprites.button, kGreen,
+  tov::Button* video = MakeButton(s, "VideoButton", pop, {.position = {0, -170}, .size = {620, 160}}, a.sprites.button, kGreen,
                                   "+60 s  FREE", 60);
   AddDecoration(Element(s, "Icon", video->gameObject(), {.anchor = {0, 0.5f}, .position = {80, 0}, .size = {90, 90}}),
                 a.sprites.next, Color::White());
   OnClick(video, gm, &GameManager::OnClickExtraTime, "OnClickExtraTime");
   gm.videoADBtn = video->gameObject();
 
-  tov::Button* coins = MakeButton(s, "CoinsButton", pop, {.position = {0, -120}, .size = {620, 160}}, a.sprites.button, kGold,
+  tov::Button* coins = MakeButton(s, "CoinsButton", pop, {.position = {0, -170}, .size = {620, 160}}, a.sprites.button, kGold,
                                   "+60 s   100", 60);
   AddDecoration(Element(s, "Icon", coins->gameObject(), {.anchor = {1, 0.5f}, .position = {-80, 0}, .size = {90, 90}}),
                 a.sprites.coin, Color::White());
@@ -129,12 +129,14 @@ void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, 
                                   a.sprites.round, kRed, "X", 60);
   OnClick(close, gm, &GameManager::LevelLoosePopClose, "LevelLoosePopClose");
 
-  GameObject* slot = Element(s, "WarningSlot", pop, {.position = {0, 200}, .size = {820, 400}});
-  GameObject* warning = Element(s, "LastWarningPop", slot, {.position = {1500, 0}, .size = {820, 400}});
+  // The warning lands over the clock and the message, leaving the title, the close button
+  // and the continue button free.
+  GameObject* slot = Element(s, "WarningSlot", pop, {.position = {0, 85}, .size = {800, 300}});
+  GameObject* warning = Element(s, "LastWarningPop", slot, {.position = {1500, 0}, .size = {800, 300}});
   AddImage(warning, a.sprites.panel, {1.0f, 0.9f, 0.82f, 1});
-  Label(s, "Title", warning, {.position = {0, 130}, .size = {760, 100}}, "LAST CHANCE!", 72, kRed);
-  Label(s, "Message", warning, {.position = {0, 30}, .size = {760, 90}}, "Give up and lose this level?", 46, kInk);
-  OnClick(MakeButton(s, "GiveUpButton", warning, {.position = {0, -110}, .size = {420, 120}}, a.sprites.button, kGrey, "GIVE UP", 56),
+  Label(s, "Title", warning, {.position = {0, 95}, .size = {760, 90}}, "LAST CHANCE!", 64, kRed);
+  Label(s, "Message", warning, {.position = {0, 15}, .size = {760, 70}}, "Give up and lose this level?", 42, kInk);
+  OnClick(MakeButton(s, "GiveUpButton", warning, {.position = {0, -85}, .size = {400, 100}}, a.sprites.button, kGrey, "GIVE UP", 52),
           gm, &GameManager::LevelLoosePopClose, "LevelLoosePopClose");
   gm.lastWarningPop = warning;
 }
@@ -157,27 +159,28 @@ void BuildMultiplierPopup(tov::Scene& s, GameObject* canvas, const GamePlayAsset
   pop->SetLocalScale(Vec3::Zero());
   gm.RewardVideoPopup = pop;
   Label(s, "Title", pop, {.position = {0, 420}, .size = {800, 120}}, "BONUS COINS!", 80, kOrange);
-  Label(s, "Message", pop, {.position = {0, 320}, .size = {800, 80}}, "Stop the arrow to multiply your coins", 42, kInk);
+  Label(s, "Message", pop, {.position = {0, 315}, .size = {800, 80}}, "Stop the arrow to multiply your coins", 42, kInk);
 
-  GameObject* bar = Element(s, "Bar", pop, {.position = {0, 120}, .size = {580, 90}});
+  GameObject* bar = Element(s, "Bar", pop, {.position = {0, 60}, .size = {580, 90}});
   const Color colours[] = {kGreen, kBlue, {0.66f, 0.4f, 0.95f, 1}, kGold, {0.66f, 0.4f, 0.95f, 1}, kBlue, kGreen};
   for (int i = 0; i < 7; ++i) {
     float left = kSegmentEdges[i], right = kSegmentEdges[i + 1];
     GameObject* seg = Element(s, "Segment" + std::to_string(i), bar, {.position = {(left + right) * 0.5f, 0}, .size = {right - left - 4, 90}});
-    AddImage(seg, a.sprites.segment, Color::White());
-    AddLabel(Stretched(s, "Text", seg), "x" + std::to_string(kSegmentFactors[i]), 40, colours[i]);
+    // The blink leaves the chosen segment white, lit up among the coloured ones.
+    AddImage(seg, a.sprites.segment, colours[i]);
+    AddLabel(Stretched(s, "Text", seg), "x" + std::to_string(kSegmentFactors[i]), 40, Color::White());
     gm.blinkImgs.push_back(seg);
   }
   GameObject* pointer = Element(s, "Pointer", bar, {.position = {-kPointerSweep, kPointerY}, .size = {70, 80}});
   AddDecoration(pointer, a.sprites.pointer, kRed);
-  gm.pointerText = Label(s, "PointerText", pointer, {.position = {0, 70}, .size = {140, 60}}, "X2", 44, kRed);
+  gm.pointerText = Label(s, "PointerText", pointer, {.position = {0, 60}, .size = {140, 60}}, "X2", 44, kRed);
   AddPointerSweep(pointer);
   gm.pointer = pointer;
   gm.pointerAnim = pointer;
   gm.coinsDoubleInto = 2;
   gm.pointerStopAt = 0;
 
-  GameObject* shot = Element(s, "ShotEffect", pop, {.position = {0, 120}, .size = {760, 320}});
+  GameObject* shot = Element(s, "ShotEffect", pop, {.position = {0, 60}, .size = {760, 320}});
   AddDecoration(shot, a.sprites.shine, {1, 0.9f, 0.4f, 0.8f});
   shot->SetActive(false);
   gm.ShotEffect = shot;
