@@ -65,7 +65,6 @@ bool WindowHost::Init(std::string* error) {
   // Touches and the mouse each feed the pointer themselves; neither should imitate the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_EXTERNAL_CONTEXT, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (error) *error = std::string("window: SDL video would not start: ") + SDL_GetError();
     return false;
