@@ -262,12 +262,16 @@ void AutoplayBot::Carry(GameObject* obj, Vec2 from, Vec2 to, Purpose purpose) {
   to_ = to;
   purpose_ = purpose;
   dragStep_ = 0;
+  pressedAt_ = engine_.frameCount();
   phase_ = Phase::Press;
 }
 
 void AutoplayBot::AfterPress() {
   ObjectPicker* picker = ObjectPicker::instance.get();
   GameObject* held = picker && picker->pickAble ? picker->heldObject() : nullptr;
+  // A bot that runs as a component may see this frame before the picker has handled the
+  // press in it: give the press one more frame.
+  if (!held && engine_.frameCount() < pressedAt_ + 2) return;
   if (!held) {
     // The heap moved under the finger: let go and look again.
     ReleasePointer();

@@ -88,6 +88,7 @@ class AutoplayBot {
   tov::Ref<tov::GameObject> carried_;
   tov::Vec2 from_{}, to_{};
   int dragStep_ = 0;
+  uint64_t pressedAt_ = 0;
   double waitSince_ = 0;
   bool pointerDown_ = false;
   tov::Vec2 clickAt_{};

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/frontend/level_finish_timing.h"
+#include "game/play/autoplay/autoplay_driver.h"
 #include "game/play/autoplay/autoplay_sim.h"
 #include "game/play/game_manager.h"
 #include "game/play/match_point.h"
@@ -119,6 +120,20 @@ TEST_F(AutoplayBotTest, GivesUpAndRetriesAfterALoss) {
   auto events = host().analytics().Drain();
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().name, "level_fail");
+}
+
+// The component form, for hosts that only run frames: kept across loads, it plays one
+// level after the other.
+TEST_F(AutoplayBotTest, TheDriverComponentPlaysOnAcrossSceneLoads) {
+  Load(0);
+  GameObject* holder = engine().activeScene()->CreateObject("Autoplay");
+  auto* driver = holder->AddComponent<AutoplayDriver>();
+  engine().DontDestroyOnLoad(holder);
+  for (int f = 0; f < 60 * 40 && GameData::GetLevel() < 2; ++f) host().Frame();
+  EXPECT_EQ(GameData::GetLevel(), 2);
+  ASSERT_NE(driver->bot(), nullptr);
+  EXPECT_EQ(driver->bot()->levelsStarted(), 2);  // levels 0 and 1; the load of 2 is under way
+  EXPECT_EQ(GameData::GetCoins(), 200);
 }
 
 TEST(AutoplaySimTest, PlaysMatchesOrTheWholeLevelOnTheRunnersHost) {
