@@ -100,7 +100,6 @@ void AutoplayBot::StartLevel(GameManager* gm) {
   ++levelsStarted_;
   levelStart_ = engine_.gameTime();
   matches_ = 0;
-  startCount_ = 0;  // InPlayCount reads level_
   startCount_ = InPlayCount();
   carried_.reset();
   ReleasePointer();
