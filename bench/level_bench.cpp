@@ -4,14 +4,16 @@
 //
 //   tovarin-bench level --level I [--frames F] [--idle] [--repeat R]
 //       a shipped level (stored index I)
-//   tovarin-bench level --objects N [--frames F] [--idle] [--repeat R]
+//   tovarin-bench level --objects N [--frames F] [--idle] [--awake] [--bullet] [--repeat R]
 //       a generated level of N objects (N / 2 pairs of the catalogue's kinds in turn),
 //       added after the shipped ones
 //
 // --idle leaves the heap alone (physics, triggers and the frame step only). --bullet steps
 // the same heap (the level's hulls at their start poses, the floor and walls where the
 // scene put them, the engine's friction and damping) in Bullet alone instead, on the same
-// frame clock, for comparison with --idle. Each repeat
+// frame clock, for comparison with --idle. Whether a heap falls asleep is chaotic (a heap
+// that sleeps in one world may stay awake in the other), so --awake keeps every body awake
+// on both sides to compare the same work. Each repeat
 // starts a fresh host; the figures are over all frames of all repeats, and load_ms is the
 // smallest load time (the build of every level template, the controller's clone of the
 // played one and every creation hook).
@@ -48,6 +50,7 @@ struct LevelOptions {
   int repeat = 1;
   bool idle = false;
   bool bullet = false;
+  bool awake = false;
 };
 
 bool Parse(const std::vector<std::string>& args, LevelOptions& o) {
@@ -62,6 +65,7 @@ bool Parse(const std::vector<std::string>& args, LevelOptions& o) {
   }
   o.idle = Flag(args, "--idle");
   o.bullet = Flag(args, "--bullet");
+  o.awake = Flag(args, "--awake");
   if ((o.level < 0) == (o.objects <= 0)) {
     std::fprintf(stderr, "tovarin-bench level: give either --level I or --objects N\n");
     return false;
@@ -112,6 +116,10 @@ RunResult RunOnce(const LevelOptions& o, const std::shared_ptr<const scenes::Gam
   engine.LoadSceneNow(scenes::kGamePlayScene);
   r.loadMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
   r.objects = static_cast<int>(engine.Module<PhysicsWorld>().BodyCount());
+  if (o.awake)
+    engine.ForEachObject([](GameObject& obj) {
+      if (Rigidbody* rb = Rigidbody::Of(&obj)) rb->SetSleepingAllowed(false);
+    });
 
   AutoplayBot bot(engine);
   r.frameUs.reserve(static_cast<size_t>(o.frames));
@@ -195,6 +203,7 @@ RunResult RunBulletAlone(const LevelOptions& o, const std::shared_ptr<const scen
       info.m_linearDamping = Damping(rb->drag());
       info.m_angularDamping = Damping(rb->angularDrag());
       bodies.push_back(std::make_unique<btRigidBody>(info));
+      if (o.awake) bodies.back()->setActivationState(DISABLE_DEACTIVATION);
       world.addRigidBody(bodies.back().get(), kDynamic, kAll);
       shapes.push_back(std::move(shape));
     }
@@ -241,9 +250,9 @@ int LevelRun(const std::vector<std::string>& args) {
   }
   FrameStats stats = Summarize(all);
   std::printf(
-      "{\"run\":\"%s\",\"level\":%d,\"objects\":%d,\"frames\":%d,\"repeat\":%d,\"idle\":%s,\"mean_us\":%.1f,"
+      "{\"run\":\"%s\",\"level\":%d,\"objects\":%d,\"frames\":%d,\"repeat\":%d,\"idle\":%s,\"awake\":%s,\"mean_us\":%.1f,"
       "\"p99_us\":%.1f,\"load_ms\":%.2f,\"matches\":%d,\"result\":\"%s\",\"awake_at_end\":%zu,\"simulated_s\":%.2f}\n",
-      o.bullet ? "level-bullet" : "level", index, objects, o.frames, o.repeat, o.idle ? "true" : "false", stats.meanUs, stats.p99Us, loadMs, last.matches,
+      o.bullet ? "level-bullet" : "level", index, objects, o.frames, o.repeat, o.idle ? "true" : "false", o.awake ? "true" : "false", stats.meanUs, stats.p99Us, loadMs, last.matches,
       last.result.c_str(), last.awake, static_cast<double>(o.frames) / 60.0);
   return 0;
 }
