@@ -1,5 +1,6 @@
 // tovarin-bench render [--objects N] [--kinds K] [--frames F] [--width W] [--height H] [--msaa S]:
-// a play box with N objects of the catalogue's first K kinds (default 30) heaped in it, a looping particle burst and an in-game
+// a play box with N objects of the catalogue's first K kinds (default 30, one shared
+// material as in the play scene) heaped in it, a looping particle burst and an in-game
 // interface, drawn by the GLES renderer in a hidden window (under Xvfb, or SDL's offscreen
 // driver when there is no display). Prints the mean draw calls per frame, the main
 // thread's processor time per frame (the engine frame with its GL calls) and the wall time
@@ -85,12 +86,8 @@ void BuildBench(Scene& s, int objects, const std::vector<MeshPtr>& kinds) {
   place("WallN", cube, wall, {0, 0.5f, 8.25f}, {10, 1.5f, 0.5f});
   place("WallS", cube, wall, {0, 0.5f, -8.25f}, {10, 1.5f, 0.5f});
 
-  std::vector<MaterialPtr> materials;
-  for (size_t k = 0; k < kinds.size(); ++k) {
-    float h = static_cast<float>(k) / static_cast<float>(kinds.size());
-    materials.push_back(MakeMaterial(kinds[k]->Name(), {0.5f + 0.5f * std::sin(h * 6.28f), 0.5f + 0.5f * std::sin(h * 6.28f + 2.1f),
-                                                        0.5f + 0.5f * std::sin(h * 6.28f + 4.2f), 1}));
-  }
+  // As in the play scene: the kinds carry their colours in their vertices and share one material.
+  MaterialPtr toy = MakeMaterial("Toy");
   GameObject* level = s.CreateObject("Level");
   level->AddComponent<Sway>();
   Pcg32 rng(7);
@@ -100,7 +97,7 @@ void BuildBench(Scene& s, int objects, const std::vector<MeshPtr>& kinds) {
     size_t k = static_cast<size_t>(i) % kinds.size();
     // Layers of about 60 objects, each a little higher.
     Vec3 at{uniform(-4.0f, 4.0f), 0.3f + 0.45f * static_cast<float>(i / 60), uniform(-5.5f, 7.5f)};
-    GameObject* obj = place("Item", kinds[k], materials[k], at, Vec3::One(), level);
+    GameObject* obj = place("Item", kinds[k], toy, at, Vec3::One(), level);
     obj->SetEulerAngles({uniform(0, 360), uniform(0, 360), uniform(0, 360)});
   }
   GameObject* burst = s.CreateObject("Burst");

@@ -33,15 +33,17 @@ struct Box {
   Vec3 blueCube{2.0f, 0.5f, -3.0f};
 };
 
-void AddRenderer(Scene& s, const char* name, const MeshPtr& mesh, const MaterialPtr& material, Vec3 at, Vec3 scale = Vec3::One()) {
+MeshRenderer* AddRenderer(Scene& s, const char* name, const MeshPtr& mesh, const MaterialPtr& material, Vec3 at,
+                          Vec3 scale = Vec3::One()) {
   GameObject* obj = s.CreateObject(name);
   obj->SetPosition(at);
   obj->SetLocalScale(scale);
-  obj->AddComponent<MeshRenderer>(mesh, material);
+  return obj->AddComponent<MeshRenderer>(mesh, material);
 }
 
-// A top-down play box: floor, four walls, two red spheres, a blue cube and a yellow
-// cylinder; a timer text on its panel at the top and a coin at the bottom left.
+// A top-down play box: floor, four walls, two red spheres, and a blue cube and a yellow
+// cylinder of one white material tinted per renderer; a timer text on its panel at the
+// top and a coin at the bottom left.
 void BuildBox(Scene& s) {
   GameObject* cam = s.CreateObject("Main Camera");
   cam->tag = "MainCamera";
@@ -63,8 +65,9 @@ void BuildBox(Scene& s) {
   MaterialPtr red = MakeMaterial("Red", {0.9f, 0.12f, 0.12f, 1});
   AddRenderer(s, "Apple", sphere, red, box.redSphere);
   AddRenderer(s, "Apple", sphere, red, {-1.0f, 0.6f, -5.0f});
-  AddRenderer(s, "Dice", cube, MakeMaterial("Blue", {0.15f, 0.3f, 0.95f, 1}), box.blueCube);
-  AddRenderer(s, "Drum", cylinder, MakeMaterial("Yellow", {0.95f, 0.85f, 0.2f, 1}), {0, 0.5f, 0});
+  MaterialPtr toy = MakeMaterial("Toy");
+  AddRenderer(s, "Dice", cube, toy, box.blueCube)->tint = {0.15f, 0.3f, 0.95f, 1};
+  AddRenderer(s, "Drum", cylinder, toy, {0, 0.5f, 0})->tint = {0.95f, 0.85f, 0.2f, 1};
 
   GameObject* canvas = s.CreateObject("Canvas");
   canvas->AddComponent<Canvas>();
@@ -194,12 +197,36 @@ TEST_F(WindowRenderTest, TextIsWhereTheLayoutPutsIt) {
   EXPECT_LT(c.b, 120);
 }
 
-TEST_F(WindowRenderTest, EachBatchIsOneDrawAndTheInterfaceIsOne) {
+TEST_F(WindowRenderTest, SmallBatchesOfOneMaterialShareOneDraw) {
   const DrawList& list = host->engine().Module<RenderModule>().lastDrawList();
-  // Floor and walls, spheres, cube, cylinder: one draw each; then the shadows, then the UI.
+  // Floor, walls, spheres, and the cube and cylinder of one material: four draws; then
+  // the shadows, then the whole interface.
   EXPECT_EQ(list.batches.size(), 5u);
-  EXPECT_EQ(host->renderer().stats().drawCalls, static_cast<int>(list.batches.size()) + 2);
+  EXPECT_EQ(host->renderer().stats().drawCalls, 4 + 2);
   EXPECT_NEAR(host->renderer().shadowPlane(), 0.0f, 1e-4f);
+}
+
+TEST_F(WindowRenderTest, MergedObjectsMoveWithoutARebuildAndLeaveWithOne) {
+  Camera* cam = Camera::main();
+  Scene& scene = *host->engine().activeScene();
+  const uint64_t builds = host->renderer().mergedBuilds();
+  GameObject* dice = scene.FindRoot("Dice");
+  const Vec3 moved{-2.5f, 0.5f, -1.5f};
+  dice->SetPosition(moved);
+  RgbaImage after;
+  host->RunSeconds(0.0f, 1.0f / 30, &after);
+  EXPECT_EQ(host->renderer().mergedBuilds(), builds) << "a move only changes the palette";
+  Vec3 at = cam->WorldToScreenPoint(moved);
+  Rgba8 p = PixelAt(after, {at.x, at.y});
+  EXPECT_GT(p.b, p.r + 80) << "the cube is drawn where it went";
+
+  Box box;
+  Destroy(scene.FindRoot("Apple"));  // the first sphere, at box.redSphere
+  host->RunSeconds(0.0f, 1.0f / 30, &after);
+  EXPECT_GT(host->renderer().mergedBuilds(), builds) << "a removed object rebuilds its merged mesh";
+  Vec3 gone = cam->WorldToScreenPoint(box.redSphere);
+  Rgba8 q = PixelAt(after, {gone.x, gone.y});
+  EXPECT_LT(q.r, q.g + 40) << "the removed sphere is not drawn";
 }
 
 // Records what the application is told.
@@ -297,7 +324,7 @@ TEST(WindowHostTest, StatisticsAreLoggedOnceASecond) {
   EXPECT_EQ(CountLines("stats: 4 frames, frame 250.00 ms, cpu "), 2);
   for (const std::string& line : Log::Lines()) {
     if (line.rfind("stats:", 0) == 0) {
-      EXPECT_NE(line.find(", 7.0 draw calls"), std::string::npos) << line;
+      EXPECT_NE(line.find(", 6.0 draw calls"), std::string::npos) << line;
     }
   }
 }

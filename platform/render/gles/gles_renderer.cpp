@@ -61,7 +61,8 @@ std::unique_ptr<GlesRenderer> GlesRenderer::Create(std::string* error) {
 
 bool GlesRenderer::Init(std::string* error) {
   meshProgram_ = gl::BuildProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error);
-  shadowProgram_ = meshProgram_ ? gl::BuildProgram("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
+  mergedProgram_ = meshProgram_ ? gl::BuildProgram("merged mesh", shaders::kMergedVertex, shaders::kMeshFragment, error) : 0;
+  shadowProgram_ = mergedProgram_ ? gl::BuildProgram("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
   particleProgram_ = shadowProgram_ ? gl::BuildProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) : 0;
   if (!particleProgram_) return false;
   glGenBuffers(1, &instanceBuffer_);
@@ -71,6 +72,17 @@ bool GlesRenderer::Init(std::string* error) {
   glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
   shadowQuads_ = MakeQuadStream();
   particleQuads_ = MakeQuadStream();
+  for (auto [program, u] : {std::pair{meshProgram_, &meshUniforms_}, std::pair{mergedProgram_, &mergedUniforms_}}) {
+    u->power = Uniform(program, "uSpecPower");
+    u->strength = Uniform(program, "uSpecStrength");
+    u->contact = Uniform(program, "uContact");
+    u->paletteBase = Uniform(program, "uPaletteBase");
+  }
+  glGenTextures(1, &paletteTexture_);
+  glBindTexture(GL_TEXTURE_2D, paletteTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxPaletteRows_);
   return true;
 }
 
@@ -80,13 +92,19 @@ GlesRenderer::~GlesRenderer() {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
+  for (auto& [material, m] : merged_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  glDeleteTextures(1, &paletteTexture_);
   for (QuadStream* s : {&shadowQuads_, &particleQuads_}) {
     glDeleteVertexArrays(1, &s->vao);
     glDeleteBuffers(1, &s->instances);
   }
   glDeleteBuffers(1, &instanceBuffer_);
   glDeleteBuffers(1, &cornerBuffer_);
-  for (GLuint p : {meshProgram_, shadowProgram_, particleProgram_}) glDeleteProgram(p);
+  for (GLuint p : {meshProgram_, mergedProgram_, shadowProgram_, particleProgram_}) glDeleteProgram(p);
 }
 
 GlesRenderer::QuadStream GlesRenderer::MakeQuadStream() {
@@ -203,74 +221,227 @@ void GlesRenderer::FindShadowPlane(const DrawList& list) {
   shadowPlane_ = std::isfinite(floor) ? floor : lowestBottom;
 }
 
+namespace {
+
+bool Translucent(const DrawBatch& b) {
+  return std::any_of(b.instances.begin(), b.instances.end(), [](const InstanceData& d) { return d.color.a < 0.999f; });
+}
+
+bool Mirrored(const DrawBatch& b) {
+  return std::any_of(b.instances.begin(), b.instances.end(), [](const InstanceData& d) { return Det3(d.world) < 0.0f; });
+}
+
+bool HasScenery(const DrawBatch& b) {
+  return std::any_of(b.instances.begin(), b.instances.end(),
+                     [&](const InstanceData& d) { return IsScenery(BoxOf(b.mesh->GetBounds(), d.world)); });
+}
+
+// The material's highlight; the game's objects are toys, so every small one gets at least
+// a plastic gloss.
+void SpecularFor(const MaterialPtr& material, bool scenery, float& power, float& strength) {
+  Specular(material ? material->shininess : 0.0f, power, strength);
+  if (!scenery && strength < 0.18f) power = 40.0f, strength = 0.18f;
+}
+
+struct MergedVertex {
+  Vec3 position;
+  Vec3 normal;
+  Color color;
+  float object;
+};
+static_assert(sizeof(MergedVertex) == 11 * sizeof(float), "merged vertices upload as they are");
+
+}  // namespace
+
+void GlesRenderer::SetSceneUniforms(GLuint program, const DrawList& list, const Mat4& viewProjection) {
+  glUseProgram(program);
+  glUniformMatrix4fv(Uniform(program, "uViewProjection"), 1, GL_FALSE, viewProjection.m);
+  glUniform3f(Uniform(program, "uLightDirection"), list.lightDirection.x, list.lightDirection.y, list.lightDirection.z);
+  glUniform3f(Uniform(program, "uLightColor"), list.lightColor.r, list.lightColor.g, list.lightColor.b);
+  glUniform3f(Uniform(program, "uAmbient"), list.ambientColor.r, list.ambientColor.g, list.ambientColor.b);
+  glUniform3f(Uniform(program, "uEye"), list.camera.eye.x, list.camera.eye.y, list.camera.eye.z);
+  glUniform1f(Uniform(program, "uShadowPlane"), shadowPlane_);
+}
+
 void GlesRenderer::DrawBatches(const DrawList& list, const Mat4& viewProjection) {
-  // Every batch's instances go into one buffer; each draw points into its part.
-  frameInstances_.clear();
-  std::vector<size_t> first, order;
-  for (const DrawBatch& b : list.batches) {
-    first.push_back(frameInstances_.size());
-    frameInstances_.insert(frameInstances_.end(), b.instances.begin(), b.instances.end());
-  }
-  auto translucent = [&](size_t i) {
-    return std::any_of(list.batches[i].instances.begin(), list.batches[i].instances.end(),
-                       [](const InstanceData& d) { return d.color.a < 0.999f; });
-  };
-  for (size_t i = 0; i < list.batches.size(); ++i)
-    if (!translucent(i)) order.push_back(i);
-  const size_t opaqueCount = order.size();
-  for (size_t i = 0; i < list.batches.size(); ++i)
-    if (translucent(i)) order.push_back(i);
-
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frameInstances_.size() * sizeof(InstanceData)), frameInstances_.data(), GL_STREAM_DRAW);
-  glUseProgram(meshProgram_);
-  glUniformMatrix4fv(Uniform(meshProgram_, "uViewProjection"), 1, GL_FALSE, viewProjection.m);
-  glUniform3f(Uniform(meshProgram_, "uLightDirection"), list.lightDirection.x, list.lightDirection.y, list.lightDirection.z);
-  glUniform3f(Uniform(meshProgram_, "uLightColor"), list.lightColor.r, list.lightColor.g, list.lightColor.b);
-  glUniform3f(Uniform(meshProgram_, "uAmbient"), list.ambientColor.r, list.ambientColor.g, list.ambientColor.b);
-  glUniform3f(Uniform(meshProgram_, "uEye"), list.camera.eye.x, list.camera.eye.y, list.camera.eye.z);
-  glUniform1f(Uniform(meshProgram_, "uShadowPlane"), shadowPlane_);
-  const GLint power = Uniform(meshProgram_, "uSpecPower"), strength = Uniform(meshProgram_, "uSpecStrength"),
-              contact = Uniform(meshProgram_, "uContact");
-
-  for (size_t k = 0; k < order.size(); ++k) {
-    const DrawBatch& b = list.batches[order[k]];
+  std::vector<size_t> merged, instanced, blended;
+  size_t mergedObjects = 0;
+  for (size_t i = 0; i < list.batches.size(); ++i) {
+    const DrawBatch& b = list.batches[i];
     if (b.instances.empty() || b.mesh->Data().Empty()) continue;
-    const bool blended = k >= opaqueCount;
-    if (blended) {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
+    if (Translucent(b)) {
+      blended.push_back(i);
+    } else if (b.instances.size() <= kMergeMaxInstances && !Mirrored(b)) {
+      merged.push_back(i);
+      mergedObjects += b.instances.size();
+    } else {
+      instanced.push_back(i);
     }
-    bool mirrored = false, scenery = false;
-    for (const InstanceData& inst : b.instances) {
-      mirrored = mirrored || Det3(inst.world) < 0.0f;
-      scenery = scenery || IsScenery(BoxOf(b.mesh->GetBounds(), inst.world));
-    }
-    // A mirroring instance turns its faces inside out, so its batch draws both sides.
-    if (mirrored) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
-    float p = 1, s = 0;
-    Specular(b.material ? b.material->shininess : 0.0f, p, s);
-    // The game's objects are toys: every one gets at least a plastic gloss.
-    if (!scenery && s < 0.18f) p = 40.0f, s = 0.18f;
-    glUniform1f(power, p);
-    glUniform1f(strength, s);
-    glUniform1f(contact, scenery ? 0.0f : 0.35f);
-
-    GpuMesh& g = MeshFor(b.mesh);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const size_t base = first[order[k]] * sizeof(InstanceData);
-    for (GLuint c = 0; c < 4; ++c)
-      glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + offsetof(InstanceData, world) + c * 4 * sizeof(float)));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + offsetof(InstanceData, color)));
-    const auto n = static_cast<GLsizei>(b.instances.size());
-    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, n);
-    CountDraw(static_cast<int64_t>(b.mesh->Data().TriangleCount()) * n, n);
+  }
+  // More objects than the palette holds: draw them all instanced this frame.
+  if (mergedObjects > static_cast<size_t>(maxPaletteRows_)) {
+    instanced.insert(instanced.end(), merged.begin(), merged.end());
+    merged.clear();
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  if (!merged.empty()) {
+    SetSceneUniforms(mergedProgram_, list, viewProjection);
+    DrawMerged(list, merged);
+  }
+
+  // Every instanced batch's copies go into one buffer; each draw points into its part.
+  frameInstances_.clear();
+  std::vector<size_t> first(list.batches.size(), 0);
+  for (size_t i : instanced) {
+    first[i] = frameInstances_.size();
+    frameInstances_.insert(frameInstances_.end(), list.batches[i].instances.begin(), list.batches[i].instances.end());
+  }
+  for (size_t i : blended) {
+    first[i] = frameInstances_.size();
+    frameInstances_.insert(frameInstances_.end(), list.batches[i].instances.begin(), list.batches[i].instances.end());
+  }
+  if (frameInstances_.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frameInstances_.size() * sizeof(InstanceData)), frameInstances_.data(), GL_STREAM_DRAW);
+  SetSceneUniforms(meshProgram_, list, viewProjection);
+  for (size_t i : instanced) DrawInstanced(list.batches[i], first[i], false);
+  for (size_t i : blended) DrawInstanced(list.batches[i], first[i], true);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlesRenderer::DrawInstanced(const DrawBatch& b, size_t firstInstance, bool blended) {
+  if (blended) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  }
+  // A mirroring instance turns its faces inside out, so its batch draws both sides.
+  if (Mirrored(b)) glDisable(GL_CULL_FACE);
+  else glEnable(GL_CULL_FACE);
+  const bool scenery = HasScenery(b);
+  float power = 1, strength = 0;
+  SpecularFor(b.material, scenery, power, strength);
+  glUniform1f(meshUniforms_.power, power);
+  glUniform1f(meshUniforms_.strength, strength);
+  glUniform1f(meshUniforms_.contact, scenery ? 0.0f : 0.35f);
+
+  GpuMesh& g = MeshFor(b.mesh);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const size_t base = firstInstance * sizeof(InstanceData);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + offsetof(InstanceData, world) + c * 4 * sizeof(float)));
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + offsetof(InstanceData, color)));
+  const auto n = static_cast<GLsizei>(b.instances.size());
+  glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, n);
+  CountDraw(static_cast<int64_t>(b.mesh->Data().TriangleCount()) * n, n);
+}
+
+void GlesRenderer::DrawMerged(const DrawList& list, const std::vector<size_t>& batches) {
+  // Groups by material, in the order the materials first appear.
+  std::vector<std::pair<const Material*, std::vector<size_t>>> groups;
+  for (size_t i : batches) {
+    const Material* m = list.batches[i].material.get();
+    auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == m; });
+    if (it == groups.end()) groups.push_back({m, {i}});
+    else it->second.push_back(i);
+  }
+  for (auto& [material, m] : merged_) m.used = false;
+
+  // One palette row per object: four matrix columns, the tint, the contact strength.
+  palette_.clear();
+  std::vector<int> bases;
+  for (auto& [material, members] : groups) {
+    bases.push_back(static_cast<int>(palette_.size() / 24));
+    MergedMesh& m = merged_[material];
+    std::vector<uint32_t> signature;
+    for (size_t i : members) {
+      const DrawBatch& b = list.batches[i];
+      for (const InstanceData& inst : b.instances) {
+        signature.push_back(b.mesh->Id());
+        palette_.insert(palette_.end(), inst.world.m, inst.world.m + 16);
+        palette_.insert(palette_.end(), {inst.color.r, inst.color.g, inst.color.b, inst.color.a});
+        bool scenery = IsScenery(BoxOf(b.mesh->GetBounds(), inst.world));
+        palette_.insert(palette_.end(), {scenery ? 0.0f : 0.35f, 0.0f, 0.0f, 0.0f});
+      }
+    }
+    if (signature != m.signature || !m.vao) {
+      m.material = list.batches[members.front()].material;
+      m.signature = std::move(signature);
+      BuildMerged(m, list, members);
+    }
+    m.used = true;
+  }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, paletteTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 6, static_cast<GLsizei>(palette_.size() / 24), 0, GL_RGBA, GL_FLOAT, palette_.data());
+  glUniform1i(Uniform(mergedProgram_, "uPalette"), 1);
+  glEnable(GL_CULL_FACE);
+  for (size_t g = 0; g < groups.size(); ++g) {
+    const MergedMesh& m = merged_[groups[g].first];
+    bool scenery = false;
+    for (size_t i : groups[g].second) scenery = scenery || HasScenery(list.batches[i]);
+    float power = 1, strength = 0;
+    SpecularFor(m.material, scenery, power, strength);
+    glUniform1f(mergedUniforms_.power, power);
+    glUniform1f(mergedUniforms_.strength, strength);
+    glUniform1i(mergedUniforms_.paletteBase, bases[g]);
+    glBindVertexArray(m.vao);
+    glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+    CountDraw(m.triangles, static_cast<int64_t>(m.signature.size()));
+  }
+  glActiveTexture(GL_TEXTURE0);
+  for (auto it = merged_.begin(); it != merged_.end();) {
+    if (it->second.used) {
+      ++it;
+      continue;
+    }
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vbo);
+    glDeleteBuffers(1, &it->second.ibo);
+    it = merged_.erase(it);
+  }
+}
+
+void GlesRenderer::BuildMerged(MergedMesh& m, const DrawList& list, const std::vector<size_t>& batches) {
+  std::vector<MergedVertex> vertices;
+  std::vector<uint32_t> indices;
+  float object = 0;
+  for (size_t i : batches) {
+    const MeshData& data = list.batches[i].mesh->Data();
+    for (size_t k = 0; k < list.batches[i].instances.size(); ++k, object += 1.0f) {
+      auto base = static_cast<uint32_t>(vertices.size());
+      for (const Vertex& v : data.vertices) vertices.push_back({v.position, v.normal, v.color, object});
+      for (uint32_t idx : data.indices) indices.push_back(base + idx);
+    }
+  }
+  if (!m.vao) {
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), Offset(offsetof(MergedVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), Offset(offsetof(MergedVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), Offset(offsetof(MergedVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), Offset(offsetof(MergedVertex, object)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  } else {
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  }
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MergedVertex)), vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+  m.indexCount = static_cast<GLsizei>(indices.size());
+  m.triangles = static_cast<int64_t>(indices.size() / 3);
+  ++mergedBuilds_;
 }
 
 void GlesRenderer::StreamQuads(const QuadStream& s, const std::vector<ParticleQuad>& quads) {

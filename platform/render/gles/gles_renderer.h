@@ -27,6 +27,8 @@ class GlesRenderer : public Renderer {
   /// Objects whose world bounds reach further than this from their centre (in world
   /// units) are scenery: they cast no disc shadow and get no contact darkening.
   static constexpr float kSceneryExtent = 2.0f;
+  /// Batches of at most this many copies are merged by material (see above).
+  static constexpr size_t kMergeMaxInstances = 8;
 
   /// Builds the shaders in the current context; null with `error` set when they fail.
   static std::unique_ptr<GlesRenderer> Create(std::string* error);
@@ -36,6 +38,8 @@ class GlesRenderer : public Renderer {
   void SetShadowPlane(std::optional<float> y) { fixedShadowPlane_ = y; }
   /// The plane used in the last frame.
   float shadowPlane() const { return shadowPlane_; }
+  /// How often a merged mesh was (re)built, for tests and statistics.
+  uint64_t mergedBuilds() const { return mergedBuilds_; }
   /// The frame buffer as an image (top row first), of the last frame's size.
   RgbaImage ReadPixels() const;
   int width() const { return width_; }
@@ -55,19 +59,41 @@ class GlesRenderer : public Renderer {
   struct QuadStream {
     GLuint vao = 0, instances = 0;
   };
+  // The merged mesh of one material's small batches.
+  struct MergedMesh {
+    MaterialPtr material;
+    std::vector<uint32_t> signature;  ///< mesh id of each object, in draw order
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    int64_t triangles = 0;
+    bool used = false;
+  };
+  struct SceneUniforms {
+    GLint power = -1, strength = -1, contact = -1, paletteBase = -1;
+  };
 
   GlesRenderer() = default;
   bool Init(std::string* error);
   GpuMesh& MeshFor(const MeshPtr& mesh);
   void ForgetDeadMeshes();
   void DrawBatches(const DrawList& list, const Mat4& viewProjection);
+  void DrawInstanced(const DrawBatch& batch, size_t firstInstance, bool blended);
+  void DrawMerged(const DrawList& list, const std::vector<size_t>& batches);
+  void BuildMerged(MergedMesh& m, const DrawList& list, const std::vector<size_t>& batches);
+  void SetSceneUniforms(GLuint program, const DrawList& list, const Mat4& viewProjection);
   void DrawShadows(const DrawList& list, const Mat4& viewProjection);
   void DrawParticles(const DrawList& list, const Mat4& viewProjection);
   void FindShadowPlane(const DrawList& list);
   QuadStream MakeQuadStream();
   void StreamQuads(const QuadStream& s, const std::vector<ParticleQuad>& quads);
 
-  GLuint meshProgram_ = 0, shadowProgram_ = 0, particleProgram_ = 0;
+  GLuint meshProgram_ = 0, mergedProgram_ = 0, shadowProgram_ = 0, particleProgram_ = 0;
+  SceneUniforms meshUniforms_, mergedUniforms_;
+  GLuint paletteTexture_ = 0;
+  GLint maxPaletteRows_ = 2048;
+  std::map<const Material*, MergedMesh> merged_;
+  std::vector<float> palette_;
+  uint64_t mergedBuilds_ = 0;
   GLuint instanceBuffer_ = 0, cornerBuffer_ = 0;
   QuadStream shadowQuads_, particleQuads_;
   std::map<uint32_t, GpuMesh> meshes_;

@@ -19,9 +19,11 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aTint;
 uniform mat4 uViewProjection;
+uniform float uContact;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+out float vContact;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -32,6 +34,35 @@ void main() {
   vec3 a = model[0].xyz, b = model[1].xyz, c = model[2].xyz;
   vNormal = mat3(cross(b, c), cross(c, a), cross(a, b)) * aNormal * sign(dot(a, cross(b, c)));
   vColor = aColor * aTint;
+  vContact = uContact;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// Merged objects: every vertex names its object, whose matrix, tint and contact strength
+// are rows of the palette texture (six texels: four matrix columns, tint, contact).
+inline constexpr const char* kMergedVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aObject;
+uniform mat4 uViewProjection;
+uniform highp sampler2D uPalette;
+uniform int uPaletteBase;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out float vContact;
+void main() {
+  int row = uPaletteBase + int(aObject + 0.5);
+  mat4 model = mat4(texelFetch(uPalette, ivec2(0, row), 0), texelFetch(uPalette, ivec2(1, row), 0),
+                    texelFetch(uPalette, ivec2(2, row), 0), texelFetch(uPalette, ivec2(3, row), 0));
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vec3 a = model[0].xyz, b = model[1].xyz, c = model[2].xyz;
+  vNormal = mat3(cross(b, c), cross(c, a), cross(a, b)) * aNormal * sign(dot(a, cross(b, c)));
+  vColor = aColor * texelFetch(uPalette, ivec2(4, row), 0);
+  vContact = texelFetch(uPalette, ivec2(5, row), 0).x;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -40,13 +71,13 @@ inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+in float vContact;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform float uSpecPower;
 uniform float uSpecStrength;
-uniform float uContact;
 uniform float uShadowPlane;
 out vec4 fragColor;
 void main() {
@@ -55,9 +86,9 @@ void main() {
   vec3 v = normalize(uEye - vWorld);
   float diffuse = clamp((dot(n, l) + 0.15) / 1.15, 0.0, 1.0);
   vec3 ambient = uAmbient * mix(0.5, 1.1, 0.5 + 0.5 * n.y);
-  float contact = mix(1.0 - uContact, 1.0, smoothstep(0.0, 0.7, vWorld.y - uShadowPlane));
+  float contact = mix(1.0 - vContact, 1.0, smoothstep(0.0, 0.7, vWorld.y - uShadowPlane));
   // Small objects darken toward their outline, which rounds them off seen from above.
-  float edge = mix(1.0 - uContact * 0.8, 1.0, smoothstep(0.0, 0.65, max(dot(n, v), 0.0)));
+  float edge = mix(1.0 - vContact * 0.8, 1.0, smoothstep(0.0, 0.65, max(dot(n, v), 0.0)));
   vec3 lit = vColor.rgb * (ambient * contact + uLightColor * diffuse * mix(0.55, 0.72, contact)) * edge;
   if (uSpecStrength > 0.0) {
     vec3 h = normalize(l + v);
