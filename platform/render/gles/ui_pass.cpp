@@ -80,6 +80,12 @@ void UiPass::RebuildAtlas() {
 }
 
 std::optional<AtlasRect> UiPass::Place(const RgbaImage& image) {
+  if (image.width() + 4 > kAtlasSize || image.height() + 4 > kAtlasSize) {
+    // No rebuild would make room: leave it out rather than rebuild every frame.
+    Log::Write("ui: an image of " + std::to_string(image.width()) + " x " + std::to_string(image.height()) +
+               " pixels is larger than the atlas; not drawn");
+    return std::nullopt;
+  }
   std::optional<AtlasRect> r = packer_.Add(image.width(), image.height());
   if (!r) {
     rebuild_ = true;
@@ -115,8 +121,9 @@ UiRegion UiPass::PictureRegion(const std::string& name) {
     it = pictures_.emplace(name, Picture{std::move(*art), std::nullopt}).first;
   }
   Picture& pic = it->second;
-  if (!pic.placed) {
+  if (!pic.placed && !pic.tooLarge) {
     if (std::optional<AtlasRect> r = Place(pic.art.image)) pic.placed = Entry{*r, pic.art.border};
+    else pic.tooLarge = !rebuild_;
   }
   if (!pic.placed) return {.texture = 1, .uvTopLeft = {0, 0}, .uvBottomRight = {0, 0}};
   return RegionOf(*pic.placed);

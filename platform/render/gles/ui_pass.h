@@ -50,6 +50,7 @@ class UiPass : public UiImageSource {
   struct Picture {
     SpriteArt art;
     std::optional<Entry> placed;
+    bool tooLarge = false;
   };
   using TextKey = std::tuple<std::string, int, int, int>;
 
