@@ -6,6 +6,9 @@
 namespace tov {
 namespace {
 
+// A long session must not grow without bound: only the newest lines are kept.
+constexpr size_t kMaxKept = 20000;
+
 struct LogState {
   std::mutex mutex;
   std::vector<std::string> all;
@@ -24,6 +27,11 @@ void Log::Write(std::string_view line) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   s.all.emplace_back(line);
+  if (s.all.size() > kMaxKept) {
+    const size_t drop = s.all.size() - kMaxKept / 2;
+    s.all.erase(s.all.begin(), s.all.begin() + static_cast<long>(drop));
+    s.drained = s.drained > drop ? s.drained - drop : 0;
+  }
   if (s.echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 

@@ -13,7 +13,7 @@ class Log {
   static void Write(std::string_view line);
   /// Returns the lines written since the last Drain and forgets them.
   static std::vector<std::string> Drain();
-  /// All lines kept since start or the last Clear.
+  /// The lines kept since start or the last Clear (the newest 10000 to 20000 of them).
   static std::vector<std::string> Lines();
   static void Clear();
   /// Also print each line to stderr (the game executables turn this on).

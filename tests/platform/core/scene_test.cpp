@@ -115,3 +115,22 @@ TEST_F(SceneTest, WorldTransformsComposeThroughParents) {
 
 }  // namespace
 }  // namespace tov
+
+namespace tov {
+namespace {
+
+TEST(LogTest, KeepsOnlyTheNewestLinesAndDrainStaysConsistent) {
+  Log::Clear();
+  for (int i = 0; i < 25000; ++i) Log::Write("line " + std::to_string(i));
+  auto lines = Log::Lines();
+  EXPECT_LE(lines.size(), 20000u);
+  EXPECT_EQ(lines.back(), "line 24999");
+  auto drained = Log::Drain();
+  EXPECT_EQ(drained.size(), lines.size());
+  Log::Write("after");
+  EXPECT_EQ(Log::Drain(), std::vector<std::string>{"after"});
+  Log::Clear();
+}
+
+}  // namespace
+}  // namespace tov
