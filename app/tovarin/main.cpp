@@ -1,7 +1,10 @@
 // tovarin: the game.
 //
-//   tovarin [--autoplay] [--data-dir DIR]       the game in a window (--autoplay: the bot plays)
-//   tovarin --screenshot FILE [--seconds S]     renders S seconds into a PNG and ends
+//   tovarin [--autoplay] [--stats] [--scene NAME] [--data-dir DIR]
+//                                              the game in a window (--autoplay: the bot plays;
+//                                              --stats: frame time and draw calls once a second)
+//   tovarin --screenshot FILE [--scene NAME] [--seconds S]
+//                                              renders S seconds of a scene into a PNG and ends
 //   tovarin --headless --autoplay --levels N [--seed S] [--data-dir DIR]
 //                                              the bot plays N levels from the stored one on
 #include <cstdio>
@@ -10,6 +13,7 @@
 #include <string>
 
 #include "app/tovarin/headless_autoplay.h"
+#include "platform/core/log.h"
 #include "platform/device/data_folder.h"
 #include "scenes/registry.h"
 
@@ -21,8 +25,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tovarin [--autoplay] [--data-dir DIR]\n"
-    "       tovarin --screenshot FILE [--seconds S] [--autoplay] [--data-dir DIR]\n"
+    "usage: tovarin [--autoplay] [--stats] [--scene NAME] [--data-dir DIR]\n"
+    "       tovarin --screenshot FILE [--scene NAME] [--seconds S] [--autoplay] [--data-dir DIR]\n"
     "       tovarin --headless --autoplay --levels N [--seed S] [--data-dir DIR]\n";
 
 int Usage(const std::string& problem) {
@@ -41,13 +45,80 @@ std::optional<long long> WholeNumber(const char* text, long long min) {
 struct WindowArgs {
   std::filesystem::path screenshot;
   float seconds = 2.0f;
+  /// Empty: the game's first scene.
+  std::string scene;
+  bool stats = false;
 };
+
+// Everything the command line asks for.
+struct Args {
+  bool headless = false, autoplay = false;
+  HeadlessAutoplayOptions run;
+  WindowArgs window;
+  std::optional<std::filesystem::path> dataDir;
+};
+
+constexpr int kGoOn = -1;
+
+bool TakesValue(const std::string& arg) {
+  for (const char* flag : {"--levels", "--seed", "--screenshot", "--scene", "--seconds", "--data-dir"})
+    if (arg == flag) return true;
+  return false;
+}
+
+// Reads the arguments into `args`; kGoOn, or the exit code (help shown, or a usage error).
+int ParseArgs(int argc, char** argv, Args& args) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    bool hasValue = i + 1 < argc;
+    if (arg == "--headless") {
+      args.headless = true;
+    } else if (arg == "--autoplay") {
+      args.autoplay = true;
+    } else if (arg == "--stats") {
+      args.window.stats = true;
+    } else if (arg == "--levels" && hasValue) {
+      auto n = WholeNumber(argv[++i], 1);
+      if (!n || *n > 100000) return Usage("--levels wants a whole number from 1 to 100000");
+      args.run.levels = static_cast<int>(*n);
+    } else if (arg == "--seed" && hasValue) {
+      auto n = WholeNumber(argv[++i], 0);
+      if (!n) return Usage("--seed wants a whole number, 0 or more");
+      args.run.seed = static_cast<uint64_t>(*n);
+    } else if (arg == "--screenshot" && hasValue) {
+      args.window.screenshot = argv[++i];
+    } else if (arg == "--scene" && hasValue) {
+      args.window.scene = argv[++i];
+      if (args.window.scene.empty()) return Usage("--scene wants a scene name");
+    } else if (arg == "--seconds" && hasValue) {
+      char* end = nullptr;
+      float& seconds = args.window.seconds;
+      seconds = std::strtof(argv[++i], &end);
+      if (*end != '\0' || !(seconds > 0 && seconds <= 600)) return Usage("--seconds wants a number above 0, at most 600");
+    } else if (arg == "--data-dir" && hasValue) {
+      args.dataDir = std::filesystem::path(argv[++i]);
+    } else if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else {
+      if (!hasValue && TakesValue(arg)) return Usage(arg + " wants a value");
+      return Usage("unknown argument \"" + arg + "\"");
+    }
+  }
+  if (args.headless && !args.autoplay) return Usage("--headless runs only with --autoplay (nobody is there to play)");
+  if (args.headless && (args.window.stats || !args.window.scene.empty() || !args.window.screenshot.empty()))
+    return Usage("--stats, --scene and --screenshot are for the window, not --headless");
+  return kGoOn;
+}
 
 int RunInWindow(const std::filesystem::path& dataDir, const WindowArgs& args, bool autoplay) {
 #ifdef TOVARIN_HAS_WINDOW
   tov::WindowRunOptions run;
   run.host.dataDir = dataDir;
-  run.scene = scenes::FirstScene();
+  run.host.stats = args.stats;
+  // The statistics are log lines; show them.
+  if (args.stats) tov::Log::SetEcho(true);
+  run.scene = args.scene.empty() ? scenes::FirstScene() : args.scene;
   run.screenshot = args.screenshot;
   run.seconds = args.seconds;
   if (autoplay) {
@@ -70,50 +141,14 @@ int RunInWindow(const std::filesystem::path& dataDir, const WindowArgs& args, bo
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool headless = false, autoplay = false;
-  HeadlessAutoplayOptions run;
-  WindowArgs window;
-  std::optional<std::filesystem::path> dataDir;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    bool hasValue = i + 1 < argc;
-    if (arg == "--headless") {
-      headless = true;
-    } else if (arg == "--autoplay") {
-      autoplay = true;
-    } else if (arg == "--levels" && hasValue) {
-      auto n = WholeNumber(argv[++i], 1);
-      if (!n || *n > 100000) return Usage("--levels wants a whole number from 1 to 100000");
-      run.levels = static_cast<int>(*n);
-    } else if (arg == "--seed" && hasValue) {
-      auto n = WholeNumber(argv[++i], 0);
-      if (!n) return Usage("--seed wants a whole number, 0 or more");
-      run.seed = static_cast<uint64_t>(*n);
-    } else if (arg == "--screenshot" && hasValue) {
-      window.screenshot = argv[++i];
-    } else if (arg == "--seconds" && hasValue) {
-      char* end = nullptr;
-      window.seconds = std::strtof(argv[++i], &end);
-      if (*end != '\0' || !(window.seconds > 0 && window.seconds <= 600)) return Usage("--seconds wants a number above 0, at most 600");
-    } else if (arg == "--data-dir" && hasValue) {
-      dataDir = std::filesystem::path(argv[++i]);
-    } else if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else {
-      return Usage("unknown argument \"" + arg + "\"");
-    }
-  }
-
+  Args args;
+  if (int code = ParseArgs(argc, argv, args); code != kGoOn) return code;
   std::string error;
-  run.dataDir = tov::DataFolder::Resolve(dataDir, &error);
-  if (run.dataDir.empty()) {
+  args.run.dataDir = tov::DataFolder::Resolve(args.dataDir, &error);
+  if (args.run.dataDir.empty()) {
     std::fprintf(stderr, "tovarin: %s\n", error.c_str());
     return 1;
   }
-  if (headless) {
-    if (!autoplay) return Usage("--headless runs only with --autoplay (nobody is there to play)");
-    return RunHeadlessAutoplay(run);
-  }
-  return RunInWindow(run.dataDir, window, autoplay);
+  if (args.headless) return RunHeadlessAutoplay(args.run);
+  return RunInWindow(args.run.dataDir, args.window, args.autoplay);
 }
