@@ -8,7 +8,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "game/play/autoplay/autoplay_driver.h"
 #include "game/play/game_manager.h"
@@ -20,6 +23,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/png_file.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_module.h"
 #include "scenes/game_play/play_box_layout.h"
 #include "scenes/registry.h"
 #include "support/temp_dir.h"
@@ -57,18 +61,18 @@ void Keep(const RgbaImage& image, const char* name) {
 }
 
 // The pixel under a screen point (origin bottom left) of a picture whose top row is first.
-[[maybe_unused]] Rgba8 PixelAt(const RgbaImage& img, Vec2 screen) {
+Rgba8 PixelAt(const RgbaImage& img, Vec2 screen) {
   int x = std::clamp(static_cast<int>(screen.x), 0, img.width() - 1);
   int y = std::clamp(img.height() - 1 - static_cast<int>(screen.y), 0, img.height() - 1);
   return img.At(x, y);
 }
 
-[[maybe_unused]] int Difference(Rgba8 a, Rgba8 b) {
+int Difference(Rgba8 a, Rgba8 b) {
   return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
 
 // Light changes a surface's brightness, not its hue: compare the channels' shares.
-[[maybe_unused]] bool SameHue(Rgba8 pixel, Color material, float tolerance = 0.06f) {
+bool SameHue(Rgba8 pixel, Color material, float tolerance = 0.06f) {
   float sum = static_cast<float>(pixel.r + pixel.g + pixel.b);
   float total = material.r + material.g + material.b;
   if (sum < 30 || total <= 0) return false;
