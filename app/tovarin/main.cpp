@@ -116,8 +116,8 @@ int RunInWindow(const std::filesystem::path& dataDir, const WindowArgs& args, bo
   tov::WindowRunOptions run;
   run.host.dataDir = dataDir;
   run.host.stats = args.stats;
-  // The statistics are log lines; show them.
-  if (args.stats) tov::Log::SetEcho(true);
+  // The debug log (and the statistics, which are log lines) go to the terminal.
+  tov::Log::SetEcho(true);
   run.scene = args.scene.empty() ? scenes::FirstScene() : args.scene;
   run.screenshot = args.screenshot;
   run.seconds = args.seconds;
