@@ -1,8 +1,9 @@
 // tovarin: the game.
 //
-//   tovarin [--autoplay] [--stats] [--scene NAME] [--data-dir DIR]
+//   tovarin [--autoplay] [--stats] [--scene NAME] [--size WxH] [--data-dir DIR]
 //                                              the game in a window (--autoplay: the bot plays;
-//                                              --stats: frame time and draw calls once a second)
+//                                              --stats: frame time and draw calls once a second;
+//                                              --size: the window's size, 720x1280 by default)
 //   tovarin --screenshot FILE [--scene NAME] [--seconds S]
 //                                              renders S seconds of a scene into a PNG and ends
 //   tovarin --headless --autoplay --levels N [--seed S] [--data-dir DIR]
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "app/tovarin/headless_autoplay.h"
 #include "platform/core/log.h"
@@ -25,8 +28,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tovarin [--autoplay] [--stats] [--scene NAME] [--data-dir DIR]\n"
-    "       tovarin --screenshot FILE [--scene NAME] [--seconds S] [--autoplay] [--data-dir DIR]\n"
+    "usage: tovarin [--autoplay] [--stats] [--scene NAME] [--size WxH] [--data-dir DIR]\n"
+    "       tovarin --screenshot FILE [--scene NAME] [--seconds S] [--size WxH] [--autoplay] [--data-dir DIR]\n"
     "       tovarin --headless --autoplay --levels N [--seed S] [--data-dir DIR]\n";
 
 int Usage(const std::string& problem) {
@@ -42,12 +45,22 @@ std::optional<long long> WholeNumber(const char* text, long long min) {
   return v;
 }
 
+// "WxH" with both sides in [min, max], or nullopt.
+std::optional<std::pair<int, int>> WindowSize(const std::string& text, int min, int max) {
+  size_t x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  auto w = WholeNumber(text.substr(0, x).c_str(), min), h = WholeNumber(text.substr(x + 1).c_str(), min);
+  if (!w || !h || *w > max || *h > max) return std::nullopt;
+  return std::pair<int, int>{static_cast<int>(*w), static_cast<int>(*h)};
+}
+
 struct WindowArgs {
   std::filesystem::path screenshot;
   float seconds = 2.0f;
   /// Empty: the game's first scene.
   std::string scene;
   bool stats = false;
+  std::optional<std::pair<int, int>> size;
 };
 
 // Everything the command line asks for.
@@ -61,7 +74,7 @@ struct Args {
 constexpr int kGoOn = -1;
 
 bool TakesValue(const std::string& arg) {
-  for (const char* flag : {"--levels", "--seed", "--screenshot", "--scene", "--seconds", "--data-dir"})
+  for (const char* flag : {"--levels", "--seed", "--screenshot", "--scene", "--seconds", "--size", "--data-dir"})
     if (arg == flag) return true;
   return false;
 }
@@ -95,6 +108,9 @@ int ParseArgs(int argc, char** argv, Args& args) {
       float& seconds = args.window.seconds;
       seconds = std::strtof(argv[++i], &end);
       if (*end != '\0' || !(seconds > 0 && seconds <= 600)) return Usage("--seconds wants a number above 0, at most 600");
+    } else if (arg == "--size" && hasValue) {
+      args.window.size = WindowSize(argv[++i], 270, 8192);
+      if (!args.window.size) return Usage("--size wants WIDTHxHEIGHT, each from 270 to 8192, for example 540x960");
     } else if (arg == "--data-dir" && hasValue) {
       args.dataDir = std::filesystem::path(argv[++i]);
     } else if (arg == "--help" || arg == "-h") {
@@ -106,8 +122,9 @@ int ParseArgs(int argc, char** argv, Args& args) {
     }
   }
   if (args.headless && !args.autoplay) return Usage("--headless runs only with --autoplay (nobody is there to play)");
-  if (args.headless && (args.window.stats || !args.window.scene.empty() || !args.window.screenshot.empty()))
-    return Usage("--stats, --scene and --screenshot are for the window, not --headless");
+  if (args.headless && (args.window.stats || args.window.size || !args.window.scene.empty() ||
+                        !args.window.screenshot.empty()))
+    return Usage("--stats, --scene, --size and --screenshot are for the window, not --headless");
   return kGoOn;
 }
 
@@ -116,6 +133,7 @@ int RunInWindow(const std::filesystem::path& dataDir, const WindowArgs& args, bo
   tov::WindowRunOptions run;
   run.host.dataDir = dataDir;
   run.host.stats = args.stats;
+  if (args.size) std::tie(run.host.width, run.host.height) = *args.size;
   // The debug log (and the statistics, which are log lines) go to the terminal.
   tov::Log::SetEcho(true);
   run.scene = args.scene.empty() ? scenes::FirstScene() : args.scene;

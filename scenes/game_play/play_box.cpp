@@ -50,13 +50,19 @@ GameObject* Slot(tov::Scene& s, const char* name, GameObject* parent, Vec3 at) {
 
 void AddDoorAnimation(GameObject* doors, Vec3 leftClosed, Vec3 rightClosed) {
   auto* animator = doors->AddComponent<tov::Animator>();
-  const Vec3 out{kDoorTravel, 0, 0};
+  // Each door folds toward its side of the hole, keeping its outer edge there.
+  const float halfWidth = kHoleSize.x * 0.25f;
+  const Vec3 out{halfWidth * (1.0f - kDoorOpenScale), 0, 0};
+  const Vec3 shut = Vec3::One(), folded{kDoorOpenScale, 1, 1};
   // Open quickly, stay open while the pair shrinks into the hole (0.5 s), close.
+  auto keys = [](Vec3 closed, Vec3 open) {
+    return std::vector<tov::Keyframe>{{0.0f, closed}, {0.15f, open}, {0.7f, open}, {0.9f, closed}};
+  };
   tov::AnimClip clip{.name = kDoorClip};
-  clip.tracks.push_back({.target = "LeftDoor",
-                         .keys = {{0.0f, leftClosed}, {0.15f, leftClosed - out}, {0.7f, leftClosed - out}, {0.9f, leftClosed}}});
-  clip.tracks.push_back({.target = "RightDoor",
-                         .keys = {{0.0f, rightClosed}, {0.15f, rightClosed + out}, {0.7f, rightClosed + out}, {0.9f, rightClosed}}});
+  clip.tracks.push_back({.target = "LeftDoor", .keys = keys(leftClosed, leftClosed - out)});
+  clip.tracks.push_back({.target = "RightDoor", .keys = keys(rightClosed, rightClosed + out)});
+  for (const char* door : {"LeftDoor", "RightDoor"})
+    clip.tracks.push_back({.target = door, .property = tov::AnimProperty::LocalScale, .keys = keys(shut, folded)});
   animator->AddClip(std::move(clip));
   animator->MapTrigger(kDoorTrigger, kDoorClip);
 }

@@ -39,8 +39,9 @@ inline constexpr float kDoorThickness = 0.04f;
 /// A low rail along the tray's far edge, just beyond the release zone, keeps the heap from
 /// rolling into the match area (a carried object passes high above it).
 inline constexpr tov::Vec3 kRailSize{kHoleSize.x + 2 * kRingWidth, 0.3f, 0.15f};
-/// Doors slide this far apart when a pair goes down.
-inline constexpr float kDoorTravel = 1.6f;
+/// Open doors fold to this fraction of their width against the hole's sides, so nothing
+/// of them shows beyond the tray.
+inline constexpr float kDoorOpenScale = 0.06f;
 
 /// Slot centres: left and right of the hole's middle, a little above the floor. Their
 /// triggers do not touch, so an object in one slot is never seen by the other.

@@ -379,5 +379,22 @@ TEST(RunWindowTest, AnUnknownSceneOrAFailingSetupEndsWithAReason) {
   EXPECT_EQ(shot.host->engine().activeScene()->name(), "Box");
 }
 
+TEST(WindowSizeTest, ATooLargeWindowShrinksToTheDisplayKeepingItsShape) {
+  struct Case {
+    SizeInt wanted, room, want;
+  };
+  const Case cases[] = {
+      {{720, 1280}, {1920, 1400}, {720, 1280}},  // fits
+      {{720, 1280}, {1920, 1032}, {580, 1032}},  // a 1080-line monitor
+      {{720, 1280}, {600, 2000}, {600, 1066}},   // too narrow
+      {{720, 1280}, {0, 0}, {720, 1280}},        // display unknown
+  };
+  for (const Case& c : cases) {
+    SizeInt got = FitWithin(c.wanted, c.room);
+    EXPECT_EQ(got.w, c.want.w) << c.room.w << "x" << c.room.h;
+    EXPECT_EQ(got.h, c.want.h) << c.room.w << "x" << c.room.h;
+  }
+}
+
 }  // namespace
 }  // namespace tov

@@ -43,6 +43,26 @@ double ThreadCpuNow() {
 
 }  // namespace
 
+SizeInt FitWithin(SizeInt wanted, SizeInt room) {
+  if (room.w <= 0 || room.h <= 0 || (wanted.w <= room.w && wanted.h <= room.h)) return wanted;
+  // Shrink by one factor so the portrait shape and the interface's proportions stay.
+  double k = std::min(static_cast<double>(room.w) / wanted.w, static_cast<double>(room.h) / wanted.h);
+  return {std::max(1, static_cast<int>(wanted.w * k)), std::max(1, static_cast<int>(wanted.h * k))};
+}
+
+SizeInt WindowHost::FitToDisplay(int width, int height) const {
+  SDL_Rect usable{};
+  if (options_.hidden || SDL_GetDisplayUsableBounds(0, &usable) != 0) return {width, height};
+  // The title bar and borders come on top of the usable area the display reports.
+  constexpr int kFrame = 48;
+  SizeInt fit = FitWithin({width, height}, {usable.w, usable.h - kFrame});
+  if (fit.w != width || fit.h != height) {
+    Log::Write("window: " + std::to_string(width) + "x" + std::to_string(height) + " does not fit the display, opened at " +
+               std::to_string(fit.w) + "x" + std::to_string(fit.h));
+  }
+  return fit;
+}
+
 std::filesystem::path DefaultFontFile() {
   const char* env = std::getenv("TOVARIN_CONTENT_DIR");
   std::filesystem::path content = env && *env ? std::filesystem::path(env) : std::filesystem::path(TOVARIN_SOURCE_DIR) / "content";
@@ -109,6 +129,7 @@ bool WindowHost::CreateContext(std::string* error) {
   const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, ms}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, 0},
                               {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, ms}, {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, 0}};
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  const SizeInt size = FitToDisplay(options_.width, options_.height);
   for (const Attempt& a : attempts) {
     if (a.samples == 0 && ms == 0 && &a != &attempts[0] && &a != &attempts[2]) continue;
     SDL_GL_ResetAttributes();
@@ -119,10 +140,14 @@ bool WindowHost::CreateContext(std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                               options_.height, flags);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                               flags);
     if (window_) context_ = SDL_GL_CreateContext(window_);
-    if (context_) return true;
+    if (context_) {
+      // Below this the interface's text and buttons stop being usable.
+      SDL_SetWindowMinimumSize(window_, 270, 480);
+      return true;
+    }
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
   }

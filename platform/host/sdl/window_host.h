@@ -33,6 +33,13 @@ namespace tov {
 class GlesRenderer;
 class UiPass;
 
+struct SizeInt {
+  int w = 0, h = 0;
+};
+/// `wanted` scaled down, keeping its shape, until it fits `room`; unchanged when it fits
+/// or when `room` is unknown (zero).
+SizeInt FitWithin(SizeInt wanted, SizeInt room);
+
 /// The font shipped under content/fonts ($TOVARIN_CONTENT_DIR if set, else the source tree's).
 std::filesystem::path DefaultFontFile();
 
@@ -94,6 +101,8 @@ class WindowHost {
   explicit WindowHost(const Options& options);
   bool Init(std::string* error);
   bool CreateContext(std::string* error);
+  /// The requested size, shrunk to the display when it would not fit on it.
+  SizeInt FitToDisplay(int width, int height) const;
   void HandleEvent(const SDL_Event& e);
   void SetPaused(bool paused);
   void UpdateScreenSize();

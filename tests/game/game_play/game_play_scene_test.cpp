@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/play/game_manager.h"
@@ -256,18 +257,31 @@ TEST_F(GamePlaySceneTest, ASlotHoldsAnObjectThatArrivesWithoutABody) {
   EXPECT_EQ(OnReleaseObject::instance->flag, 0);
 }
 
-TEST_F(GamePlaySceneTest, DoorAnimOpensAndClosesTheDoors) {
+TEST_F(GamePlaySceneTest, DoorAnimOpensTheHoleWithinTheTrayAndClosesIt) {
   Load();
   GameObject* leftDoor = Find("PlayBox/MatchZone/Doors/LeftDoor");
   GameObject* rightDoor = Find("PlayBox/MatchZone/Doors/RightDoor");
+  GameObject* slot = Find("PlayBox/MatchZone/Right");
   const Vec3 leftClosed = leftDoor->localPosition(), rightClosed = rightDoor->localPosition();
+  const float halfWidth = rightClosed.x;  // a closed door spans [0, 2 · halfWidth]
+  // The x extent a door covers, in the doors' frame.
+  auto span = [&](GameObject* door) {
+    float half = halfWidth * door->localScale().x;
+    return std::pair{door->localPosition().x - half, door->localPosition().x + half};
+  };
   GameManager::instance->PlayDoorAnim();
   host().RunSeconds(0.3f);
-  EXPECT_LT(leftDoor->localPosition().x, leftClosed.x - 1.0f);
-  EXPECT_GT(rightDoor->localPosition().x, rightClosed.x + 1.0f);
+  auto [rightFrom, rightTo] = span(rightDoor);
+  auto [leftFrom, leftTo] = span(leftDoor);
+  const float slotX = slot->localPosition().x;
+  EXPECT_GT(rightFrom, slotX + 0.3f) << "the right slot lies open";
+  EXPECT_LT(leftTo, -slotX - 0.3f) << "the left slot lies open";
+  EXPECT_NEAR(rightTo, 2 * halfWidth, 1e-3f) << "no wider than the hole";
+  EXPECT_NEAR(leftFrom, -2 * halfWidth, 1e-3f);
   host().RunSeconds(1.0f);
   EXPECT_EQ(leftDoor->localPosition(), leftClosed);
   EXPECT_EQ(rightDoor->localPosition(), rightClosed);
+  EXPECT_EQ(rightDoor->localScale(), Vec3::One());
 }
 
 TEST_F(GamePlaySceneTest, ThePointerSweepsTheWholeBarAndStaysOnIt) {
