@@ -54,7 +54,9 @@ int Run(const WindowRunOptions& options, const SceneSetup& setup, std::string& e
     if (host) host->Run();
     return code;
   }
-  SceneShot shot = Shoot(setup, options.scene, options.seconds, options.onStart, options.host, options.screenshotFrameTime, code);
+  WindowHost::Options host = options.host;
+  host.fitToDisplay = false;  // the picture comes out at the size asked for
+  SceneShot shot = Shoot(setup, options.scene, options.seconds, options.onStart, host, options.screenshotFrameTime, code);
   error = shot.error;
   if (code != 0) return code;
   if (!WritePng(options.screenshot, shot.image, &error)) return kFailed;

@@ -52,7 +52,10 @@ SizeInt FitWithin(SizeInt wanted, SizeInt room) {
 
 SizeInt WindowHost::FitToDisplay(int width, int height) const {
   SDL_Rect usable{};
-  if (options_.hidden || SDL_GetDisplayUsableBounds(0, &usable) != 0) return {width, height};
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool offscreen = driver && std::string(driver) == "offscreen";
+  if (!options_.fitToDisplay || options_.hidden || offscreen || SDL_GetDisplayUsableBounds(0, &usable) != 0)
+    return {width, height};
   // The title bar and borders come on top of the usable area the display reports.
   constexpr int kFrame = 48;
   SizeInt fit = FitWithin({width, height}, {usable.w, usable.h - kFrame});

@@ -54,6 +54,9 @@ class WindowHost {
     bool vsync = true;
     /// Opens no visible window (screenshots, tests, benchmarks).
     bool hidden = false;
+    /// Shrinks a window that would not fit on the display; off where the size is the point
+    /// (a screenshot of the requested size).
+    bool fitToDisplay = true;
     /// Multisampled edges (0 for none); dropped when the driver refuses it.
     int multisample = 4;
     /// Plays sound through the mixer; off keeps the silent recording back end.
