@@ -308,6 +308,37 @@ TEST(WindowHostTest, MouseFocusAndCloseReachTheEngine) {
   EXPECT_EQ(store->GetInt("Coins"), 250);
 }
 
+TEST(WindowHostTest, AResizedWindowKeepsThePicturesShapeBetweenBars) {
+  auto host = OpenHost();
+  ASSERT_TRUE(host);
+  host->engine().RegisterScene("Box", BuildBox);
+  host->engine().LoadSceneNow("Box");
+  SDL_SetWindowSize(host->window(), 2 * kWidth, kHeight);  // twice as wide: bars left and right
+  RgbaImage picture;
+  host->RunSeconds(0.0f, 1.0f / 30, &picture);
+  ASSERT_EQ(host->width(), kWidth);
+  EXPECT_EQ(host->height(), kHeight);
+  EXPECT_EQ(picture.width(), kWidth) << "the screenshot is the picture, not the bars";
+  Camera* cam = Camera::main();
+  ASSERT_TRUE(cam);
+  Box box;
+  // SDL's offscreen driver keeps its surface at the size the window opened with, so only
+  // the picture's left half, which lies within it, is looked at.
+  Vec3 red = cam->WorldToScreenPoint(box.redSphere), floor = cam->WorldToScreenPoint({-2.5f, 0, -1.5f});
+  Rgba8 r = PixelAt(picture, {red.x, red.y}), f = PixelAt(picture, {floor.x, floor.y});
+  EXPECT_GT(r.r, r.g + 80) << "the sphere where the camera puts it in the picture";
+  EXPECT_GT(f.g, f.r) << "the floor around it";
+
+  // The pointer counts from the picture's corner, and a press on a bar lands on its edge.
+  Input& input = host->input();
+  Push(MouseButton(SDL_MOUSEBUTTONDOWN, kWidth / 2 + 30, 100));
+  host->Frame(1.0f / 30);
+  EXPECT_EQ(input.pointerPosition(), (Vec2{30, kHeight - 100}));
+  Push(MouseButton(SDL_MOUSEBUTTONUP, 10, 100));
+  host->Frame(1.0f / 30);
+  EXPECT_EQ(input.pointerPosition(), (Vec2{0, kHeight - 100}));
+}
+
 int CountLines(const std::string& prefix) {
   int n = 0;
   for (const std::string& line : Log::Lines()) n += line.rfind(prefix, 0) == 0;
@@ -377,6 +408,25 @@ TEST(RunWindowTest, AnUnknownSceneOrAFailingSetupEndsWithAReason) {
   EXPECT_EQ(shot.image.bytes(), png->bytes()) << "screenshot runs repeat exactly";
   ASSERT_TRUE(Camera::main());
   EXPECT_EQ(shot.host->engine().activeScene()->name(), "Box");
+}
+
+TEST(WindowSizeTest, TheLetterboxCentresThePicturesShape) {
+  struct Case {
+    SizeInt drawable, shape;
+    ViewRect want;
+  };
+  const Case cases[] = {
+      {{720, 1280}, {720, 1280}, {0, 0, 720, 1280}},    // the shape itself
+      {{1440, 1280}, {720, 1280}, {360, 0, 720, 1280}}, // wide: bars at the sides
+      {{720, 1600}, {720, 1280}, {0, 160, 720, 1280}},  // tall: bars above and below
+      {{1080, 1920}, {720, 1280}, {0, 0, 1080, 1920}},  // same proportions, larger
+      {{0, 0}, {720, 1280}, {0, 0, 0, 0}},              // minimised
+  };
+  for (const Case& c : cases) {
+    ViewRect got = Letterbox(c.drawable, c.shape);
+    EXPECT_EQ(std::vector<int>({got.x, got.y, got.w, got.h}), std::vector<int>({c.want.x, c.want.y, c.want.w, c.want.h}))
+        << c.drawable.w << "x" << c.drawable.h;
+  }
 }
 
 TEST(WindowSizeTest, ATooLargeWindowShrinksToTheDisplayKeepingItsShape) {

@@ -50,6 +50,21 @@ SizeInt FitWithin(SizeInt wanted, SizeInt room) {
   return {std::max(1, static_cast<int>(wanted.w * k)), std::max(1, static_cast<int>(wanted.h * k))};
 }
 
+ViewRect Letterbox(SizeInt drawable, SizeInt shape) {
+  if (drawable.w <= 0 || drawable.h <= 0 || shape.w <= 0 || shape.h <= 0) return {0, 0, drawable.w, drawable.h};
+  // Cross-multiplied so a drawable of exactly the shape's proportions gets no bars.
+  const int64_t wide = static_cast<int64_t>(drawable.w) * shape.h, tall = static_cast<int64_t>(drawable.h) * shape.w;
+  ViewRect r{0, 0, drawable.w, drawable.h};
+  if (wide > tall) {
+    r.w = std::max(1, static_cast<int>(tall / shape.h));
+    r.x = (drawable.w - r.w) / 2;
+  } else if (wide < tall) {
+    r.h = std::max(1, static_cast<int>(wide / shape.w));
+    r.y = (drawable.h - r.h) / 2;
+  }
+  return r;
+}
+
 SizeInt WindowHost::FitToDisplay(int width, int height) const {
   SDL_Rect usable{};
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -114,6 +129,7 @@ bool WindowHost::Init(std::string* error) {
   UpdateScreenSize();
   engine_->Module<UiModule>();
   renderer_ = renderer.get();
+  ApplyViewport();
   RenderModule& render = engine_->Module<RenderModule>();
   render.SetRenderer(std::move(renderer));
   render.AddPass("ui", 100, [this](Renderer& r, const DrawList& scene) {
@@ -171,16 +187,32 @@ WindowHost::~WindowHost() {
 void WindowHost::UpdateScreenSize() {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
-  if (w > 0 && h > 0) input_->SetScreenSize(w, h);
+  if (w <= 0 || h <= 0) return;
+  drawable_ = {w, h};
+  // The shape the window was asked for: the play box is laid out once per level, so the
+  // picture keeps those proportions and a resize only scales it.
+  view_ = Letterbox(drawable_, {options_.width, options_.height});
+  input_->SetScreenSize(view_.w, view_.h);
+  ApplyViewport();
+}
+
+void WindowHost::ApplyViewport() {
+  if (renderer_) renderer_->SetViewport(view_.x, view_.y, drawable_.w, drawable_.h);
 }
 
 Vec2 WindowHost::WindowToPixels(float x, float y) const {
   int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
-  float sx = static_cast<float>(width()) / static_cast<float>(std::max(1, ww));
-  float sy = static_cast<float>(height()) / static_cast<float>(std::max(1, wh));
-  // SDL counts y down from the top; the engine counts up from the bottom.
-  return {x * sx, static_cast<float>(height()) - y * sy};
+  float sx = static_cast<float>(drawable_.w) / static_cast<float>(std::max(1, ww));
+  float sy = static_cast<float>(drawable_.h) / static_cast<float>(std::max(1, wh));
+  // SDL counts y down from the top; the engine counts up from the bottom of the picture.
+  return ToPicture(x * sx, static_cast<float>(drawable_.h) - y * sy);
+}
+
+Vec2 WindowHost::ToPicture(float x, float y) const {
+  // Kept on the picture: a finger on a bar carries nothing past the box's walls.
+  return {std::clamp(x - static_cast<float>(view_.x), 0.0f, static_cast<float>(view_.w)),
+          std::clamp(y - static_cast<float>(view_.y), 0.0f, static_cast<float>(view_.h))};
 }
 
 void WindowHost::SetPaused(bool paused) {
@@ -230,7 +262,8 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
       // The first finger down is the pointer until it lifts; other fingers are ignored.
       if (e.type == SDL_FINGERDOWN && finger_ < 0) finger_ = e.tfinger.fingerId;
       if (e.tfinger.fingerId != finger_) break;
-      float x = e.tfinger.x * static_cast<float>(width()), y = (1.0f - e.tfinger.y) * static_cast<float>(height());
+      Vec2 p = ToPicture(e.tfinger.x * static_cast<float>(drawable_.w), (1.0f - e.tfinger.y) * static_cast<float>(drawable_.h));
+      float x = p.x, y = p.y;
       if (e.type == SDL_FINGERDOWN) input_->InjectDown(x, y);
       else if (e.type == SDL_FINGERMOTION) input_->InjectMove(x, y);
       else input_->InjectUp(x, y), finger_ = -1;

@@ -40,6 +40,14 @@ struct SizeInt {
 /// or when `room` is unknown (zero).
 SizeInt FitWithin(SizeInt wanted, SizeInt room);
 
+struct ViewRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+/// The largest rectangle of `shape`'s proportions centred in `drawable` (origin bottom
+/// left): the game keeps its portrait shape however the window is resized, with bars
+/// along the sides or the top and bottom.
+ViewRect Letterbox(SizeInt drawable, SizeInt shape);
+
 /// The font shipped under content/fonts ($TOVARIN_CONTENT_DIR if set, else the source tree's).
 std::filesystem::path DefaultFontFile();
 
@@ -81,7 +89,8 @@ class WindowHost {
   GlesRenderer& renderer() { return *renderer_; }
   UiPass& uiPass() { return *uiPass_; }
   const Options& options() const { return options_; }
-  /// Drawable size in pixels.
+  SDL_Window* window() const { return window_; }
+  /// The game's picture in pixels (the drawable less any letterbox bars).
   int width() const { return input_->screenWidth(); }
   int height() const { return input_->screenHeight(); }
 
@@ -109,7 +118,10 @@ class WindowHost {
   void HandleEvent(const SDL_Event& e);
   void SetPaused(bool paused);
   void UpdateScreenSize();
+  void ApplyViewport();
   Vec2 WindowToPixels(float x, float y) const;
+  /// A drawable point (origin bottom left) in the picture's pixels, clamped to it.
+  Vec2 ToPicture(float x, float y) const;
   void LogStats(double frameSeconds, double cpuSeconds);
 
   Options options_;
@@ -124,6 +136,9 @@ class WindowHost {
   bool closed_ = false;
   bool paused_ = false;
   int64_t finger_ = -1;
+  /// Where the game's picture lies in the drawable, and the drawable's size.
+  ViewRect view_{};
+  SizeInt drawable_{};
   double lastCpu_ = 0;
   // Once-a-second statistics.
   double statSeconds_ = 0, statCpu_ = 0;

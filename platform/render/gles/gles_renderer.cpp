@@ -170,8 +170,16 @@ void GlesRenderer::ForgetDeadMeshes() {
 
 void GlesRenderer::OnBeginFrame(int width, int height, Color clearColor) {
   width_ = width, height_ = height;
-  glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
+  const bool letterbox = originX_ != 0 || originY_ != 0 || bufferWidth_ > width || bufferHeight_ > height;
+  if (letterbox) {
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glViewport(originX_, originY_, width, height);
+  glScissor(originX_, originY_, width, height);
+  glEnable(GL_SCISSOR_TEST);
   glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
@@ -501,7 +509,7 @@ RgbaImage GlesRenderer::ReadPixels() const {
   RgbaImage img(width_, height_);
   if (img.empty()) return img;
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, img.bytes().data());
+  glReadPixels(originX_, originY_, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, img.bytes().data());
   img.FlipRows();
   for (size_t i = 3; i < img.bytes().size(); i += 4) img.bytes()[i] = 255;  // the window is opaque
   return img;

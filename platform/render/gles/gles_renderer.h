@@ -40,7 +40,13 @@ class GlesRenderer : public Renderer {
   float shadowPlane() const { return shadowPlane_; }
   /// How often a merged mesh was (re)built, for tests and statistics.
   uint64_t mergedBuilds() const { return mergedBuilds_; }
-  /// The frame buffer as an image (top row first), of the last frame's size.
+  /// Draws into the rectangle of a `bufferWidth` × `bufferHeight` frame buffer whose lower
+  /// left corner is at (x, y) and whose size is each frame's; the rest of the buffer is
+  /// cleared to black (a letterbox). Without a call the frame fills the buffer.
+  void SetViewport(int x, int y, int bufferWidth, int bufferHeight) {
+    originX_ = x, originY_ = y, bufferWidth_ = bufferWidth, bufferHeight_ = bufferHeight;
+  }
+  /// That rectangle as an image (top row first), of the last frame's size.
   RgbaImage ReadPixels() const;
   int width() const { return width_; }
   int height() const { return height_; }
@@ -102,6 +108,7 @@ class GlesRenderer : public Renderer {
   std::optional<float> fixedShadowPlane_;
   float shadowPlane_ = 0.0f;
   int width_ = 0, height_ = 0;
+  int originX_ = 0, originY_ = 0, bufferWidth_ = 0, bufferHeight_ = 0;
   uint64_t frame_ = 0;
 };
 
