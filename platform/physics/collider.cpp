@@ -80,64 +80,31 @@ void SphereCollider::Reflect(Reflector& r) {
   r.Field("radius", radius_);
 }
 
-// --- capsule ---
+// --- capsule and cylinder ---
 
-CapsuleCollider::CapsuleCollider(const CapsuleColliderDef& def)
-    : Collider(def.isTrigger, def.center), radius_(def.radius), height_(def.height), direction_(def.direction) {}
+AxialCollider::AxialCollider(ShapeDesc::Kind kind, const AxialColliderDef& def)
+    : Collider(def.isTrigger, def.center), kind_(kind), radius_(def.radius), height_(def.height), direction_(def.direction) {}
 
-void CapsuleCollider::SetRadius(float radius) {
+void AxialCollider::SetRadius(float radius) {
   radius_ = radius;
   ShapeChanged();
 }
 
-void CapsuleCollider::SetHeight(float height) {
+void AxialCollider::SetHeight(float height) {
   height_ = height;
   ShapeChanged();
 }
 
-void CapsuleCollider::SetDirection(int axis) {
+void AxialCollider::SetDirection(int axis) {
   direction_ = axis;
   ShapeChanged();
 }
 
-ShapeDesc CapsuleCollider::Describe() const {
-  return {.kind = ShapeDesc::Kind::Capsule, .center = center(), .radius = radius_, .height = height_,
-          .direction = direction_};
+ShapeDesc AxialCollider::Describe() const {
+  return {.kind = kind_, .center = center(), .radius = radius_, .height = height_, .direction = direction_};
 }
 
-void CapsuleCollider::Reflect(Reflector& r) {
-  Collider::Reflect(r);
-  r.Field("radius", radius_);
-  r.Field("height", height_);
-  r.Field("direction", direction_);
-}
-
-// --- cylinder ---
-
-CylinderCollider::CylinderCollider(const CylinderColliderDef& def)
-    : Collider(def.isTrigger, def.center), radius_(def.radius), height_(def.height), direction_(def.direction) {}
-
-void CylinderCollider::SetRadius(float radius) {
-  radius_ = radius;
-  ShapeChanged();
-}
-
-void CylinderCollider::SetHeight(float height) {
-  height_ = height;
-  ShapeChanged();
-}
-
-void CylinderCollider::SetDirection(int axis) {
-  direction_ = axis;
-  ShapeChanged();
-}
-
-ShapeDesc CylinderCollider::Describe() const {
-  return {.kind = ShapeDesc::Kind::Cylinder, .center = center(), .radius = radius_, .height = height_,
-          .direction = direction_};
-}
-
-void CylinderCollider::Reflect(Reflector& r) {
+void AxialCollider::Reflect(Reflector& r) {
   Collider::Reflect(r);
   r.Field("radius", radius_);
   r.Field("height", height_);

@@ -94,56 +94,48 @@ class SphereCollider : public Collider {
   float radius_;
 };
 
-struct CapsuleColliderDef {
+/// A round shape along one local axis: what capsules and cylinders share.
+struct AxialColliderDef {
   float radius = 0.5f;
-  float height = 2.0f;  // end to end, caps included
+  float height = 2.0f;  // capsule: end to end, caps included; cylinder: full height
   int direction = 1;    // 0 = x, 1 = y, 2 = z
   Vec3 center{};
   bool isTrigger = false;
 };
 
-class CapsuleCollider : public Collider {
+class AxialCollider : public Collider {
+ public:
+  float radius() const { return radius_; }
+  float height() const { return height_; }
+  int direction() const { return direction_; }
+  void SetRadius(float radius);
+  void SetHeight(float height);
+  void SetDirection(int axis);
+  ShapeDesc Describe() const override;
+  void Reflect(Reflector& r) override;
+
+ protected:
+  AxialCollider(ShapeDesc::Kind kind, const AxialColliderDef& def);
+  AxialCollider(const AxialCollider&) = default;
+
+ private:
+  ShapeDesc::Kind kind_;
+  float radius_;
+  float height_;
+  int direction_;
+};
+
+using CapsuleColliderDef = AxialColliderDef;
+using CylinderColliderDef = AxialColliderDef;
+
+class CapsuleCollider : public AxialCollider {
   TOV_COMPONENT(CapsuleCollider)
-  explicit CapsuleCollider(const CapsuleColliderDef& def = {});
-  float radius() const { return radius_; }
-  float height() const { return height_; }
-  int direction() const { return direction_; }
-  void SetRadius(float radius);
-  void SetHeight(float height);
-  void SetDirection(int axis);
-  ShapeDesc Describe() const override;
-  void Reflect(Reflector& r) override;
-
- private:
-  float radius_;
-  float height_;
-  int direction_;
+  explicit CapsuleCollider(const CapsuleColliderDef& def = {}) : AxialCollider(ShapeDesc::Kind::Capsule, def) {}
 };
 
-struct CylinderColliderDef {
-  float radius = 0.5f;
-  float height = 2.0f;
-  int direction = 1;  // 0 = x, 1 = y, 2 = z
-  Vec3 center{};
-  bool isTrigger = false;
-};
-
-class CylinderCollider : public Collider {
+class CylinderCollider : public AxialCollider {
   TOV_COMPONENT(CylinderCollider)
-  explicit CylinderCollider(const CylinderColliderDef& def = {});
-  float radius() const { return radius_; }
-  float height() const { return height_; }
-  int direction() const { return direction_; }
-  void SetRadius(float radius);
-  void SetHeight(float height);
-  void SetDirection(int axis);
-  ShapeDesc Describe() const override;
-  void Reflect(Reflector& r) override;
-
- private:
-  float radius_;
-  float height_;
-  int direction_;
+  explicit CylinderCollider(const CylinderColliderDef& def = {}) : AxialCollider(ShapeDesc::Kind::Cylinder, def) {}
 };
 
 struct ConvexHullColliderDef {
