@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bare_bullet.h"
 #include "bench/runner.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
@@ -188,64 +189,19 @@ Result RunEngine(const Options& o, const Heap& heap, Heap& start) {
 
 // --- Bullet alone, with the engine's settings ---
 
-btTransform At(Vec3 p, const Quat& q) {
-  btTransform pose(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
-  return pose * btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0));
-}
-
-float Damping(float drag, float dt) {
-  double perStep = 1.0 / (1.0 + static_cast<double>(dt) * drag);
-  return static_cast<float>(std::clamp(1.0 - std::pow(perStep, 1.0 / dt), 0.0, 1.0));
-}
-
 Result RunBullet(const Options& o, const Heap& heap) {
-  constexpr int kDynamic = 1, kStatic = 4, kAll = 7;
-  constexpr float kFriction = 0.6f;
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-  world.setForceUpdateAllAabbs(false);
-  world.setGravity(btVector3(0, -9.81f, 0));
+  BareBulletWorld bare;
+  for (const Wall& w : heap.walls)
+    bare.AddStaticBox(btVector3(w.size.x * 0.5f, w.size.y * 0.5f, w.size.z * 0.5f), BarePose(w.position, Quat::Identity()));
 
-  std::vector<std::unique_ptr<btCollisionShape>> wallShapes;
-  std::vector<std::unique_ptr<btCollisionObject>> walls;
-  for (const Wall& w : heap.walls) {
-    wallShapes.push_back(std::make_unique<btBoxShape>(btVector3(w.size.x * 0.5f, w.size.y * 0.5f, w.size.z * 0.5f)));
-    auto co = std::make_unique<btCollisionObject>();
-    co->setCollisionShape(wallShapes.back().get());
-    co->setWorldTransform(At(w.position, Quat::Identity()));
-    co->setFriction(kFriction);
-    co->setRestitution(0);
-    co->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    co->setActivationState(ISLAND_SLEEPING);
-    world.addCollisionObject(co.get(), kStatic, kDynamic);
-    walls.push_back(std::move(co));
-  }
-
-  btBoxShape box(btVector3(0.25f, 0.25f, 0.25f));
-  btSphereShape sphere(0.25f);
-  btCylinderShape cylinder(btVector3(0.25f, 0.25f, 0.25f));
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  btCollisionShape* box = bare.MakeShape<btBoxShape>(btVector3(0.25f, 0.25f, 0.25f));
+  btCollisionShape* sphere = bare.MakeShape<btSphereShape>(0.25f);
+  btCollisionShape* cylinder = bare.MakeShape<btCylinderShape>(btVector3(0.25f, 0.25f, 0.25f));
   for (const Item& it : heap.items) {
-    btCollisionShape* shape = it.kind == Kind::Box ? static_cast<btCollisionShape*>(&box)
-                              : it.kind == Kind::Sphere ? static_cast<btCollisionShape*>(&sphere)
-                                                        : static_cast<btCollisionShape*>(&cylinder);
-    btVector3 inertia(0, 0, 0);
-    shape->calculateLocalInertia(1.0f, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape, inertia);
-    info.m_startWorldTransform = At(it.position, it.rotation);
-    info.m_friction = kFriction;
-    info.m_restitution = 0;
-    info.m_linearDamping = 0;
-    info.m_angularDamping = Damping(0.05f, Engine::kFixedStep);
-    auto rb = std::make_unique<btRigidBody>(info);
-    if (o.awake) rb->setActivationState(DISABLE_DEACTIVATION);
-    world.addRigidBody(rb.get(), kDynamic, kAll);
+    btCollisionShape* shape = it.kind == Kind::Box ? box : it.kind == Kind::Sphere ? sphere : cylinder;
+    btRigidBody* rb = bare.AddBody(shape, 1.0f, BarePose(it.position, it.rotation), 0, BareDamping(0.05f, Engine::kFixedStep), o.awake);
     rb->setLinearVelocity(btVector3(0, 0, 0));
     rb->setAngularVelocity(btVector3(0, 0, 0));
-    bodies.push_back(std::move(rb));
   }
 
   // The engine's frame clock: one step per whole 0.02 s of accumulated game time.
@@ -257,21 +213,19 @@ Result RunBullet(const Options& o, const Heap& heap) {
     accumulator += kFrame;
     while (accumulator >= Engine::kFixedStep - 1e-7) {
       accumulator -= Engine::kFixedStep;
-      world.stepSimulation(Engine::kFixedStep, 0, Engine::kFixedStep);
+      bare.Step(Engine::kFixedStep);
     }
     samples.push_back(NowUs() - t0);
   }
   Result r;
   r.stats = Summarize(std::move(samples));
-  for (auto& rb : bodies) {
-    if (rb->isActive()) ++r.awake;
+  r.awake = bare.AwakeCount();
+  for (auto& rb : bare.bodies()) {
     const btTransform& t = rb->getWorldTransform();
     btQuaternion q = t.getRotation();
     Vec3 p{t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z()};
     r.hash = PoseHash(r.hash, p, Quat{q.x(), q.y(), q.z(), q.w()}.Normalized());
   }
-  for (auto& rb : bodies) world.removeRigidBody(rb.get());
-  for (auto& co : walls) world.removeCollisionObject(co.get());
   return r;
 }
 

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bare_bullet.h"
 #include "bench/runner.h"
 #include "game/play/autoplay/autoplay_bot.h"
 #include "game/progress/game_data.h"
@@ -138,92 +139,49 @@ RunResult RunOnce(const LevelOptions& o, const std::shared_ptr<const scenes::Gam
 
 // --- the same heap in Bullet alone ---
 
-btTransform Pose(const GameObject& o) {
-  Vec3 p = o.position();
-  Quat q = o.rotation();
-  return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
-}
-
-// Bullet's per-second damping for the engine's per-step drag (as the engine converts it).
-float Damping(float drag) {
-  if (drag <= 0) return 0;
-  double perStep = 1.0 / (1.0 + static_cast<double>(Engine::kFixedStep) * drag);
-  return static_cast<float>(std::clamp(1.0 - std::pow(perStep, 1.0 / Engine::kFixedStep), 0.0, 1.0));
-}
+btTransform Pose(const GameObject& o) { return BarePose(o.position(), o.rotation()); }
 
 RunResult RunBulletAlone(const LevelOptions& o, const std::shared_ptr<const scenes::GamePlayAssets>& assets, int index) {
-  constexpr int kDynamic = 1, kStatic = 4, kAll = 7;
-  constexpr float kFriction = 0.6f;
   HeadlessHost host;
   Engine& engine = host.engine();
   engine.RegisterScene(scenes::kGamePlayScene, [assets](Scene& s) { scenes::BuildGamePlay(s, *assets); });
   GameData::SetLevel(index);
   engine.LoadSceneNow(scenes::kGamePlayScene);
 
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-  world.setForceUpdateAllAabbs(false);
-  world.setGravity(btVector3(0, -9.81f, 0));
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  std::vector<std::unique_ptr<btCollisionObject>> fixed;
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  BareBulletWorld bare;
   engine.ForEachObject([&](GameObject& obj) {
     auto* box = obj.GetComponent<BoxCollider>();
     if (box && !box->isTrigger() && !Rigidbody::Of(&obj)) {
       Vec3 half = box->size() * 0.5f;
       Vec3 s = obj.lossyScale();
-      shapes.push_back(std::make_unique<btBoxShape>(btVector3(half.x * s.x, half.y * s.y, half.z * s.z)));
-      auto co = std::make_unique<btCollisionObject>();
-      co->setCollisionShape(shapes.back().get());
-      co->setWorldTransform(Pose(obj));
-      co->setFriction(kFriction);
-      co->setRestitution(0);
-      co->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-      co->setActivationState(ISLAND_SLEEPING);
-      world.addCollisionObject(co.get(), kStatic, kDynamic);
-      fixed.push_back(std::move(co));
+      bare.AddStaticBox(btVector3(half.x * s.x, half.y * s.y, half.z * s.z), Pose(obj));
     }
     auto* hull = obj.GetComponent<ConvexHullCollider>();
     Rigidbody* rb = Rigidbody::Of(&obj);
     if (hull && rb) {
-      auto shape = std::make_unique<btConvexHullShape>();
+      auto* shape = bare.MakeShape<btConvexHullShape>();
       for (const Vec3& p : hull->points()) shape->addPoint(btVector3(p.x, p.y, p.z), false);
       shape->optimizeConvexHull();
       Vec3 s = obj.lossyScale();
       shape->setLocalScaling(btVector3(s.x, s.y, s.z));
-      btVector3 inertia(0, 0, 0);
-      shape->calculateLocalInertia(rb->mass(), inertia);
-      btRigidBody::btRigidBodyConstructionInfo info(rb->mass(), nullptr, shape.get(), inertia);
-      info.m_startWorldTransform = Pose(obj);
-      info.m_friction = kFriction;
-      info.m_restitution = 0;
-      info.m_linearDamping = Damping(rb->drag());
-      info.m_angularDamping = Damping(rb->angularDrag());
-      bodies.push_back(std::make_unique<btRigidBody>(info));
-      if (o.awake) bodies.back()->setActivationState(DISABLE_DEACTIVATION);
-      world.addRigidBody(bodies.back().get(), kDynamic, kAll);
-      shapes.push_back(std::move(shape));
+      bare.AddBody(shape, rb->mass(), Pose(obj), BareDamping(rb->drag(), Engine::kFixedStep),
+                   BareDamping(rb->angularDrag(), Engine::kFixedStep), o.awake);
     }
   });
 
   RunResult r;
-  r.objects = static_cast<int>(bodies.size());
+  r.objects = static_cast<int>(bare.bodies().size());
   double accumulator = 0;
   for (int f = 0; f < o.frames; ++f) {
     auto start = Clock::now();
     accumulator += static_cast<double>(host.frameTime());
     while (accumulator >= Engine::kFixedStep - 1e-7) {
       accumulator -= Engine::kFixedStep;
-      world.stepSimulation(Engine::kFixedStep, 0, Engine::kFixedStep);
+      bare.Step(Engine::kFixedStep);
     }
     r.frameUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
   }
-  for (auto& b : bodies) r.awake += b->isActive() ? 1 : 0;
-  for (auto& b : bodies) world.removeRigidBody(b.get());
-  for (auto& co : fixed) world.removeCollisionObject(co.get());
+  r.awake = static_cast<size_t>(bare.AwakeCount());
   r.result = "bullet";
   return r;
 }
