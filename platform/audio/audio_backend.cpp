@@ -40,6 +40,7 @@ bool RecordingAudioBackend::IsPlaying(VoiceId voice) const {
 }
 
 void RecordingAudioBackend::Advance(float realSeconds) {
+  if (suspended_) return;
   for (auto it = voices_.begin(); it != voices_.end();) {
     it->second.remaining -= realSeconds;
     if (!it->second.loop && it->second.remaining <= 0.0f) it = voices_.erase(it);

@@ -24,6 +24,9 @@ class AudioBackend {
   virtual bool IsPlaying(VoiceId voice) const = 0;
   /// Called once per frame with the real time that passed.
   virtual void Advance(float /*realSeconds*/) {}
+  /// Holds every voice where it is (the application went to the background) or lets them
+  /// go on from there.
+  virtual void SetSuspended(bool /*suspended*/) {}
 };
 
 /// The headless back end: plays nothing, keeps a record of what was played, and tracks each
@@ -43,6 +46,8 @@ class RecordingAudioBackend : public AudioBackend {
   void SetVolume(VoiceId voice, float volume) override;
   bool IsPlaying(VoiceId voice) const override;
   void Advance(float realSeconds) override;
+  void SetSuspended(bool suspended) override { suspended_ = suspended; }
+  bool suspended() const { return suspended_; }
 
   /// Every play request in order.
   const std::vector<Played>& played() const { return played_; }
@@ -57,6 +62,7 @@ class RecordingAudioBackend : public AudioBackend {
   };
   std::vector<Played> played_;
   std::map<VoiceId, Voice> voices_;
+  bool suspended_ = false;
 };
 
 }  // namespace tov

@@ -4,9 +4,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <set>
+#include <thread>
 
+#include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/host/object_path.h"
@@ -337,6 +340,33 @@ TEST(WindowHostTest, AResizedWindowKeepsThePicturesShapeBetweenBars) {
   Push(MouseButton(SDL_MOUSEBUTTONUP, 10, 100));
   host->Frame(1.0f / 30);
   EXPECT_EQ(input.pointerPosition(), (Vec2{0, kHeight - 100}));
+}
+
+TEST(WindowHostTest, InTheBackgroundNoGameTimePassesAndTheSoundWaits) {
+  auto host = OpenHost();
+  ASSERT_TRUE(host);
+  host->engine().RegisterScene("Box", BuildBox);
+  host->engine().LoadSceneNow("Box");
+  RecordingAudioBackend* sound = host->engine().Module<AudioModule>().recording();
+  ASSERT_TRUE(sound);
+  Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  // Half a second in the background, then the window is closed.
+  std::thread closer([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
+  host->Run();
+  closer.join();
+  // Only the frame that saw the focus go may have run.
+  EXPECT_LE(host->engine().gameTime(), host->options().maxFrameTime + 1e-6);
+  EXPECT_LE(host->engine().frameCount(), 1u);
+  EXPECT_TRUE(sound->suspended());
+
+  Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  host->Frame(1.0f / 30);
+  EXPECT_FALSE(sound->suspended());
 }
 
 int CountLines(const std::string& prefix) {

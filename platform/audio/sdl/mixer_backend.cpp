@@ -100,4 +100,9 @@ bool MixerAudioBackend::IsPlaying(VoiceId voice) const {
   return it != channelOf_.end() && Mix_Playing(it->second) != 0;
 }
 
+void MixerAudioBackend::SetSuspended(bool suspended) {
+  if (suspended) Mix_Pause(-1);
+  else Mix_Resume(-1);
+}
+
 }  // namespace tov

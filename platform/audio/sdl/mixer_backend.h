@@ -21,6 +21,7 @@ class MixerAudioBackend : public AudioBackend {
   void Stop(VoiceId voice) override;
   void SetVolume(VoiceId voice, float volume) override;
   bool IsPlaying(VoiceId voice) const override;
+  void SetSuspended(bool suspended) override;
 
  private:
   struct Converted {

@@ -219,6 +219,7 @@ void WindowHost::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
   engine_->SetApplicationPaused(paused);
+  engine_->Module<AudioModule>().backend().SetSuspended(paused);
 }
 
 void WindowHost::HandleEvent(const SDL_Event& e) {
@@ -296,8 +297,22 @@ void WindowHost::Run() {
     double now = Now();
     float dt = static_cast<float>(std::clamp(now - last, 0.0, static_cast<double>(options_.maxFrameTime)));
     last = now;
+    if (paused_) {
+      HoldWhilePaused();
+      continue;
+    }
     Frame(dt);
   }
+}
+
+void WindowHost::HoldWhilePaused() {
+  // In the background the game holds still, as a phone holds an app that is not in front:
+  // no game time passes and the sound waits; the picture is kept drawn.
+  SDL_WaitEventTimeout(nullptr, 100);
+  PumpEvents();
+  if (closed_ || !paused_) return;
+  engine_->Module<RenderModule>().OnRender();
+  SDL_GL_SwapWindow(window_);
 }
 
 void WindowHost::RunSeconds(float seconds, float dt, RgbaImage* capture) {

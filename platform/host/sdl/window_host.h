@@ -5,7 +5,8 @@
 // random seed, the preferences store in the data folder, the input screen size) and feeds
 // the mouse's left button and touches as the one pointer, origin bottom left.
 // Losing the window's focus pauses the application (Engine::SetApplicationPaused) and
-// gaining it resumes; closing the window ends the run, the stored values on disk.
+// gaining it resumes; while paused, Run advances no game time and the sound is held.
+// Closing the window ends the run, the stored values on disk.
 //
 //   WindowHost::Options o{.dataDir = dir};
 //   auto host = WindowHost::Open(o, &error);
@@ -99,7 +100,7 @@ class WindowHost {
   /// One frame of `dt` seconds: events, Engine::Frame, then the picture is shown. With
   /// `capture` the frame is also read back into it (top row first) before it is shown.
   void Frame(float dt, RgbaImage* capture = nullptr);
-  /// Frames of real time (clamped) until the window is closed.
+  /// Frames of real time (clamped) until the window is closed; none while paused.
   void Run();
   /// Whole frames of `dt` until at least `seconds` have passed; the last one is captured
   /// into `capture` when given. Stops early if the window is closed.
@@ -117,6 +118,8 @@ class WindowHost {
   SizeInt FitToDisplay(int width, int height) const;
   void HandleEvent(const SDL_Event& e);
   void SetPaused(bool paused);
+  /// One wait of the loop while the application is paused: events, and the picture redrawn.
+  void HoldWhilePaused();
   void UpdateScreenSize();
   void ApplyViewport();
   Vec2 WindowToPixels(float x, float y) const;
