@@ -1,7 +1,5 @@
 #include "game/play/object_picker.h"
 
-#include <algorithm>
-
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/input/input.h"
@@ -52,14 +50,9 @@ void ObjectPicker::LayOutBox() {
   SetWorldZ(matchPoint, -height * 0.5f);
 }
 
-float ObjectPicker::MarginScale(int screenHeight) {
-  return std::clamp(static_cast<float>(screenHeight) / kMarginScreenHeight, 0.0f, 1.0f);
-}
-
 float ObjectPicker::ClampedPointerY(float y, int screenHeight) {
-  const float bottom = BottomMargin(screenHeight);
-  if (y <= bottom) return bottom;
-  float top = static_cast<float>(screenHeight) - TopMargin(screenHeight);
+  if (y <= kBottomMargin) return kBottomMargin;
+  float top = static_cast<float>(screenHeight) - kTopMargin;
   if (y > top) return top;
   return y;
 }

@@ -40,19 +40,12 @@ class ObjectPicker : public tov::Component {
   tov::GameObject* heldObject() const { return hit.gameObject.get(); }
 
   static constexpr float kRayLength = 100.0f;
-  /// The held object stays this many pixels above the bottom and below the top edge, on
-  /// screens at least kMarginScreenHeight tall.
+  /// The held object stays this many pixels above the bottom and below the top edge.
   static constexpr float kBottomMargin = 300.0f;
   static constexpr float kTopMargin = 280.0f;
-  static constexpr float kMarginScreenHeight = 1280.0f;
-  /// The margins shrink with shorter screens (a desktop window on a 1080-line monitor),
-  /// where 300 px would hold every object above the match zone.
-  static float BottomMargin(int screenHeight) { return kBottomMargin * MarginScale(screenHeight); }
-  static float TopMargin(int screenHeight) { return kTopMargin * MarginScale(screenHeight); }
 
  private:
   void LayOutBox();
-  static float MarginScale(int screenHeight);
   /// The pointer's y kept between the two margins.
   static float ClampedPointerY(float y, int screenHeight);
 };

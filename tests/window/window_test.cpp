@@ -99,6 +99,7 @@ std::unique_ptr<WindowHost> OpenHost(const std::filesystem::path& dataDir = {}, 
   o.stats = stats;
   o.width = kWidth;
   o.height = kHeight;
+  o.minScreenHeight = 0;  // the checks measure the picture in its own pixels
   o.hidden = true;
   o.sound = false;
   o.vsync = false;
@@ -340,6 +341,36 @@ TEST(WindowHostTest, AResizedWindowKeepsThePicturesShapeBetweenBars) {
   Push(MouseButton(SDL_MOUSEBUTTONUP, 10, 100));
   host->Frame(1.0f / 30);
   EXPECT_EQ(input.pointerPosition(), (Vec2{0, kHeight - 100}));
+}
+
+TEST(WindowHostTest, ASmallPictureShowsTheGameRunAtItsMinimumHeight) {
+  WindowHost::Options o;
+  o.width = kWidth;
+  o.height = kHeight;
+  o.minScreenHeight = 2 * kHeight;
+  o.hidden = true;
+  o.sound = false;
+  o.vsync = false;
+  std::string error;
+  auto host = WindowHost::Open(o, &error);
+  ASSERT_TRUE(host) << error;
+  host->engine().RegisterScene("Box", BuildBox);
+  host->engine().LoadSceneNow("Box");
+  EXPECT_EQ(host->width(), 2 * kWidth);
+  EXPECT_EQ(host->height(), 2 * kHeight);
+  RgbaImage picture;
+  host->RunSeconds(0.0f, 1.0f / 30, &picture);
+  EXPECT_EQ(picture.width(), kWidth) << "the picture keeps the window's size";
+
+  // The game's pixels are twice the window's: the sphere is where the camera puts it, halved.
+  Camera* cam = Camera::main();
+  ASSERT_TRUE(cam);
+  Vec3 red = cam->WorldToScreenPoint(Box{}.redSphere);
+  Rgba8 r = PixelAt(picture, {red.x / 2, red.y / 2});
+  EXPECT_GT(r.r, r.g + 80) << "the red sphere";
+  Push(MouseButton(SDL_MOUSEBUTTONDOWN, 30, 100));
+  host->Frame(1.0f / 30);
+  EXPECT_EQ(host->input().pointerPosition(), (Vec2{60, 2 * (kHeight - 100)}));
 }
 
 TEST(WindowHostTest, InTheBackgroundNoGameTimePassesAndTheSoundWaits) {

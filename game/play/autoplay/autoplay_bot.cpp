@@ -329,8 +329,7 @@ Vec2 AutoplayBot::HoldPoint(Vec3 world) const {
   Vec3 s = cam ? cam->WorldToScreenPoint(world) : Vec3{};
   const float w = static_cast<float>(input.screenWidth()), h = static_cast<float>(input.screenHeight());
   // The picker never carries an object below or above its clamp lines.
-  const int screenH = input.screenHeight();
-  float y = std::clamp(s.y, ObjectPicker::BottomMargin(screenH) + kEdge, h - ObjectPicker::TopMargin(screenH) - kEdge);
+  float y = std::clamp(s.y, ObjectPicker::kBottomMargin + kEdge, h - ObjectPicker::kTopMargin - kEdge);
   return {std::clamp(s.x, kEdge, w - kEdge), y};
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -192,12 +193,16 @@ void WindowHost::UpdateScreenSize() {
   // The shape the window was asked for: the play box is laid out once per level, so the
   // picture keeps those proportions and a resize only scales it.
   view_ = Letterbox(drawable_, {options_.width, options_.height});
-  input_->SetScreenSize(view_.w, view_.h);
+  screen_ = {view_.w, view_.h};
+  const int minH = options_.minScreenHeight;
+  if (view_.h > 0 && view_.h < minH)
+    screen_ = {std::max(1, static_cast<int>(std::lround(static_cast<double>(view_.w) * minH / view_.h))), minH};
+  input_->SetScreenSize(screen_.w, screen_.h);
   ApplyViewport();
 }
 
 void WindowHost::ApplyViewport() {
-  if (renderer_) renderer_->SetViewport(view_.x, view_.y, drawable_.w, drawable_.h);
+  if (renderer_) renderer_->SetViewport(view_.x, view_.y, view_.w, view_.h, drawable_.w, drawable_.h);
 }
 
 Vec2 WindowHost::WindowToPixels(float x, float y) const {
@@ -211,8 +216,10 @@ Vec2 WindowHost::WindowToPixels(float x, float y) const {
 
 Vec2 WindowHost::ToPicture(float x, float y) const {
   // Kept on the picture: a finger on a bar carries nothing past the box's walls.
-  return {std::clamp(x - static_cast<float>(view_.x), 0.0f, static_cast<float>(view_.w)),
-          std::clamp(y - static_cast<float>(view_.y), 0.0f, static_cast<float>(view_.h))};
+  const float sx = static_cast<float>(screen_.w) / static_cast<float>(std::max(1, view_.w));
+  const float sy = static_cast<float>(screen_.h) / static_cast<float>(std::max(1, view_.h));
+  return {std::clamp((x - static_cast<float>(view_.x)) * sx, 0.0f, static_cast<float>(screen_.w)),
+          std::clamp((y - static_cast<float>(view_.y)) * sy, 0.0f, static_cast<float>(screen_.h))};
 }
 
 void WindowHost::SetPaused(bool paused) {

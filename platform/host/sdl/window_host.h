@@ -66,6 +66,10 @@ class WindowHost {
     /// Shrinks a window that would not fit on the display; off where the size is the point
     /// (a screenshot of the requested size).
     bool fitToDisplay = true;
+    /// The game runs at least this many pixels tall: a smaller picture shows it scaled
+    /// down, so what the game lays out in pixels (the picker's margins) holds in any window.
+    /// 0: the game runs at the picture's own size.
+    int minScreenHeight = Input::kDefaultScreenHeight;
     /// Multisampled edges (0 for none); dropped when the driver refuses it.
     int multisample = 4;
     /// Plays sound through the mixer; off keeps the silent recording back end.
@@ -91,7 +95,8 @@ class WindowHost {
   UiPass& uiPass() { return *uiPass_; }
   const Options& options() const { return options_; }
   SDL_Window* window() const { return window_; }
-  /// The game's picture in pixels (the drawable less any letterbox bars).
+  /// The game's screen in pixels: the picture (the drawable less any letterbox bars), or
+  /// larger when the picture is under `minScreenHeight`.
   int width() const { return input_->screenWidth(); }
   int height() const { return input_->screenHeight(); }
 
@@ -123,7 +128,7 @@ class WindowHost {
   void UpdateScreenSize();
   void ApplyViewport();
   Vec2 WindowToPixels(float x, float y) const;
-  /// A drawable point (origin bottom left) in the picture's pixels, clamped to it.
+  /// A drawable point (origin bottom left) in the game's screen pixels, clamped to the picture.
   Vec2 ToPicture(float x, float y) const;
   void LogStats(double frameSeconds, double cpuSeconds);
 
@@ -142,6 +147,8 @@ class WindowHost {
   /// Where the game's picture lies in the drawable, and the drawable's size.
   ViewRect view_{};
   SizeInt drawable_{};
+  /// The game's screen, as Input has it.
+  SizeInt screen_{};
   double lastCpu_ = 0;
   // Once-a-second statistics.
   double statSeconds_ = 0, statCpu_ = 0;

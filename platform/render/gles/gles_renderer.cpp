@@ -169,16 +169,17 @@ void GlesRenderer::ForgetDeadMeshes() {
 }
 
 void GlesRenderer::OnBeginFrame(int width, int height, Color clearColor) {
-  width_ = width, height_ = height;
+  drawn_ = viewport_.w > 0 && viewport_.h > 0 ? viewport_ : Rect{0, 0, width, height};
+  const Rect& v = drawn_;
   glDepthMask(GL_TRUE);
-  const bool letterbox = originX_ != 0 || originY_ != 0 || bufferWidth_ > width || bufferHeight_ > height;
+  const bool letterbox = v.x != 0 || v.y != 0 || bufferWidth_ > v.w || bufferHeight_ > v.h;
   if (letterbox) {
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  glViewport(originX_, originY_, width, height);
-  glScissor(originX_, originY_, width, height);
+  glViewport(v.x, v.y, v.w, v.h);
+  glScissor(v.x, v.y, v.w, v.h);
   glEnable(GL_SCISSOR_TEST);
   glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -506,10 +507,10 @@ void GlesRenderer::DrawParticles(const DrawList& list, const Mat4& viewProjectio
 }
 
 RgbaImage GlesRenderer::ReadPixels() const {
-  RgbaImage img(width_, height_);
+  RgbaImage img(drawn_.w, drawn_.h);
   if (img.empty()) return img;
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(originX_, originY_, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, img.bytes().data());
+  glReadPixels(drawn_.x, drawn_.y, drawn_.w, drawn_.h, GL_RGBA, GL_UNSIGNED_BYTE, img.bytes().data());
   img.FlipRows();
   for (size_t i = 3; i < img.bytes().size(); i += 4) img.bytes()[i] = 255;  // the window is opaque
   return img;

@@ -40,16 +40,16 @@ class GlesRenderer : public Renderer {
   float shadowPlane() const { return shadowPlane_; }
   /// How often a merged mesh was (re)built, for tests and statistics.
   uint64_t mergedBuilds() const { return mergedBuilds_; }
-  /// Draws into the rectangle of a `bufferWidth` × `bufferHeight` frame buffer whose lower
-  /// left corner is at (x, y) and whose size is each frame's; the rest of the buffer is
-  /// cleared to black (a letterbox). Without a call the frame fills the buffer.
-  void SetViewport(int x, int y, int bufferWidth, int bufferHeight) {
-    originX_ = x, originY_ = y, bufferWidth_ = bufferWidth, bufferHeight_ = bufferHeight;
+  /// Draws into the `width` × `height` rectangle at (x, y) of a `bufferWidth` × `bufferHeight`
+  /// frame buffer, whatever size the frame itself is given (the host may run the game at a
+  /// larger size than it shows); the rest of the buffer is cleared to black (a letterbox).
+  /// Without a call each frame fills the buffer at its own size.
+  void SetViewport(int x, int y, int width, int height, int bufferWidth, int bufferHeight) {
+    viewport_ = {x, y, width, height};
+    bufferWidth_ = bufferWidth, bufferHeight_ = bufferHeight;
   }
-  /// That rectangle as an image (top row first), of the last frame's size.
+  /// That rectangle as an image (top row first), as many pixels as it has.
   RgbaImage ReadPixels() const;
-  int width() const { return width_; }
-  int height() const { return height_; }
 
  protected:
   void OnBeginFrame(int width, int height, Color clearColor) override;
@@ -107,8 +107,14 @@ class GlesRenderer : public Renderer {
   std::vector<ParticleQuad> shadows_;
   std::optional<float> fixedShadowPlane_;
   float shadowPlane_ = 0.0f;
-  int width_ = 0, height_ = 0;
-  int originX_ = 0, originY_ = 0, bufferWidth_ = 0, bufferHeight_ = 0;
+  struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  /// Set by the host; empty: each frame's own size.
+  Rect viewport_{};
+  /// What the last frame drew into.
+  Rect drawn_{};
+  int bufferWidth_ = 0, bufferHeight_ = 0;
   uint64_t frame_ = 0;
 };
 

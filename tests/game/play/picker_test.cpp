@@ -111,25 +111,6 @@ TEST_F(PickerTest, HeldObjectStaysBetweenTheMarginsAndFollowsXToTheEdges) {
   EXPECT_LT(Length(apple1->position() - dropped), 0.2f);  // released: it no longer follows
 }
 
-TEST_F(PickerTest, MarginsShrinkWithScreensShorterThan1280AndStayAboveIt) {
-  struct Case {
-    int h;
-    float bottom, top;
-  };
-  // 640 lines: half of each margin; 1920 lines: the margins in full.
-  for (Case c : {Case{640, 150, 640 - 140}, Case{1920, 300, 1920 - 280}}) {
-    SCOPED_TRACE(c.h);
-    engine->Module<tov::Input>().SetScreenSize(c.h * 9 / 16, c.h);
-    Build();
-    Press(ScreenOfObject(apple1));
-    MoveTo({100, 1});
-    EXPECT_NEAR(ScreenOfObject(apple1).y, c.bottom, 0.05f);
-    MoveTo({100, static_cast<float>(c.h - 1)});
-    EXPECT_NEAR(ScreenOfObject(apple1).y, c.top, 0.05f);
-    Release();
-  }
-}
-
 TEST_F(PickerTest, RemovedHeldObjectEndsTheDragQuietlyAndTheNextPressStartsAfresh) {
   Build();
   Press(ScreenOfObject(apple1));
