@@ -83,10 +83,9 @@ std::shared_ptr<const GamePlayAssets> MakeGamePlayAssets(const content::Content&
   a->levels = content.levels;
   a->timeTable = content.timeTable;
   for (const content::KindDef& kind : content.catalogue.kinds) {
-    tov::MeshData data = content::BuildKindMesh(kind);
     KindAsset asset;
-    asset.hull = tov::HullPoints(data, kHullPoints);
-    asset.mesh = tov::MakeMesh(kind.name, std::move(data));
+    asset.hull = tov::HullPoints(content::BuildKindMesh(kind), kHullPoints);
+    asset.mesh = tov::MakeMesh(kind.name, content::BuildKindMesh(kind, content::MeshDetail::Drawn));
     a->kinds.emplace(kind.name, std::move(asset));
   }
   for (const content::ThemeDef& t : content.themes)

@@ -210,6 +210,27 @@ TEST(KindMesh, ScaledToSizeCentredAndColouredPerPart) {
   for (size_t i = 0; i < m.vertices.size(); ++i) ASSERT_EQ(m.vertices[i].color, i < boxVerts ? a.color : b.color);
 }
 
+TEST(KindMesh, DrawnDetailThinsOnlySmallPartsAndKeepsThePlacement) {
+  // A big ball with a small bead beside it.
+  KindDef k{"Rattle", 0.6f, {}};
+  PartDef ball;
+  ball.type = PartType::Sphere;
+  ball.radius = 1.0f;
+  PartDef bead = ball;
+  bead.radius = 0.1f;
+  bead.offset = {1.1f, 0, 0};
+  k.parts = {ball, bead};
+  tov::MeshData full = BuildKindMesh(k), drawn = BuildKindMesh(k, MeshDetail::Drawn);
+  tov::MeshData ballOnly = BuildKindMesh(KindDef{"Ball", 0.6f, {ball}}, MeshDetail::Drawn);
+  const size_t fullBall = tov::primitives::Sphere(1.0f, 20, 12).TriangleCount();
+  EXPECT_EQ(ballOnly.TriangleCount(), fullBall) << "the silhouette keeps every segment";
+  EXPECT_LT(drawn.TriangleCount() - fullBall, (full.TriangleCount() - fullBall) / 2) << "the bead gets fewer";
+  tov::Bounds a = full.GetBounds(), b = drawn.GetBounds();
+  EXPECT_NEAR(a.Center().x, b.Center().x, 1e-3f);
+  EXPECT_NEAR(a.Size().x, b.Size().x, 1e-3f);
+  EXPECT_NEAR(a.Size().y, b.Size().y, 1e-3f);
+}
+
 TEST(KindMesh, DeterministicAcrossLoads) {
   auto file = std::filesystem::path(TOVARIN_SOURCE_DIR) / "content/objects.json";
   Result<Catalogue> first = LoadCatalogue(file), second = LoadCatalogue(file);
