@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -469,6 +471,25 @@ TEST(RunWindowTest, AnUnknownSceneOrAFailingSetupEndsWithAReason) {
   EXPECT_EQ(shot.image.bytes(), png->bytes()) << "screenshot runs repeat exactly";
   ASSERT_TRUE(Camera::main());
   EXPECT_EQ(shot.host->engine().activeScene()->name(), "Box");
+}
+
+TEST(RunWindowTest, WithNoDisplayAWindowThatMustBeSeenRefusesToStart) {
+  // The environment of a terminal with no display; restored afterwards.
+  std::map<std::string, std::optional<std::string>> saved;
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* v = std::getenv(name);
+    saved[name] = v ? std::optional<std::string>(v) : std::nullopt;
+    unsetenv(name);
+  }
+  WindowHost::Options o;
+  o.needsDisplay = true;
+  std::string error;
+  auto host = WindowHost::Open(o, &error);
+  for (const auto& [name, value] : saved)
+    if (value) setenv(name.c_str(), value->c_str(), 1);
+  EXPECT_FALSE(host);
+  EXPECT_NE(error.find("no display"), std::string::npos) << error;
+  EXPECT_NE(error.find("--headless --autoplay"), std::string::npos) << error;
 }
 
 TEST(WindowSizeTest, TheLetterboxCentresThePicturesShape) {

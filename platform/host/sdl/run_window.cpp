@@ -50,7 +50,9 @@ SceneShot Shoot(const SceneSetup& setup, const std::string& scene, float seconds
 int Run(const WindowRunOptions& options, const SceneSetup& setup, std::string& error) {
   int code = 0;
   if (options.screenshot.empty()) {
-    std::unique_ptr<WindowHost> host = OpenScene(options.host, setup, options.scene, options.onStart, code, error);
+    WindowHost::Options interactive = options.host;
+    interactive.needsDisplay = true;
+    std::unique_ptr<WindowHost> host = OpenScene(interactive, setup, options.scene, options.onStart, code, error);
     if (host) host->Run();
     return code;
   }

@@ -98,6 +98,12 @@ std::unique_ptr<WindowHost> WindowHost::Open(const Options& options, std::string
 
 bool WindowHost::Init(std::string* error) {
   if (!HasEnv("SDL_VIDEODRIVER") && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
+    if (options_.needsDisplay) {
+      if (error)
+        *error = "window: no display to open the game on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                 "--screenshot FILE renders without one, --headless --autoplay plays without a window";
+      return false;
+    }
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Log::Write("window: no display, rendering offscreen");
   }

@@ -63,6 +63,9 @@ class WindowHost {
     bool vsync = true;
     /// Opens no visible window (screenshots, tests, benchmarks).
     bool hidden = false;
+    /// Refuses to start with no display to show the window on (a game nobody could see),
+    /// unless SDL_VIDEODRIVER names a driver; off: such runs render offscreen.
+    bool needsDisplay = false;
     /// Shrinks a window that would not fit on the display; off where the size is the point
     /// (a screenshot of the requested size).
     bool fitToDisplay = true;
