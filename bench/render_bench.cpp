@@ -59,7 +59,7 @@ std::vector<MeshPtr> Kinds(int count, std::string* error) {
   std::vector<MeshPtr> kinds;
   for (const content::KindDef& k : catalogue.value.kinds) {
     if (static_cast<int>(kinds.size()) >= count) break;
-    kinds.push_back(MakeMesh(k.name, content::BuildKindMesh(k, content::MeshDetail::Drawn)));
+    kinds.push_back(MakeMesh(k.name, content::BuildKindMeshes(k).drawn));
   }
   return kinds;
 }

@@ -104,12 +104,16 @@ Result<Content> LoadContent(const std::filesystem::path& dir);
 /// $TOVARIN_CONTENT_DIR when set and not empty, else the source tree's content folder.
 std::filesystem::path DefaultContentDir();
 
-/// Full: every round part finely tessellated (the shape physics is built from). Drawn:
-/// small details with fewer segments, placed and scaled exactly as in the full mesh.
-enum class MeshDetail { Full, Drawn };
-
 /// The kind's parts merged into one mesh, centred on its bounding box and scaled so that
-/// its largest extent equals `kind.size` (of the full mesh). Equal input gives identical output.
-tov::MeshData BuildKindMesh(const KindDef& kind, MeshDetail detail = MeshDetail::Full);
+/// its largest extent equals `kind.size`. Equal input gives identical output.
+tov::MeshData BuildKindMesh(const KindDef& kind);
+
+/// `full`: as BuildKindMesh, the shape physics is built from. `drawn`: the same with small
+/// details given fewer segments, placed and scaled exactly as in `full`.
+struct KindMeshes {
+  tov::MeshData full;
+  tov::MeshData drawn;
+};
+KindMeshes BuildKindMeshes(const KindDef& kind);
 
 }  // namespace content

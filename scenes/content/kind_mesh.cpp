@@ -81,14 +81,13 @@ float PartShare(const PartDef& p, float objectExtent) {
 
 }  // namespace
 
-tov::MeshData BuildKindMesh(const KindDef& kind, MeshDetail detail) {
-  tov::MeshData full = Merge(kind, std::vector<Tessellation>(kind.parts.size(), kFull));
-  if (full.vertices.empty()) return full;
-  const tov::Bounds bounds = full.GetBounds();
-  if (detail == MeshDetail::Full) {
-    Normalize(full, bounds, kind.size);
-    return full;
-  }
+tov::MeshData BuildKindMesh(const KindDef& kind) { return BuildKindMeshes(kind).full; }
+
+KindMeshes BuildKindMeshes(const KindDef& kind) {
+  KindMeshes out;
+  out.full = Merge(kind, std::vector<Tessellation>(kind.parts.size(), kFull));
+  if (out.full.vertices.empty()) return out;
+  const tov::Bounds bounds = out.full.GetBounds();
   const tov::Vec3 extent = bounds.Size();
   const float largest = std::max({extent.x, extent.y, extent.z});
   std::vector<Tessellation> perPart;
@@ -97,9 +96,10 @@ tov::MeshData BuildKindMesh(const KindDef& kind, MeshDetail detail) {
     perPart.push_back(share < 0.2f ? kSmall : share < 0.4f ? kMedium : kFull);
   }
   // Fewer segments never reach further out, so the full mesh's bounds place this one too.
-  tov::MeshData drawn = Merge(kind, perPart);
-  Normalize(drawn, bounds, kind.size);
-  return drawn;
+  out.drawn = Merge(kind, perPart);
+  Normalize(out.drawn, bounds, kind.size);
+  Normalize(out.full, bounds, kind.size);
+  return out;
 }
 
 }  // namespace content

@@ -83,9 +83,10 @@ std::shared_ptr<const GamePlayAssets> MakeGamePlayAssets(const content::Content&
   a->levels = content.levels;
   a->timeTable = content.timeTable;
   for (const content::KindDef& kind : content.catalogue.kinds) {
+    content::KindMeshes meshes = content::BuildKindMeshes(kind);
     KindAsset asset;
-    asset.hull = tov::HullPoints(content::BuildKindMesh(kind), kHullPoints);
-    asset.mesh = tov::MakeMesh(kind.name, content::BuildKindMesh(kind, content::MeshDetail::Drawn));
+    asset.hull = tov::HullPoints(meshes.full, kHullPoints);
+    asset.mesh = tov::MakeMesh(kind.name, std::move(meshes.drawn));
     a->kinds.emplace(kind.name, std::move(asset));
   }
   for (const content::ThemeDef& t : content.themes)

@@ -220,8 +220,9 @@ TEST(KindMesh, DrawnDetailThinsOnlySmallPartsAndKeepsThePlacement) {
   bead.radius = 0.1f;
   bead.offset = {1.1f, 0, 0};
   k.parts = {ball, bead};
-  tov::MeshData full = BuildKindMesh(k), drawn = BuildKindMesh(k, MeshDetail::Drawn);
-  tov::MeshData ballOnly = BuildKindMesh(KindDef{"Ball", 0.6f, {ball}}, MeshDetail::Drawn);
+  KindMeshes both = BuildKindMeshes(k);
+  const tov::MeshData &full = both.full, &drawn = both.drawn;
+  tov::MeshData ballOnly = BuildKindMeshes(KindDef{"Ball", 0.6f, {ball}}).drawn;
   const size_t fullBall = tov::primitives::Sphere(1.0f, 20, 12).TriangleCount();
   EXPECT_EQ(ballOnly.TriangleCount(), fullBall) << "the silhouette keeps every segment";
   EXPECT_LT(drawn.TriangleCount() - fullBall, (full.TriangleCount() - fullBall) / 2) << "the bead gets fewer";
