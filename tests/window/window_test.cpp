@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <set>
 #include <thread>
 
+#include "platform/analytics/analytics.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -304,6 +306,10 @@ TEST(WindowHostTest, MouseFocusAndCloseReachTheEngine) {
     EXPECT_EQ(probe->calls, (std::vector<bool>{true, false}));
 
     ASSERT_TRUE(Prefs::SetInt("Coins", 250));
+    // Analytics events land in the data folder's event file.
+    Analytics::CheckAndFixDependenciesAsync([](DependencyStatus) {});
+    Analytics::Sdk()->WaitForDependencyCheck();
+    Analytics::LogEvent("level_success", "level_name", std::string("Tovarin 0"));
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     Push(quit);
@@ -312,6 +318,10 @@ TEST(WindowHostTest, MouseFocusAndCloseReachTheEngine) {
   }
   auto store = PrefsStore::Open(dir / "prefs.db");
   EXPECT_EQ(store->GetInt("Coins"), 250);
+  std::ifstream events(dir / "analytics.jsonl");
+  std::string line;
+  ASSERT_TRUE(std::getline(events, line)) << "no analytics.jsonl in the data folder";
+  EXPECT_NE(line.find("\"event\":\"level_success\""), std::string::npos) << line;
 }
 
 TEST(WindowHostTest, AResizedWindowKeepsThePicturesShapeBetweenBars) {

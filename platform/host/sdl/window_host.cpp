@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/analytics/analytics.h"
+#include "platform/analytics/desktop_analytics.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/sdl/mixer_backend.h"
 #include "platform/core/log.h"
@@ -144,6 +146,9 @@ bool WindowHost::Init(std::string* error) {
   });
   if (options_.sound) engine_->Module<AudioModule>().UseBackend(MixerAudioBackend::Open());
   engine_->Module<DeviceModule>().UseBackend(std::make_unique<SdlDeviceBackend>());
+  // Events go to the data folder's event file, as on the headless runs.
+  if (!options_.dataDir.empty())
+    engine_->Module<AnalyticsModule>().UseBackend(DesktopAnalyticsBackend::InDataFolder(options_.dataDir));
   return true;
 }
 

@@ -55,7 +55,8 @@ std::filesystem::path DefaultFontFile();
 class WindowHost {
  public:
   struct Options {
-    /// Holds "prefs.db". Empty: the preferences live in memory only.
+    /// Holds "prefs.db" and the analytics event file. Empty: the preferences live in memory
+    /// only and analytics events are only recorded.
     std::filesystem::path dataDir{};
     int width = Input::kDefaultScreenWidth;
     int height = Input::kDefaultScreenHeight;
