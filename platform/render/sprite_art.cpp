@@ -185,6 +185,24 @@ SpriteArt Magnet() {
   return Art(std::move(img));
 }
 
+SpriteArt Gift() {
+  RgbaImage img(kIcon, kIcon);
+  Shape box = RoundBox({0.5f, 0.36f}, {0.3f, 0.22f}, 0.03f);
+  Shape lid = RoundBox({0.5f, 0.62f}, {0.36f, 0.08f}, 0.03f);
+  DropShadow(img, Union(box, lid));
+  Outlined(img, box, Rgb(0.45f, 0.7f, 1), Rgb(0.2f, 0.42f, 0.9f), Rgb(0.1f, 0.2f, 0.5f));
+  Outlined(img, lid, Rgb(0.55f, 0.78f, 1), Rgb(0.3f, 0.52f, 0.95f), Rgb(0.1f, 0.2f, 0.5f));
+  Color ribbon = Rgb(1, 0.82f, 0.25f);
+  Fill(img, RoundBox({0.5f, 0.36f}, {0.055f, 0.22f}, 0), Solid(ribbon));
+  Fill(img, RoundBox({0.5f, 0.62f}, {0.055f, 0.08f}, 0), Solid(ribbon));
+  for (float side : {-1.0f, 1.0f}) {
+    Shape loop = Polygon({{0.5f, 0.72f}, {0.5f + side * 0.2f, 0.86f}, {0.5f + side * 0.22f, 0.74f}});
+    Outlined(img, loop, Rgb(1, 0.88f, 0.35f), Rgb(0.95f, 0.66f, 0.1f), Rgb(0.7f, 0.42f, 0.04f), 0.016f);
+  }
+  Fill(img, Circle({0.5f, 0.73f}, 0.04f), Solid(Rgb(0.95f, 0.66f, 0.1f)));
+  return Art(std::move(img));
+}
+
 void GreenDisc(RgbaImage& img) {
   const Vec2 c{0.5f, 0.5f};
   DropShadow(img, Circle(c, 0.42f));
@@ -331,6 +349,7 @@ const std::vector<std::pair<std::string, Recipe>>& Recipes() {
       {"freeze", Freeze},
       {"extraTime", ExtraTime},
       {"magnet", Magnet},
+      {"gift", Gift},
       {"plus", Plus},
       {"tick", Tick},
       {"starFilled", [] { return StarArt(true); }},

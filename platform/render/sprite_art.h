@@ -4,7 +4,7 @@
 // of its name when that is a recipe or one of the scene's known sprite names.
 //
 // Recipes: white, roundRect, roundRectSmall, panel, button, circle, badge, glow, rays,
-// coin, hint, freeze, extraTime, magnet, plus, tick, starFilled, starEmpty, musicOn,
+// coin, hint, freeze, extraTime, magnet, gift, plus, tick, starFilled, starEmpty, musicOn,
 // musicOff, pause, home, retry, next, multiplierBar, pointer, timerBg, timerBgFreeze.
 // Panels, buttons and rounded rectangles are nine-sliced (their corners keep their size
 // when stretched); the others stretch whole. Tintable shapes are white or grey, icons

@@ -13,6 +13,7 @@
 #include "scenes/game_play/play_box.h"
 #include "scenes/game_play/play_box_layout.h"
 #include "scenes/game_play/play_ui.h"
+#include "scenes/shared/shop_panel.h"
 
 namespace scenes {
 namespace {
@@ -105,6 +106,8 @@ void BuildGamePlay(tov::Scene& s, const GamePlayAssets& a) {
 
   GameObject* canvas = BuildInLevelUi(s, a, *gm, *matches);
   BuildResultPages(s, canvas, a, *gm);
+  // Over everything else: the boosters and the coin continue open it from any page.
+  PlaceShopPanel(s, canvas);
 }
 
 }  // namespace scenes

@@ -1,0 +1,81 @@
+#include "game/frontend/shop_handler.h"
+
+#include "game/ads/ads_handler.h"
+#include "game/progress/game_data.h"
+#include "platform/core/reflect.h"
+#include "platform/tween/tween.h"
+
+tov::Ref<ShopHandler> ShopHandler::instance;
+
+namespace {
+
+constexpr float kOpenSeconds = 0.1f;
+constexpr float kCloseSeconds = 0.2f;
+
+}  // namespace
+
+void ShopHandler::Start() { instance = this; }
+
+void ShopHandler::Update() {
+  // Callers set the reward kind directly; the offer line follows it.
+  if (!offerText) return;
+  std::string line = OfferLine(buttonClickName.value_or(std::string()));
+  if (offerText->text != line) offerText->text = std::move(line);
+}
+
+void ShopHandler::OpenShop() {
+  shopBG->SetActive(true);
+  tov::Tween::ScaleTo(shopPage.get(), tov::Vec3::One(),
+                      {.duration = kOpenSeconds, .ease = tov::Ease::OutCubic, .onComplete = tov::Call(this, &ShopHandler::Opened)});
+}
+
+void ShopHandler::Opened() { mContend->SetAnchoredPosition({0, 0}); }
+
+void ShopHandler::CloseShop() {
+  tov::Tween::ScaleTo(shopPage.get(), tov::Vec3::Zero(),
+                      {.duration = kCloseSeconds,
+                       .ease = tov::Ease::OutCubic,
+                       .onComplete = tov::Call(this, &ShopHandler::boosterPopupFalse)});
+}
+
+void ShopHandler::boosterPopupFalse() { shopBG->SetActive(false); }
+
+void ShopHandler::WatchAd() {
+  GameData::RewardType = buttonClickName.value_or(std::string());
+  if (ADs_Handler::instance) ADs_Handler::instance->ShowRewardVideoAd();
+}
+
+void ShopHandler::OpenShopFor(int k) {
+  OpenShop();
+  if (k < 0 || static_cast<size_t>(k) >= mIcons.size() || !mIcons[static_cast<size_t>(k)]) return;
+  const std::shared_ptr<tov::Sprite>& icon = mIcons[static_cast<size_t>(k)];
+  if (iconObj) iconObj->sprite = icon;
+  buttonClickName = icon->name;
+}
+
+std::string ShopHandler::OfferLine(const std::string& rewardKind) {
+  if (rewardKind == "Magnet") return "Watch a video: +1 magnet";
+  if (rewardKind == "Time") return "Watch a video: +1 extra time";
+  if (rewardKind == "Hind") return "Watch a video: +1 hint";
+  if (rewardKind == "Freeze") return "Watch a video: +1 freeze";
+  return "Watch videos for free boosters";
+}
+
+void ShopHandler::Reflect(tov::Reflector& r) {
+  std::vector<std::string> icons;
+  for (const auto& s : mIcons) icons.push_back(s ? s->name : std::string());
+  r.Field("mIcons", icons);
+  r.Value("buttonClickName", buttonClickName ? tov::Reflector::Json(*buttonClickName) : tov::Reflector::Json(nullptr));
+  r.Field("iconObj", iconObj);
+  r.Field("shopBG", shopBG);
+  r.Field("shopPage", shopPage);
+  r.Field("mContend", mContend);
+  r.Field("offerText", offerText);
+
+  r.Bind("OpenShop", this, &ShopHandler::OpenShop);
+  r.Bind("Opened", this, &ShopHandler::Opened);
+  r.Bind("CloseShop", this, &ShopHandler::CloseShop);
+  r.Bind("boosterPopupFalse", this, &ShopHandler::boosterPopupFalse);
+  r.Bind("WatchAd", this, &ShopHandler::WatchAd);
+  r.Bind("OpenShopFor", this, &ShopHandler::OpenShopFor);
+}

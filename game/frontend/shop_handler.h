@@ -1,0 +1,59 @@
+#pragma once
+// The shop panel: a pop-up, placed in the home and the play scene, that offers one unit of a
+// booster for a rewarded video. Whoever opens it for booster k (0 magnet, 1 extra time,
+// 2 hint, 3 freeze) also shows that booster's icon and sets the reward kind the video will
+// ask for, which is the icon's name (OpenShopFor does all three). OpenShop alone keeps the
+// icon and reward kind of the last opening in this scene.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/widgets.h"
+
+class ShopHandler : public tov::Component {
+  TOV_COMPONENT(ShopHandler)
+
+ public:
+  /// Booster icons, 0 magnet, 1 extra time, 2 hint, 3 freeze, each named after the reward
+  /// kind that grants one of it: "Magnet", "Time", "Hind", "Freeze".
+  std::vector<std::shared_ptr<tov::Sprite>> mIcons;
+  /// The reward kind the watch-video button asks for; no value until an opening sets it.
+  std::optional<std::string> buttonClickName;
+  tov::Ref<tov::Image> iconObj;
+  /// The panel's cover, active while the panel is open.
+  tov::Ref<tov::GameObject> shopBG;
+  /// The panel itself; it grows from and shrinks to scale 0.
+  tov::Ref<tov::GameObject> shopPage;
+  /// The panel's content, put back to its start once the panel has opened.
+  tov::Ref<tov::RectTransform> mContend;
+  /// The line that says what one video gives; follows the pending reward kind.
+  tov::Ref<tov::Text> offerText;
+  static tov::Ref<ShopHandler> instance;
+
+  static constexpr int kMagnet = 0, kTime = 1, kHind = 2, kFreeze = 3;
+
+  void Start() override;
+  void Update() override;
+  void Reflect(tov::Reflector& r) override;
+
+  void OpenShop();
+  /// End of the opening tween.
+  void Opened();
+  void CloseShop();
+  /// End of the closing tween.
+  void boosterPopupFalse();
+  /// Asks the ad facade for a video that grants `buttonClickName`; without a live facade
+  /// nothing happens. The panel stays open either way.
+  void WatchAd();
+
+  /// The whole opening for booster `k`: OpenShop, the icon mIcons[k], its name as the
+  /// pending reward kind. A `k` outside the icons only opens the panel.
+  void OpenShopFor(int k);
+
+  /// The offer line for a reward kind ("" or unknown: a general line).
+  static std::string OfferLine(const std::string& rewardKind);
+};

@@ -1,0 +1,64 @@
+// The shop panel as the play scene places it: the reward kind its video button asks for,
+// its content put back once open, and the ad facade reached when one is live.
+#include <gtest/gtest.h>
+
+#include "game/ads/ads_handler.h"
+#include "game/frontend/shop_handler.h"
+#include "platform/core/log.h"
+#include "play_scene_fixture.h"
+
+namespace {
+
+class ShopPanelTest : public PlaySceneTest {
+ protected:
+  ShopHandler& Shop() {
+    EXPECT_TRUE(ShopHandler::instance);
+    return *ShopHandler::instance;
+  }
+};
+
+TEST_F(ShopPanelTest, TheVideoButtonAsksForTheKindOfTheLastOpening) {
+  Load();
+  GameData::RewardType = "Spin";
+  Shop().WatchAd();
+  EXPECT_EQ(GameData::RewardType, "") << "no opening yet: the empty kind, which grants nothing";
+
+  Shop().OpenShopFor(ShopHandler::kHind);
+  Shop().WatchAd();
+  EXPECT_EQ(GameData::RewardType, "Hind");
+  // An opening without a booster keeps the last one's icon and kind.
+  Shop().OpenShop();
+  Shop().OpenShopFor(7);
+  Shop().WatchAd();
+  EXPECT_EQ(GameData::RewardType, "Hind");
+  EXPECT_EQ(Shop().iconObj->sprite->name, "Hind");
+  for (int k = 0; k < 4; ++k) {
+    Shop().OpenShopFor(k);
+    EXPECT_EQ(*Shop().buttonClickName, Shop().mIcons[static_cast<size_t>(k)]->name);
+    EXPECT_EQ(Shop().iconObj->sprite, Shop().mIcons[static_cast<size_t>(k)]);
+  }
+}
+
+TEST_F(ShopPanelTest, AnOpeningPutsTheContentBackToItsStart) {
+  Load();
+  Shop().mContend->SetAnchoredPosition({0, 420});
+  Shop().OpenShop();
+  host().RunSeconds(0.05f);
+  EXPECT_EQ(Shop().mContend->anchoredPosition(), (tov::Vec2{0, 420})) << "not before the page has grown";
+  host().RunSeconds(0.1f);
+  EXPECT_EQ(Shop().mContend->anchoredPosition(), (tov::Vec2{0, 0}));
+}
+
+TEST_F(ShopPanelTest, WatchingGoesThroughALiveAdFacade) {
+  Load();
+  engine().activeScene()->CreateObject("AdsManager")->AddComponent<ADs_Handler>();
+  host().Frame();
+  tov::Log::Drain();
+  Shop().OpenShopFor(ShopHandler::kMagnet);
+  Shop().WatchAd();
+  EXPECT_EQ(GameData::RewardType, "Magnet");
+  auto log = tov::Log::Drain();
+  EXPECT_NE(std::find(log.begin(), log.end(), "ADs: no ad network available"), log.end());
+}
+
+}  // namespace

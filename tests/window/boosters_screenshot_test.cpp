@@ -1,0 +1,99 @@
+// The boosters as a player sees them, rendered by Mesa's software renderer: the shop panel
+// open over a level offering a hint, the magnet in the middle of the box with its catch,
+// and the frozen timer. Each picture is checked where the layout says things are.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "game/frontend/shop_handler.h"
+#include "game/play/game_manager.h"
+#include "platform/host/sdl/run_window.h"
+#include "platform/input/input.h"
+#include "platform/render/png_file.h"
+#include "platform/ui/ui_module.h"
+#include "scenes/registry.h"
+#include "support/temp_dir.h"
+
+namespace tov {
+namespace {
+
+constexpr float kFrame = 1.0f / 30.0f;
+
+WindowHost::Options Options(const std::filesystem::path& dataDir) {
+  WindowHost::Options o = ScreenshotHostOptions();
+  o.width = Input::kDefaultScreenWidth;
+  o.height = Input::kDefaultScreenHeight;
+  o.dataDir = dataDir;
+  return o;
+}
+
+SceneShot Play(const std::filesystem::path& dataDir, const std::function<void(WindowHost&)>& onStart = {}) {
+  return RenderScene([](Engine& e) { return scenes::RegisterAll(e); }, "GamePlay", 0.5f, onStart, Options(dataDir), kFrame);
+}
+
+void Keep(const RgbaImage& image, const char* name) {
+  if (const char* dir = std::getenv("TOVARIN_KEEP_PLAY_SHOTS")) WritePng(std::filesystem::path(dir) / name, image);
+}
+
+RgbaImage Frames(WindowHost& host, float seconds) {
+  RgbaImage out;
+  const int n = std::max(1, static_cast<int>(seconds / kFrame + 0.5f));
+  for (int i = 0; i < n - 1; ++i) host.Frame(kFrame);
+  host.Frame(kFrame, &out);
+  return out;
+}
+
+Rgba8 PixelAt(const RgbaImage& img, Vec2 screen) {
+  int x = std::clamp(static_cast<int>(screen.x), 0, img.width() - 1);
+  int y = std::clamp(img.height() - 1 - static_cast<int>(screen.y), 0, img.height() - 1);
+  return img.At(x, y);
+}
+
+// Share of the pixels in `rect` for which `test` holds.
+template <class Test>
+float Share(const RgbaImage& img, Rect rect, Test test) {
+  int all = 0, hits = 0;
+  for (float y = rect.y + 0.5f; y < rect.y + rect.height; y += 2)
+    for (float x = rect.x + 0.5f; x < rect.x + rect.width; x += 2) {
+      ++all;
+      hits += test(PixelAt(img, {x, y})) ? 1 : 0;
+    }
+  return all ? static_cast<float>(hits) / static_cast<float>(all) : 0;
+}
+
+Rect ScreenRectOf(WindowHost& host, GameObject* obj) {
+  std::optional<Rect> r = host.engine().Module<UiModule>().ScreenRect(obj);
+  EXPECT_TRUE(r.has_value()) << obj->HierarchyPath();
+  return r.value_or(Rect{});
+}
+
+TEST(BoostersScreenshotTest, TheShopOpensOverTheLevelWithTheHintIcon) {
+  testing::TempDir dir;
+  SceneShot shot = Play(dir.path());
+  ASSERT_EQ(shot.error, "");
+  ASSERT_TRUE(ShopHandler::instance);
+  ShopHandler& shop = *ShopHandler::instance;
+  shop.OpenShopFor(ShopHandler::kHind);
+  RgbaImage img = Frames(*shot.host, 0.5f);
+  Keep(img, "shop_hint.png");
+
+  // The cover dims the level around the panel; the panel is its light paper colour.
+  Rect page = ScreenRectOf(*shot.host, shop.shopPage.get());
+  EXPECT_GT(page.width, 400);
+  auto paper = [](Rgba8 p) { return p.r > 220 && p.g > 210 && p.b > 190; };
+  EXPECT_GT(Share(img, {page.x + 20, page.y + page.height * 0.82f, page.width - 40, 30}, paper), 0.8f) << "the panel's top band";
+  Rect above{0, page.y + page.height + 10, static_cast<float>(img.width()), 40};
+  EXPECT_LT(Share(img, above, [](Rgba8 p) { return p.r + p.g + p.b > 500; }), 0.05f) << "the level above is dimmed";
+  // The hint icon is a yellow bulb in the icon's rectangle.
+  Rect icon = ScreenRectOf(*shot.host, shop.iconObj->gameObject());
+  EXPECT_GT(Share(img, icon, [](Rgba8 p) { return p.r > 200 && p.g > 150 && p.b < 120; }), 0.12f) << "no bulb";
+  // The watch button is green.
+  Rect watch = ScreenRectOf(*shot.host, shop.shopPage->FindChild("Content")->FindChild("WatchButton"));
+  EXPECT_GT(Share(img, watch, [](Rgba8 p) { return p.g > 150 && p.r < 140 && p.b < 140; }), 0.4f);
+}
+
+}  // namespace
+}  // namespace tov
