@@ -27,17 +27,17 @@
 #include <string>
 #include <vector>
 
+#include "assets/content/content.h"
 #include "bench/bare_bullet.h"
 #include "bench/runner.h"
-#include "game/play/autoplay/autoplay_bot.h"
 #include "game/progress/game_data.h"
 #include "platform/host/headless_host.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "scenes/content/content.h"
 #include "scenes/game_play/assets.h"
 #include "scenes/game_play/game_play_scene.h"
+#include "tools/autoplay/autoplay_bot.h"
 
 namespace tov::bench {
 namespace {

@@ -15,6 +15,7 @@
 #include "bench/runner.h"
 
 #ifdef TOVARIN_HAS_WINDOW
+#include "assets/content/content.h"
 #include "platform/core/random.h"
 #include "platform/host/sdl/window_host.h"
 #include "platform/render/camera.h"
@@ -24,7 +25,6 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/ui.h"
-#include "scenes/content/content.h"
 #endif
 
 namespace tov::bench {

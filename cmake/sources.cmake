@@ -4,15 +4,16 @@ function(tovarin_sources out dir)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# A static library of every .cpp under dir (an interface library while the folder is empty).
-function(tovarin_library name dir dep)
+# A static library of every .cpp under dir over the libraries after it (an interface library
+# while the folder is empty).
+function(tovarin_library name dir)
   tovarin_sources(src ${dir})
   if(src)
     add_library(${name} STATIC ${src})
-    target_link_libraries(${name} PUBLIC ${dep})
+    target_link_libraries(${name} PUBLIC ${ARGN})
     tovarin_warnings(${name})
   else()
     add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE ${dep})
+    target_link_libraries(${name} INTERFACE ${ARGN})
   endif()
 endfunction()

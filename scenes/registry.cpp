@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "scenes/content/content.h"
+#include "assets/content/content.h"
 #include "scenes/game_play/assets.h"
 #include "scenes/game_play/game_play_scene.h"
 

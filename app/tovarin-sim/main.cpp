@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "game/play/autoplay/autoplay_sim.h"
 #include "platform/device/data_folder.h"
 #include "platform/host/sim_protocol.h"
 #include "scenes/registry.h"
+#include "tools/autoplay/autoplay_sim.h"
 
 namespace {
 

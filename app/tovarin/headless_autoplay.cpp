@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "game/play/autoplay/autoplay_bot.h"
 #include "game/progress/game_data.h"
 #include "platform/analytics/desktop_analytics.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "scenes/game_play/game_play_scene.h"
 #include "scenes/registry.h"
+#include "tools/autoplay/autoplay_bot.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "scenes/registry.h"
 
 #ifdef TOVARIN_HAS_WINDOW
-#include "game/play/autoplay/autoplay_driver.h"
 #include "platform/host/sdl/run_window.h"
+#include "tools/autoplay/autoplay_driver.h"
 #endif
 
 namespace {

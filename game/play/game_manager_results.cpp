@@ -6,7 +6,7 @@
 #include "game/play/game_manager.h"
 #include "game/play/match_point_manager.h"
 #include "game/progress/game_data.h"
-#include "game/services/authentication.h"
+#include "game/services/analytics/analytics_setup.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/render/animator.h"

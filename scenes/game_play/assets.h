@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "assets/content/content.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/ui/widgets.h"
-#include "scenes/content/content.h"
 
 namespace scenes {
 

@@ -6,7 +6,7 @@
 #include "game/play/match_point_manager.h"
 #include "game/play/object_picker.h"
 #include "game/play/theme_manager.h"
-#include "game/services/authentication.h"
+#include "game/services/analytics/analytics_setup.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "scenes/game_play/level_templates.h"

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "game/play/autoplay/autoplay_driver.h"
 #include "game/play/game_manager.h"
 #include "game/play/theme_manager.h"
 #include "platform/core/engine.h"
@@ -27,6 +26,7 @@
 #include "scenes/game_play/play_box_layout.h"
 #include "scenes/registry.h"
 #include "support/temp_dir.h"
+#include "tools/autoplay/autoplay_driver.h"
 
 namespace tov {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "scenes/content/content.h"
+#include "assets/content/content.h"
 
 namespace content {
 

@@ -1,4 +1,4 @@
-#include "scenes/content/json_reader.h"
+#include "assets/content/json_reader.h"
 
 #include <cmath>
 #include <fstream>

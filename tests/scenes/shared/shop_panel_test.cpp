@@ -5,7 +5,7 @@
 #include "game/ads/ads_handler.h"
 #include "game/frontend/shop_handler.h"
 #include "platform/core/log.h"
-#include "play_scene_fixture.h"
+#include "support/play_scene_fixture.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "game/play/autoplay/autoplay_bot.h"
 #include "game/progress/game_data.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/object_path.h"
 #include "scenes/game_play/game_play_scene.h"
 #include "scenes/registry.h"
+#include "tools/autoplay/autoplay_bot.h"
 
 class PlaySceneTest : public ::testing::Test {
  protected:

@@ -5,8 +5,8 @@
 // frame later than the headless loop's, which the bot does not mind.
 #include <memory>
 
-#include "game/play/autoplay/autoplay_bot.h"
 #include "platform/core/component.h"
+#include "tools/autoplay/autoplay_bot.h"
 
 class AutoplayDriver : public tov::Component {
   TOV_COMPONENT(AutoplayDriver)

@@ -1,12 +1,12 @@
-#include "game/play/autoplay/autoplay_sim.h"
+#include "tools/autoplay/autoplay_sim.h"
 
 #include <cmath>
 #include <string>
 
-#include "game/play/autoplay/autoplay_bot.h"
 #include "game/play/game_manager.h"
 #include "platform/host/inspector.h"
 #include "platform/host/sim_protocol.h"
+#include "tools/autoplay/autoplay_bot.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/play/autoplay/autoplay_bot.h"
+#include "tools/autoplay/autoplay_bot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/play/autoplay/autoplay_driver.h"
+#include "tools/autoplay/autoplay_driver.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"

@@ -1,10 +1,10 @@
 // levels.json, time_table.json and themes.json, and the checks across all four files.
-#include "scenes/content/content.h"
+#include "assets/content/content.h"
 
 #include <cstdlib>
 #include <set>
 
-#include "scenes/content/json_reader.h"
+#include "assets/content/json_reader.h"
 
 namespace content {
 

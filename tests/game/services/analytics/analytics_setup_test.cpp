@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/services/authentication.h"
+#include "game/services/analytics/analytics_setup.h"
 #include "platform/analytics/analytics.h"
 #include "platform/core/log.h"
 #include "support/engine_fixture.h"

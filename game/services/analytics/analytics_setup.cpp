@@ -1,4 +1,4 @@
-#include "game/services/authentication.h"
+#include "game/services/analytics/analytics_setup.h"
 
 #include <cstdint>
 #include <memory>

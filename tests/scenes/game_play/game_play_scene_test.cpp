@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "assets/content/content.h"
 #include "game/play/game_manager.h"
 #include "game/play/match_point.h"
 #include "game/play/match_point_manager.h"
@@ -20,10 +21,9 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/ui.h"
-#include "play_scene_fixture.h"
-#include "scenes/content/content.h"
 #include "scenes/game_play/level_templates.h"
 #include "scenes/game_play/play_box_layout.h"
+#include "support/play_scene_fixture.h"
 
 namespace {
 

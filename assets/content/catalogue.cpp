@@ -3,8 +3,8 @@
 #include <map>
 #include <vector>
 
-#include "scenes/content/content.h"
-#include "scenes/content/json_reader.h"
+#include "assets/content/content.h"
+#include "assets/content/json_reader.h"
 
 namespace content {
 

@@ -11,8 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include "game/frontend/level_finish_timing.h"
-#include "game/play/autoplay/autoplay_driver.h"
-#include "game/play/autoplay/autoplay_sim.h"
 #include "game/play/game_manager.h"
 #include "game/play/match_point.h"
 #include "game/play/match_point_manager.h"
@@ -22,8 +20,10 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
-#include "play_scene_fixture.h"
+#include "support/play_scene_fixture.h"
 #include "support/temp_dir.h"
+#include "tools/autoplay/autoplay_driver.h"
+#include "tools/autoplay/autoplay_sim.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scenes/content/content.h"
+#include "assets/content/content.h"
 
 #include <gtest/gtest.h>
 
