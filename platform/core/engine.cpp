@@ -49,9 +49,13 @@ void Engine::Frame(float realSeconds) {
   // 4. delayed calls, routines, tweens
   scheduler_.RunDue(gameTime_);
   for (auto& m : modules_) m->OnTimeAdvanced(deltaTime_);
-  // 5. destroys and scene load
+  // 5. destroys and scene load; a scene loaded here starts before its first picture, so
+  // nothing is drawn with its builder's defaults
   RunDestroys();
-  RunPendingLoad();
+  if (RunPendingLoad()) {
+    RunStarts();
+    RunDestroys();
+  }
   Compact();
   // 6. render
   for (auto& m : modules_) m->OnRender();
@@ -71,7 +75,7 @@ void Engine::AdvanceTime(float realSeconds) {
   }
 }
 
-void Engine::RunStartsAndUpdates() {
+void Engine::RunStarts() {
   // Components created by a Start hook start in the same pass.
   for (size_t i = 0; i < live_.size(); ++i) {
     Component* c = live_[i];
@@ -80,6 +84,10 @@ void Engine::RunStartsAndUpdates() {
       c->Start();
     }
   }
+}
+
+void Engine::RunStartsAndUpdates() {
+  RunStarts();
   // Components created during Update wait for the next frame.
   const size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
@@ -107,8 +115,8 @@ void Engine::LoadSceneNow(const std::string& name) {
   Compact();
 }
 
-void Engine::RunPendingLoad() {
-  if (pendingLoad_.empty()) return;
+bool Engine::RunPendingLoad() {
+  if (pendingLoad_.empty()) return false;
   std::string name = std::exchange(pendingLoad_, {});
   if (active_) {
     for (auto& m : modules_) m->OnSceneUnloading();
@@ -116,6 +124,7 @@ void Engine::RunPendingLoad() {
     active_.reset();
   }
   BuildScene(name);
+  return true;
 }
 
 void Engine::BuildScene(const std::string& name) {

@@ -7,7 +7,8 @@
 //   3. start hooks of components not yet started, then every active component's Update
 //      (also while the time scale is 0);
 //   4. due delayed calls, due routine steps, then tweens (all on game time);
-//   5. destroys, then a pending scene load;
+//   5. destroys, then a pending scene load and the start hooks of the scene it built, so
+//      its first picture never shows the builder's defaults;
 //   6. render.
 // Tests rely on this order.
 #include <functional>
@@ -68,9 +69,9 @@ class Engine {
   // --- scenes ---
   void RegisterScene(const std::string& name, SceneBuilder builder);
   bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
-  /// Loads at the end of this frame (step 5).
+  /// Loads at the end of this frame (step 5), starting the new scene before it is drawn.
   void LoadScene(const std::string& name);
-  /// Loads now, between frames (hosts and tests).
+  /// Loads now, between frames (hosts and tests); the next frame starts it (step 3).
   void LoadSceneNow(const std::string& name);
   Scene* activeScene() const { return active_.get(); }
   /// Objects kept across loads live in this scene.
@@ -121,9 +122,11 @@ class Engine {
 
  private:
   void AdvanceTime(float realSeconds);
+  void RunStarts();
   void RunStartsAndUpdates();
   void RunDestroys();
-  void RunPendingLoad();
+  /// Whether a scene was loaded.
+  bool RunPendingLoad();
   void BuildScene(const std::string& name);
   void WakeComponent(Component* c);
   void EnableComponent(Component* c);

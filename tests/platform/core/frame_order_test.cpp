@@ -67,6 +67,35 @@ TEST_F(FrameOrderTest, BuildWiresBeforeCreationHooksAndStartsBeforeFirstUpdate) 
   EXPECT_EQ(gTrace, (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update"}));
 }
 
+// Asks for a scene load from its per-frame hook.
+class SceneSwitcher : public Component {
+  TOV_COMPONENT(SceneSwitcher)
+  void Update() override {
+    gTrace.push_back("switch.update");
+    SceneManager::LoadScene("Next");
+  }
+};
+
+TEST_F(FrameOrderTest, ASceneLoadedInAFrameStartsBeforeItIsDrawn) {
+  engine->Module<TraceModule>();
+  // The new scene's start hooks run before its first render; its per-frame hooks and its
+  // first physics step wait for the next frame.
+  engine->RegisterScene("Next", [](Scene& s) {
+    s.CreateObject("A")->AddComponent<Tracer>()->label = "a";
+    s.CreateObject("B")->AddComponent<Tracer>()->label = "b";
+  });
+  LoadScene("First", [](Scene& s) { s.CreateObject("Switch")->AddComponent<SceneSwitcher>(); });
+  gTrace.clear();
+  engine->Frame(0.01f);
+  std::vector<std::string> want = {"input",   "switch.update", "tweens",  "a.awake", "a.enable", "b.awake",
+                                   "b.enable", "a.start",       "b.start", "render"};
+  EXPECT_EQ(gTrace, want);
+  gTrace.clear();
+  engine->Frame(0.01f);
+  want = {"input", "physics", "a.update", "b.update", "tweens", "render"};
+  EXPECT_EQ(gTrace, want);
+}
+
 TEST_F(FrameOrderTest, PhysicsStepsFollowGameTimeAndStopAtTimeScaleZero) {
   engine->Module<TraceModule>();
   LoadScene("S", [](Scene& s) { s.CreateObject("A")->AddComponent<Tracer>(); });
