@@ -16,6 +16,7 @@
 
 #ifdef TOVARIN_HAS_WINDOW
 #include "assets/content/content.h"
+#include "assets/sprites/sprites.h"
 #include "platform/core/random.h"
 #include "platform/host/sdl/window_host.h"
 #include "platform/render/camera.h"
@@ -165,6 +166,7 @@ int RunRender(const std::vector<std::string>& args) {
     std::fprintf(stderr, "render: %s\n", error.c_str());
     return 1;
   }
+  sprites::RegisterAll();
   host->engine().RegisterScene("RenderBench", [objects, &kinds](Scene& s) { BuildBench(s, objects, kinds); });
   host->engine().LoadSceneNow("RenderBench");
   host->Frame(1.0f / 60);  // shaders and first uploads, not counted

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "assets/content/content.h"
+#include "assets/sprites/sprites.h"
 #include "scenes/game_play/assets.h"
 #include "scenes/game_play/game_play_scene.h"
 
@@ -30,6 +31,7 @@ const Loaded& LoadOnce() {
 std::string RegisterAll(tov::Engine& engine) {
   const Loaded& loaded = LoadOnce();
   if (!loaded.error.empty()) return loaded.error;
+  sprites::RegisterAll();
   std::shared_ptr<const GamePlayAssets> play = loaded.play;
   engine.RegisterScene(kGamePlayScene, [play](tov::Scene& scene) { BuildGamePlay(scene, *play); });
   return {};

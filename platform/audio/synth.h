@@ -1,12 +1,12 @@
 #pragma once
-// The game's sounds, synthesized by our own code (no audio files ship): short effects and
-// a background music loop, as mono clips at 44.1 kHz. Each call computes its clip afresh
-// and always gives the same samples; peaks stay inside -1..1.
-//
-// Clip names: "click", "error", "match", "coin", "burst", "levelComplete", "music".
+// The building blocks of synthesized sound (no audio files ship): tones, envelopes, a
+// repeatable noise source, notes mixed into a buffer, and the step that turns a buffer into
+// a mono clip at 44.1 kHz with its peak inside -1..1. The game's own clips are built from
+// these in assets/sounds/.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
@@ -14,26 +14,58 @@
 namespace tov::synth {
 
 constexpr int kSampleRate = 44100;
+constexpr double kTau = 6.283185307179586;
 
-/// A short tick for buttons.
-std::shared_ptr<AudioClip> Click();
-/// A low buzz for a wrong object; it restarts every physics step while the object stays,
-/// so it is short and starts without a click.
-std::shared_ptr<AudioClip> ErrorBuzz();
-/// Two bell notes rising, for a removed pair.
-std::shared_ptr<AudioClip> MatchChime();
-/// A bright two-step blip for a flying coin.
-std::shared_ptr<AudioClip> Coin();
-/// A popping burst with sparkles, for each burst of the celebration.
-std::shared_ptr<AudioClip> CelebrationBurst();
-/// A rising fanfare ending on a held chord.
-std::shared_ptr<AudioClip> LevelComplete();
-/// Eight seconds of light music that loops without a seam (its tails wrap to the start).
-std::shared_ptr<AudioClip> MusicLoop();
+using Buffer = std::vector<float>;
 
-/// Every clip name, in the order above.
-const std::vector<std::string>& ClipNames();
-/// The clip of that name; null for any other name.
-std::shared_ptr<AudioClip> ByName(std::string_view name);
+/// Samples in `seconds` at kSampleRate.
+size_t Samples(double seconds);
+/// The frequency of a MIDI note number (69 = A4 = 440 Hz).
+double MidiHz(int note);
+
+/// A small deterministic noise source (our own LCG), so every run sounds the same.
+class Noise {
+ public:
+  explicit Noise(uint32_t seed) : state_(seed) {}
+  /// The next value in -1..1.
+  double Next() {
+    state_ = state_ * 1664525u + 1013904223u;
+    return static_cast<double>(state_ >> 8) / 8388608.0 - 1.0;
+  }
+
+ private:
+  uint32_t state_;
+};
+
+/// Attack in seconds, then exponential decay with time constant `decay`; 1 at the peak.
+double Env(double t, double attack, double decay);
+/// A band-limited square-ish tone: the first odd harmonics. Tones take the phase in radians.
+double Squareish(double phase, int harmonics);
+double Triangle(double phase);
+/// A struck bell: a sine with two inharmonic partials.
+double Bell(double phase);
+
+/// Adds a note into `out` at `start` seconds; the tone function gets the phase in radians.
+/// With `wrap` a note running past the end continues from the start (for loops).
+template <class Tone>
+void AddNote(Buffer& out, double start, double length, double hz, double gain, double attack, double decay, Tone tone,
+             bool wrap = false) {
+  const size_t first = Samples(start), count = Samples(length);
+  for (size_t i = 0; i < count; ++i) {
+    size_t at = first + i;
+    if (at >= out.size()) {
+      if (!wrap) break;
+      at %= out.size();
+    }
+    double t = static_cast<double>(i) / kSampleRate;
+    // A short fade at the end, so a cut note never clicks.
+    double tail = std::min(1.0, (length - t) / 0.01);
+    out[at] += static_cast<float>(gain * Env(t, attack, decay) * tail * tone(kTau * hz * t));
+  }
+}
+
+/// Scales to `peak` and softens the edges so a clip starts and ends at rest (unless
+/// `fadeEdges` is false, for a loop), and makes the clip `name`.
+std::shared_ptr<AudioClip> Finish(const char* name, Buffer buf, double peak, bool fadeEdges = true);
 
 }  // namespace tov::synth

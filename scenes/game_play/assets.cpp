@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/audio/synth.h"
+#include "assets/sounds/game_sounds.h"
 #include "scenes/game_play/play_box_layout.h"
 
 namespace scenes {
@@ -50,16 +50,15 @@ GameSprites MakeSprites() {
 }
 
 GameSounds MakeSounds() {
-  namespace synth = tov::synth;
   GameSounds s;
-  s.error = synth::ErrorBuzz();
-  s.match = synth::MatchChime();
-  s.burst = synth::CelebrationBurst();
-  s.complete = synth::LevelComplete();
-  s.tak = synth::Click();
-  s.music = synth::MusicLoop();
-  s.coin = synth::Coin();
-  s.button = synth::Click();
+  s.error = sounds::ErrorBuzz();
+  s.match = sounds::MatchChime();
+  s.burst = sounds::CelebrationBurst();
+  s.complete = sounds::LevelComplete();
+  s.tak = sounds::Click();
+  s.music = sounds::MusicLoop();
+  s.coin = sounds::Coin();
+  s.button = sounds::Click();
   return s;
 }
 

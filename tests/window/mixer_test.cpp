@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
+#include "assets/sounds/game_sounds.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/sdl/mixer_backend.h"
-#include "platform/audio/synth.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -38,7 +38,7 @@ TEST(MixerTest, VoicesPlayRestartStopAndEnd) {
   AudioDriver dummy("dummy");
   auto mixer = MixerAudioBackend::Open();
   ASSERT_TRUE(mixer);
-  auto click = synth::Click(), music = synth::MusicLoop();
+  auto click = sounds::Click(), music = sounds::MusicLoop();
   mixer->Play(1, "buttonsound", click.get(), 1.0f, false);
   mixer->Play(2, "bgMusic", music.get(), 0.5f, true);
   EXPECT_TRUE(mixer->IsPlaying(1));

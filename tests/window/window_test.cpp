@@ -12,6 +12,7 @@
 #include <set>
 #include <thread>
 
+#include "assets/sprites/sprites.h"
 #include "platform/analytics/analytics.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
@@ -50,8 +51,9 @@ MeshRenderer* AddRenderer(Scene& s, const char* name, const MeshPtr& mesh, const
 
 // A top-down play box: floor, four walls, two red spheres, and a blue cube and a yellow
 // cylinder of one white material tinted per renderer; a timer text on its panel at the
-// top and a coin at the bottom left.
+// top and a coin at the bottom left, drawn with the game's sprites.
 void BuildBox(Scene& s) {
+  sprites::RegisterAll();
   GameObject* cam = s.CreateObject("Main Camera");
   cam->tag = "MainCamera";
   cam->SetPosition({0, 15, 0});

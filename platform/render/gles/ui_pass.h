@@ -14,7 +14,7 @@
 
 #include "platform/render/atlas_packer.h"
 #include "platform/render/renderer.h"
-#include "platform/render/sprite_art.h"
+#include "platform/render/sprite_recipes.h"
 #include "platform/render/ui_geometry.h"
 
 namespace tov {

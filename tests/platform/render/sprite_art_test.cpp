@@ -1,77 +1,52 @@
-// The sprites we draw ourselves, and which recipe a scene's sprite is drawn from.
+// The sprite book on its own (recipes and aliases added by hand, as the game adds its own),
+// and the atlas packer the sprites are placed with.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
 
 #include "platform/render/atlas_packer.h"
-#include "platform/render/sprite_art.h"
+#include "platform/render/sprite_recipes.h"
 
 namespace tov {
 namespace {
 
-int VisiblePixels(const RgbaImage& img) {
-  int n = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) n += img.At(x, y).a > 40;
-  return n;
-}
+SpriteArt Square(int size) { return {RgbaImage(size, size, {255, 0, 0, 255}), {}}; }
 
-TEST(SpriteArtTest, EveryRecipeDrawsSomethingThatFitsItsBorders) {
-  for (const std::string& name : SpriteRecipeNames()) {
-    auto art = DrawSpriteRecipe(name);
-    ASSERT_TRUE(art) << name;
-    const RgbaImage& img = art->image;
-    ASSERT_FALSE(img.empty()) << name;
-    EXPECT_GT(VisiblePixels(img), img.width() * img.height() / 20) << name;
-    EXPECT_LT(art->border.x + art->border.z, static_cast<float>(img.width())) << name;
-    EXPECT_LT(art->border.y + art->border.w, static_cast<float>(img.height())) << name;
-  }
-  EXPECT_FALSE(DrawSpriteRecipe("noSuchRecipe"));
-}
+TEST(SpriteBookTest, RecipesAreAddedReplacedInPlaceAndFoundByName) {
+  ASSERT_FALSE(SpriteRecipeNames().empty());
+  EXPECT_EQ(SpriteRecipeNames().front(), "white") << "the engine's own plain fill";
+  EXPECT_EQ(DrawSpriteRecipe("white")->image.At(3, 3).a, 255);
+  EXPECT_FALSE(DrawSpriteRecipe("bookTestSquare"));
 
-TEST(SpriteArtTest, DrawingIsRepeatable) {
-  for (const char* name : {"coin", "retry", "multiplierBar"})
-    EXPECT_EQ(DrawSpriteRecipe(name)->image.bytes(), DrawSpriteRecipe(name)->image.bytes()) << name;
-}
-
-TEST(SpriteArtTest, IconsHaveTheirColoursAndClearCorners) {
-  struct Case {
-    const char* recipe;
-    int dominant;  // 0 red, 1 green, 2 blue: the strongest channel at the centre
+  AddSpriteRecipe("bookTestSquare", [] { return Square(4); });
+  AddSpriteRecipe("bookTestOther", [] { return Square(2); });
+  const size_t count = SpriteRecipeNames().size();
+  AddSpriteRecipe("bookTestSquare", [] { return Square(6); });
+  EXPECT_EQ(SpriteRecipeNames().size(), count) << "replacing adds no second entry";
+  auto at = [](const char* name) {
+    const auto& names = SpriteRecipeNames();
+    return std::find(names.begin(), names.end(), name) - names.begin();
   };
-  for (Case c : {Case{"coin", 0}, Case{"plus", 1}, Case{"tick", 1}, Case{"freeze", 2}, Case{"magnet", 0}}) {
-    RgbaImage img = DrawSpriteRecipe(c.recipe)->image;
-    Rgba8 centre = img.At(img.width() / 2, img.height() / 2 + img.height() / 10);
-    int ch[3] = {centre.r, centre.g, centre.b};
-    for (int k = 0; k < 3; ++k) {
-      if (k != c.dominant) {
-        EXPECT_GE(ch[c.dominant], ch[k]) << c.recipe;
-      }
-    }
-    EXPECT_EQ(img.At(0, 0).a, 0) << c.recipe;
-    EXPECT_EQ(img.At(img.width() - 1, img.height() - 1).a, 0) << c.recipe;
-  }
+  EXPECT_LT(at("bookTestSquare"), at("bookTestOther")) << "a replaced recipe keeps its place";
+  EXPECT_TRUE(IsSpriteRecipe("bookTestSquare"));
+  EXPECT_FALSE(IsSpriteRecipe("booktestsquare")) << "recipe names are exact";
+  EXPECT_EQ(DrawSpriteRecipe("bookTestSquare")->image.width(), 6);
 }
 
-TEST(SpriteArtTest, PanelsAreNineSlicedAndIconsAreNot) {
-  for (const char* name : {"roundRect", "panel", "button", "timerBg"}) EXPECT_TRUE(DrawSpriteRecipe(name)->sliced()) << name;
-  for (const char* name : {"coin", "starFilled", "circle", "multiplierBar"}) EXPECT_FALSE(DrawSpriteRecipe(name)->sliced()) << name;
-}
-
-TEST(SpriteArtTest, SpritesFindTheirRecipe) {
+TEST(SpriteBookTest, SpritesFindTheirRecipeByGeneratorNameOrAlias) {
+  AddSpriteRecipe("bookTestDot", [] { return Square(3); });
+  AddSpriteAlias("BookTestAlias", "bookTestDot");
   struct Case {
     Sprite sprite;
     const char* recipe;
     bool unknown;
   };
   const Case cases[] = {
-      {{.name = "anything", .generator = "coin"}, "coin", false},
-      {{.name = "coin", .generator = "nope"}, "white", true},
-      {{.name = "starFilled"}, "starFilled", false},
-      {{.name = "MusicOff"}, "musicOff", false},
-      {{.name = "plusImg"}, "plus", false},
-      {{.name = "rightImg"}, "tick", false},
-      {{.name = "timmerBgFeeze"}, "timerBgFreeze", false},
+      {{.name = "anything", .generator = "bookTestDot"}, "bookTestDot", false},
+      {{.name = "anything", .generator = "BOOKTESTDOT"}, "bookTestDot", false},
+      {{.name = "bookTestDot", .generator = "nope"}, "white", true},
+      {{.name = "booktestdot"}, "bookTestDot", false},
+      {{.name = "bookTestALIAS"}, "bookTestDot", false},
       {{.name = "somethingElse"}, "white", false},
       {{}, "white", false},
   };

@@ -1,14 +1,10 @@
 #pragma once
-// The game's sprites and icons, drawn by our own code at start (no image files ship).
-// A Sprite names its recipe in `generator`; a sprite without one is drawn from the recipe
-// of its name when that is a recipe or one of the scene's known sprite names.
-//
-// Recipes: white, roundRect, roundRectSmall, panel, button, circle, badge, glow, rays,
-// coin, hint, freeze, extraTime, magnet, gift, plus, tick, starFilled, starEmpty, musicOn,
-// musicOff, pause, home, retry, next, multiplierBar, pointer, timerBg, timerBgFreeze.
-// Panels, buttons and rounded rectangles are nine-sliced (their corners keep their size
-// when stretched); the others stretch whole. Tintable shapes are white or grey, icons
-// carry their own colours.
+// The book of sprite recipes: named functions that draw a sprite at start (no image files
+// ship). The engine knows only "white", its plain fill; the game adds its own recipes and
+// the sprite names that stand for them. A Sprite names its recipe in `generator`; a sprite
+// without one is drawn from the recipe of its name, or from the recipe an alias gives it.
+// Nine-sliced art keeps its corners' size when stretched; the rest stretches whole.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +23,15 @@ struct SpriteArt {
   bool sliced() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
 };
 
-/// Every recipe name, in a fixed order.
+using SpriteRecipe = std::function<SpriteArt()>;
+
+/// Adds a recipe, or replaces the one of that name in its place. Recipes are added at
+/// start, before anything is drawn.
+void AddSpriteRecipe(std::string name, SpriteRecipe recipe);
+/// Lets a sprite named `spriteName` (any case) with no generator draw from `recipe`.
+void AddSpriteAlias(std::string_view spriteName, std::string recipe);
+
+/// Every recipe name, in the order they were added ("white" first).
 const std::vector<std::string>& SpriteRecipeNames();
 bool IsSpriteRecipe(std::string_view name);
 /// The recipe's art, or nullopt for a name that is not a recipe.

@@ -1,97 +1,15 @@
-#include "platform/render/sprite_art.h"
-
-#include <algorithm>
-#include <cctype>
+// The play screen's icons: coin, boosters, stars, the control glyphs, the multiplier bar
+// and its pointer, the timer's panel.
 #include <cmath>
-#include <functional>
-#include <map>
 
-#include "platform/render/painter.h"
+#include "assets/sprites/paint_kit.h"
 
-namespace tov {
+namespace sprites {
+
+using namespace tov;
+using namespace tov::paint;
+
 namespace {
-
-using namespace paint;
-
-constexpr int kIcon = 160;
-
-Color Rgb(float r, float g, float b, float a = 1.0f) { return {r, g, b, a}; }
-
-// A soft dark copy of the shape below it, so icons lift off what is behind them.
-void DropShadow(RgbaImage& img, const Shape& s, float strength = 0.35f) {
-  Fill(img, Offset(s, {0, -0.025f}), Solid(Rgb(0, 0, 0, strength), 6));
-}
-
-// A shape with a darker outline and a vertical gradient: the look of every coloured icon.
-void Outlined(RgbaImage& img, const Shape& s, Color top, Color bottom, Color outline, float width = 0.022f) {
-  Fill(img, Grow(s, width), Solid(outline));
-  Fill(img, s, {top, bottom, 1});
-}
-
-// White glyphs of the control buttons (music, pause, home, retry, next).
-void Glyph(RgbaImage& img, const Shape& s) {
-  DropShadow(img, s, 0.4f);
-  Fill(img, s, {Rgb(1, 1, 1), Rgb(0.88f, 0.92f, 1.0f), 1});
-}
-
-SpriteArt Art(RgbaImage img, float border = 0) { return {std::move(img), {border, border, border, border}}; }
-
-SpriteArt White() { return Art(RgbaImage(8, 8, {255, 255, 255, 255})); }
-
-SpriteArt RoundRect(int size, float radius, float border) {
-  RgbaImage img(size, size);
-  Fill(img, RoundBox({0.5f, 0.5f}, {0.48f, 0.48f}, radius), Solid(Color::White()));
-  return Art(std::move(img), border);
-}
-
-SpriteArt Panel() {
-  RgbaImage img(128, 128);
-  Shape body = RoundBox({0.5f, 0.53f}, {0.44f, 0.44f}, 0.26f);
-  Fill(img, Offset(body, {0, -0.035f}), Solid(Rgb(0, 0, 0, 0.25f), 5));
-  Fill(img, Offset(body, {0, -0.025f}), Solid(Rgb(0.78f, 0.78f, 0.8f)));
-  Fill(img, body, {Color::White(), Rgb(0.95f, 0.95f, 0.96f), 1});
-  return Art(std::move(img), 48);
-}
-
-SpriteArt Button() {
-  RgbaImage img(128, 128);
-  Shape body = RoundBox({0.5f, 0.54f}, {0.45f, 0.41f}, 0.25f);
-  Fill(img, Offset(body, {0, -0.05f}), Solid(Rgb(0.6f, 0.6f, 0.6f)));
-  Fill(img, body, {Color::White(), Rgb(0.84f, 0.84f, 0.84f), 1});
-  Fill(img, RoundBox({0.5f, 0.8f}, {0.36f, 0.07f}, 0.07f), Solid(Rgb(1, 1, 1, 0.45f), 2));
-  return Art(std::move(img), 50);
-}
-
-SpriteArt Disc() {
-  RgbaImage img(128, 128);
-  Fill(img, Circle({0.5f, 0.5f}, 0.48f), Solid(Color::White()));
-  return Art(std::move(img));
-}
-
-SpriteArt Badge() {
-  RgbaImage img(96, 96);
-  Fill(img, Circle({0.5f, 0.5f}, 0.47f), Solid(Color::White()));
-  Fill(img, Circle({0.5f, 0.5f}, 0.4f), {Rgb(1, 0.4f, 0.32f), Rgb(0.86f, 0.12f, 0.14f), 1});
-  return Art(std::move(img));
-}
-
-SpriteArt GlowArt() {
-  RgbaImage img(128, 128);
-  Glow(img, {0.5f, 0.5f}, 0.5f, Color::White());
-  return Art(std::move(img));
-}
-
-SpriteArt Rays() {
-  RgbaImage img(256, 256);
-  const Vec2 c{0.5f, 0.5f};
-  for (int i = 0; i < 12; ++i) {
-    float a0 = (static_cast<float>(i) * 30.0f) * kDeg2Rad, a1 = a0 + 14.0f * kDeg2Rad;
-    Fill(img, Polygon({c, {c.x + 0.7f * std::cos(a0), c.y + 0.7f * std::sin(a0)}, {c.x + 0.7f * std::cos(a1), c.y + 0.7f * std::sin(a1)}}),
-         Solid(Rgb(1, 1, 1, 0.35f), 2));
-  }
-  Glow(img, c, 0.35f, Rgb(1, 1, 1, 0.6f));
-  return Art(std::move(img));
-}
 
 SpriteArt Coin() {
   RgbaImage img(kIcon, kIcon);
@@ -331,100 +249,29 @@ SpriteArt TimerBg(bool frozen) {
   return Art(std::move(img), 44);
 }
 
-using Recipe = std::function<SpriteArt()>;
-
-const std::vector<std::pair<std::string, Recipe>>& Recipes() {
-  static const std::vector<std::pair<std::string, Recipe>> recipes = {
-      {"white", White},
-      {"roundRect", [] { return RoundRect(128, 0.3f, 46); }},
-      {"roundRectSmall", [] { return RoundRect(64, 0.25f, 20); }},
-      {"panel", Panel},
-      {"button", Button},
-      {"circle", Disc},
-      {"badge", Badge},
-      {"glow", GlowArt},
-      {"rays", Rays},
-      {"coin", Coin},
-      {"hint", Hint},
-      {"freeze", Freeze},
-      {"extraTime", ExtraTime},
-      {"magnet", Magnet},
-      {"gift", Gift},
-      {"plus", Plus},
-      {"tick", Tick},
-      {"starFilled", [] { return StarArt(true); }},
-      {"starEmpty", [] { return StarArt(false); }},
-      {"musicOn", [] { return Music(true); }},
-      {"musicOff", [] { return Music(false); }},
-      {"pause", Pause},
-      {"home", Home},
-      {"retry", Retry},
-      {"next", Next},
-      {"multiplierBar", MultiplierBar},
-      {"pointer", Pointer},
-      {"timerBg", [] { return TimerBg(false); }},
-      {"timerBgFreeze", [] { return TimerBg(true); }},
-  };
-  return recipes;
-}
-
-// Sprite names the scenes use for recipes of other names.
-const std::map<std::string, std::string>& Aliases() {
-  static const std::map<std::string, std::string> aliases = {
-      {"plusimg", "plus"},        {"rightimg", "tick"},        {"planeimg", "badge"},
-      {"timmerbg", "timerBg"},    {"timmerbgfeeze", "timerBgFreeze"}, {"hind", "hint"},
-      {"freeztime", "freeze"},    {"magnets", "magnet"},       {"star", "starFilled"},
-  };
-  return aliases;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-// The recipe called `name`, ignoring case, or "".
-std::string FindRecipe(std::string_view name) {
-  std::string lower = Lower(name);
-  for (const auto& [recipe, fn] : Recipes())
-    if (Lower(recipe) == lower) return recipe;
-  return {};
-}
-
 }  // namespace
 
-const std::vector<std::string>& SpriteRecipeNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> out;
-    for (const auto& r : Recipes()) out.push_back(r.first);
-    return out;
-  }();
-  return names;
+void AddPlayIcons() {
+  AddSpriteRecipe("coin", Coin);
+  AddSpriteRecipe("hint", Hint);
+  AddSpriteRecipe("freeze", Freeze);
+  AddSpriteRecipe("extraTime", ExtraTime);
+  AddSpriteRecipe("magnet", Magnet);
+  AddSpriteRecipe("gift", Gift);
+  AddSpriteRecipe("plus", Plus);
+  AddSpriteRecipe("tick", Tick);
+  AddSpriteRecipe("starFilled", [] { return StarArt(true); });
+  AddSpriteRecipe("starEmpty", [] { return StarArt(false); });
+  AddSpriteRecipe("musicOn", [] { return Music(true); });
+  AddSpriteRecipe("musicOff", [] { return Music(false); });
+  AddSpriteRecipe("pause", Pause);
+  AddSpriteRecipe("home", Home);
+  AddSpriteRecipe("retry", Retry);
+  AddSpriteRecipe("next", Next);
+  AddSpriteRecipe("multiplierBar", MultiplierBar);
+  AddSpriteRecipe("pointer", Pointer);
+  AddSpriteRecipe("timerBg", [] { return TimerBg(false); });
+  AddSpriteRecipe("timerBgFreeze", [] { return TimerBg(true); });
 }
 
-bool IsSpriteRecipe(std::string_view name) {
-  const auto& names = SpriteRecipeNames();
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-std::optional<SpriteArt> DrawSpriteRecipe(std::string_view recipe) {
-  for (const auto& [name, fn] : Recipes())
-    if (name == recipe) return fn();
-  return std::nullopt;
-}
-
-std::string RecipeFor(const Sprite& sprite, bool* unknown) {
-  if (unknown) *unknown = false;
-  if (!sprite.generator.empty()) {
-    std::string found = FindRecipe(sprite.generator);
-    if (!found.empty()) return found;
-    if (unknown) *unknown = true;
-    return "white";
-  }
-  if (std::string found = FindRecipe(sprite.name); !found.empty()) return found;
-  auto it = Aliases().find(Lower(sprite.name));
-  return it != Aliases().end() ? it->second : "white";
-}
-
-}  // namespace tov
+}  // namespace sprites

@@ -1,0 +1,17 @@
+#pragma once
+// What this game looks like: its sprite recipes, drawn by our own code at start.
+//
+// Recipes: roundRect, roundRectSmall, panel, button, circle, badge, glow, rays (ui_shapes);
+// coin, hint, freeze, extraTime, magnet, gift, plus, tick, starFilled, starEmpty, musicOn,
+// musicOff, pause, home, retry, next, multiplierBar, pointer, timerBg, timerBgFreeze
+// (play_icons). Panels, buttons, rounded rectangles and the timer's panel are nine-sliced;
+// the others stretch whole. Tintable shapes are white or grey, icons carry their own colours.
+// A new screen's pictures go in a file of their own here, added from RegisterAll.
+
+namespace sprites {
+
+/// Adds every recipe and the scenes' sprite names for them to the engine's book. Safe to
+/// call more than once.
+void RegisterAll();
+
+}  // namespace sprites
