@@ -1,7 +1,7 @@
 #pragma once
-// PNG files of RGBA images (8 bits per channel, no interlacing), written by our own
-// encoder. The reader accepts what the writer writes (colour type 6 or 2, any filter,
-// stored or fixed-Huffman blocks); it is for tests and tools, not for arbitrary files.
+// PNG files of RGBA images, through libpng. Writing gives 8-bit RGBA without interlacing;
+// reading takes any PNG (palette, grey, 16-bit, interlaced) and gives 8-bit straight RGBA.
+// Every failure returns a testable result and writes one "png: ..." line to the log.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,11 +11,13 @@
 
 namespace tov {
 
-std::vector<uint8_t> EncodePng(const RgbaImage& image);
-/// Nullopt with `error` set when the bytes are not a PNG this reader understands.
+/// The PNG bytes of `image`; empty with `error` set when it cannot be encoded (no pixels).
+std::vector<uint8_t> EncodePng(const RgbaImage& image, std::string* error = nullptr);
+/// Nullopt with `error` set when the bytes are not a readable PNG.
 std::optional<RgbaImage> DecodePng(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
 
-/// Writes `image`; on failure returns false and sets `error` to one line naming the file.
+/// Writes `image`; on failure returns false, leaves no partial file and sets `error` to
+/// one line naming the file.
 bool WritePng(const std::filesystem::path& file, const RgbaImage& image, std::string* error = nullptr);
 std::optional<RgbaImage> ReadPng(const std::filesystem::path& file, std::string* error = nullptr);
 
