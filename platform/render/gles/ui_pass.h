@@ -63,7 +63,7 @@ class UiPass : public UiImageSource {
 
   GLuint program_ = 0, texture_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLint screenUniform_ = -1;
-  ShelfPacker packer_;
+  AtlasPacker packer_;
   std::unique_ptr<TtfText> text_;
   std::map<std::string, Picture> pictures_;
   std::map<TextKey, std::optional<Entry>> texts_;

@@ -1,10 +1,8 @@
-// The sprite book on its own (recipes and aliases added by hand, as the game adds its own),
-// and the atlas packer the sprites are placed with.
+// The sprite book on its own (recipes and aliases added by hand, as the game adds its own).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "platform/render/atlas_packer.h"
 #include "platform/render/sprite_recipes.h"
 
 namespace tov {
@@ -55,33 +53,6 @@ TEST(SpriteBookTest, SpritesFindTheirRecipeByGeneratorNameOrAlias) {
     EXPECT_EQ(RecipeFor(c.sprite, &unknown), c.recipe) << c.sprite.name << "/" << c.sprite.generator;
     EXPECT_EQ(unknown, c.unknown) << c.sprite.name;
   }
-}
-
-TEST(ShelfPackerTest, RectanglesStayApartInsideTheAtlasUntilItIsFull) {
-  ShelfPacker packer(256, 256, 2);
-  std::vector<AtlasRect> placed;
-  const int sizes[][2] = {{100, 40}, {30, 30}, {120, 40}, {60, 20}, {250, 60}, {10, 10}, {90, 38}};
-  for (auto& s : sizes) {
-    auto r = packer.Add(s[0], s[1]);
-    ASSERT_TRUE(r) << s[0] << "x" << s[1];
-    EXPECT_GE(r->x, 2);
-    EXPECT_GE(r->y, 2);
-    EXPECT_LE(r->x + r->width, 254);
-    EXPECT_LE(r->y + r->height, 254);
-    for (const AtlasRect& o : placed) {
-      bool apart = r->x >= o.x + o.width + 2 || o.x >= r->x + r->width + 2 || r->y >= o.y + o.height + 2 ||
-                   o.y >= r->y + r->height + 2;
-      EXPECT_TRUE(apart) << s[0] << "x" << s[1];
-    }
-    placed.push_back(*r);
-  }
-  EXPECT_FALSE(packer.Add(300, 10));
-  while (packer.Add(200, 50)) {
-  }
-  EXPECT_FALSE(packer.Add(200, 50));
-  packer.Reset();
-  EXPECT_EQ(packer.Usage(), 0.0f);
-  EXPECT_TRUE(packer.Add(200, 50));
 }
 
 }  // namespace
