@@ -443,7 +443,7 @@ TEST(WindowHostTest, TheAtlasIsRebuiltWhenTextFillsIt) {
   host->engine().RegisterScene("Box", BuildBox);
   host->engine().LoadSceneNow("Box");
   Text* timer = ResolvePath(host->engine(), "Canvas/TimerPanel/Timer")->GetComponent<Text>();
-  timer->fontSize = 150;  // 50 px, so about 40 blocks fill a shelf row of the atlas
+  timer->fontSize = 150;  // 50 px, so about 40 blocks fill a row of the atlas
   size_t most = 0;
   RgbaImage shot;
   for (int i = 0; i < 400; ++i) {
