@@ -32,10 +32,10 @@ std::optional<fs::path> MakeTempFolder() {
 }
 
 int Serve(const fs::path& dataDir) {
-  InstallSimAutoplay();
   tov::SimSession session({.dataDir = dataDir, .registerScenes = [](tov::Engine& engine) {
                              return scenes::RegisterAll(engine);
                            }});
+  AddAutoplayOp(session);
   std::string line;
   while (!session.quitRequested() && std::getline(std::cin, line)) {
     std::cout << session.HandleLine(line) << '\n' << std::flush;

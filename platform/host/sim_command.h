@@ -1,6 +1,7 @@
 #pragma once
-// Internal to the scenario runner: one command with typed accessors that fail with an
-// answer naming the op, the argument and what was wrong with it.
+// One scenario runner command with typed accessors that fail with an answer naming the op,
+// the argument and what was wrong with it. The runner's ops take it, and so do the ops an
+// app adds (SimSession::AddOp).
 #include <cstdint>
 #include <optional>
 #include <stdexcept>

@@ -32,7 +32,7 @@ const std::map<std::string, Op, std::less<>>& Ops() {
       {"click", &SimSession::Click},     {"call", &SimSession::Call},         {"pointer", &SimSession::Pointer},
       {"drag", &SimSession::Drag},       {"inspect", &SimSession::Inspect},   {"find", &SimSession::Find},
       {"events", &SimSession::Events},   {"timescale", &SimSession::TimeScale}, {"screen", &SimSession::Screen},
-      {"quit", &SimSession::Quit},       {"autoplay", &SimSession::Autoplay},
+      {"quit", &SimSession::Quit},
   };
   return ops;
 }
@@ -216,9 +216,19 @@ SimJson SimSession::Dispatch(const nlohmann::json& command) {
   if (opIt == command.end()) return Error("the command has no \"op\"");
   if (!opIt->is_string()) return Error("\"op\" must be a text, got " + Preview(*opIt));
   const std::string op = opIt->get<std::string>();
-  auto it = Ops().find(op);
-  if (it == Ops().end()) return Error("unknown op " + Quote(op));
-  return (this->*(it->second))(Command(command, op));
+  if (auto it = Ops().find(op); it != Ops().end()) return (this->*(it->second))(Command(command, op));
+  auto added = addedOps_.find(op);
+  if (added == addedOps_.end()) return Error("unknown op " + Quote(op));
+  Command cmd(command, op);
+  SimJson answer = added->second(*host_, cmd);
+  if (!answer.is_object() || !answer.contains("ok")) cmd.Fail("gave no answer");
+  return answer;
+}
+
+bool SimSession::AddOp(std::string name, std::function<SimJson(HeadlessHost&, const Command&)> op) {
+  if (name.empty() || !op || Ops().count(name) || addedOps_.count(name)) return false;
+  addedOps_.emplace(std::move(name), std::move(op));
+  return true;
 }
 
 std::string SimSession::ScrubDataDir(std::string line) const {
@@ -364,13 +374,6 @@ SimJson SimSession::Screen(const Command& cmd) {
 SimJson SimSession::Quit(const Command&) {
   quit_ = true;
   return Ok();
-}
-
-SimJson SimSession::Autoplay(const Command& cmd) {
-  if (!SimExtensions::autoplay) throw SimCommandError("autoplay is not available");
-  SimJson answer = SimExtensions::autoplay(*host_, cmd.json());
-  if (!answer.is_object() || !answer.contains("ok")) cmd.Fail("the bot gave no answer");
-  return answer;
 }
 
 }  // namespace tov

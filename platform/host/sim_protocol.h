@@ -8,6 +8,7 @@
 // (the data folder's path never shows in them).
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,13 +20,6 @@
 namespace tov {
 
 using SimJson = nlohmann::ordered_json;
-
-/// Hooks the game layer may set before a session starts.
-struct SimExtensions {
-  /// Serves {"op":"autoplay",…}: plays with the bot on the session's host and answers with
-  /// {"ok":…}. Until it is set the op answers "autoplay is not available".
-  static inline std::function<SimJson(HeadlessHost&, const nlohmann::json& command)> autoplay;
-};
 
 struct SimOptions {
   /// Where the stored values live (prefs.db). Empty: in memory only.
@@ -53,6 +47,11 @@ class SimSession {
 
   // The ops, one per command name (each gets a validated command; see sim_command.h).
   class Command;
+  /// Adds an op of the app's own under `name` for this session (a tool that drives the
+  /// game, say); it keeps working across "reset". Returns false, adding nothing, when the
+  /// name is already an op.
+  bool AddOp(std::string name, std::function<SimJson(HeadlessHost& host, const Command& cmd)> op);
+
   SimJson Reset(const Command&);
   SimJson Seed(const Command&);
   SimJson Date(const Command&);
@@ -69,7 +68,6 @@ class SimSession {
   SimJson TimeScale(const Command&);
   SimJson Screen(const Command&);
   SimJson Quit(const Command&);
-  SimJson Autoplay(const Command&);
 
  private:
   void StartHost();
@@ -77,6 +75,7 @@ class SimSession {
   std::string ScrubDataDir(std::string line) const;
 
   SimOptions options_;
+  std::map<std::string, std::function<SimJson(HeadlessHost&, const Command&)>, std::less<>> addedOps_;
   std::unique_ptr<HeadlessHost> host_;
   bool scenesRegistered_ = false;
   std::string contentError_;
@@ -85,5 +84,10 @@ class SimSession {
   size_t urlsSeen_ = 0;
   bool quit_ = false;
 };
+
+/// An op an app adds with SimSession::AddOp: it gets the session's host and the validated
+/// command, answers {"ok":…}, and fails through cmd.Fail or cmd.BadArgument (sim_command.h),
+/// which answer {"ok":false,"error":"<op>: …"}.
+using SimOp = std::function<SimJson(HeadlessHost& host, const SimSession::Command& cmd)>;
 
 }  // namespace tov

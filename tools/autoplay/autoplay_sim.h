@@ -8,5 +8,9 @@
 // answers {"ok":true,"result":"playing"|"win"|"lose","matches":n,"frames":f,"time":t}
 // with the pairs removed and the frames run by this op, and the game time at its end.
 
-/// Sets the runner's autoplay hook (idempotent).
-void InstallSimAutoplay();
+namespace tov {
+class SimSession;
+}
+
+/// Adds "autoplay" to the session's ops.
+void AddAutoplayOp(tov::SimSession& session);

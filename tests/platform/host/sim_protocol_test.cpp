@@ -9,6 +9,7 @@
 #include "platform/core/random.h"
 #include "platform/core/reflect.h"
 #include "platform/device/device.h"
+#include "platform/host/sim_command.h"
 #include "platform/host/sim_protocol.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -106,7 +107,6 @@ std::string RegisterTestScenes(Engine& engine) {
 class SimProtocolTest : public ::testing::Test {
  protected:
   SimProtocolTest() { Open(); }
-  ~SimProtocolTest() override { SimExtensions::autoplay = nullptr; }
 
   void Open(std::function<std::string(Engine&)> registrar = RegisterTestScenes) {
     session.reset();
@@ -187,7 +187,7 @@ TEST_F(SimProtocolTest, BadCommandsGetAnErrorNamingTheProblemAndTheRunnerGoesOn)
       {R"({"op":"inspect"})", "inspect: give \"object\" or \"component\""},
       {R"({"op":"inspect","object":"Counter","component":"Text"})", "inspect: \"Counter\" has no Text"},
       {R"({"op":"screen","width":0,"height":5})", "screen: \"width\" must be a whole number from 1"},
-      {R"({"op":"autoplay","matches":3})", "autoplay is not available"},
+      {R"({"op":"autoplay","matches":3})", "unknown op \"autoplay\""},
       {R"({"op":"find","name":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})", "nested deeper"},
   };
   for (auto [line, message] : kCases) {
@@ -302,14 +302,25 @@ TEST_F(SimProtocolTest, SameCommandsAndSeedGiveTheSameAnswers) {
   EXPECT_EQ(play(), first);
 }
 
-TEST_F(SimProtocolTest, AutoplayGoesToTheRegisteredBot) {
-  EXPECT_EQ(Send(R"({"op":"autoplay","matches":2})")["error"], "autoplay is not available");
-  SimExtensions::autoplay = [](HeadlessHost& host, const json& cmd) {
-    host.RunFrames(cmd["matches"].get<int>());
-    return SimJson{{"ok", true}, {"won", cmd["matches"]}};
+TEST_F(SimProtocolTest, AnAppsOwnOpsAreServedByNameAndKeepTheRunnersRules) {
+  EXPECT_EQ(Send(R"({"op":"wave","times":2})")["error"], "unknown op \"wave\"");
+  const SimOp wave = [](HeadlessHost& host, const SimSession::Command& cmd) {
+    int64_t times = cmd.Integer("times", 1, 10);
+    host.RunFrames(static_cast<int>(times));
+    return SimJson{{"ok", true}, {"waved", times}};
   };
-  EXPECT_EQ(Send(R"({"op":"autoplay","matches":2})"), (json{{"ok", true}, {"won", 2}}));
+  EXPECT_TRUE(session->AddOp("wave", wave));
+  EXPECT_FALSE(session->AddOp("wave", wave)) << "a name is taken once";
+  EXPECT_FALSE(session->AddOp("run", wave)) << "the runner's own ops keep their names";
+  EXPECT_TRUE(session->AddOp("mute", [](HeadlessHost&, const SimSession::Command&) { return SimJson("quiet"); }));
+
+  EXPECT_EQ(Send(R"({"op":"wave","times":2})"), (json{{"ok", true}, {"waved", 2}}));
   EXPECT_EQ(session->host().engine().frameCount(), 2u);
+  EXPECT_EQ(Send(R"({"op":"wave","times":0})")["error"], "wave: \"times\" must be a whole number from 1 to 10, got 0");
+  EXPECT_EQ(Send(R"({"op":"mute"})")["error"], "mute: gave no answer");
+  EXPECT_FALSE(SendOk(R"({"op":"run","frames":1})").contains("waved")) << "run is still the runner's";
+  SendOk(R"({"op":"reset"})");
+  EXPECT_EQ(Send(R"({"op":"wave","times":1})")["waved"], 1) << "added ops outlive a reset";
 }
 
 TEST_F(SimProtocolTest, QuitIsAcknowledgedAndRecorded) {

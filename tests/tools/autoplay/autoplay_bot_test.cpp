@@ -137,13 +137,13 @@ TEST_F(AutoplayBotTest, TheDriverComponentPlaysOnAcrossSceneLoads) {
 }
 
 TEST(AutoplaySimTest, PlaysMatchesOrTheWholeLevelOnTheRunnersHost) {
-  InstallSimAutoplay();
   tov::SimSession sim({.registerScenes = [](tov::Engine& e) { return scenes::RegisterAll(e); }});
+  AddAutoplayOp(sim);
   auto run = [&](const std::string& line) { return nlohmann::json::parse(sim.HandleLine(line)); };
   EXPECT_EQ(run(R"({"op":"autoplay"})")["error"], "autoplay: no level is being played (load \"GamePlay\" first)");
   ASSERT_EQ(run(R"({"op":"load","scene":"GamePlay"})")["ok"], true);
-  EXPECT_EQ(run(R"({"op":"autoplay","matches":0})")["error"], "autoplay: \"matches\" must be a whole number from 1 to 1000000");
-  EXPECT_EQ(run(R"({"op":"autoplay","frames":"many"})")["error"], "autoplay: \"frames\" must be a whole number from 1 to 1000000");
+  EXPECT_EQ(run(R"({"op":"autoplay","matches":0})")["error"], "autoplay: \"matches\" must be a whole number from 1 to 1000000, got 0");
+  EXPECT_EQ(run(R"({"op":"autoplay","frames":"many"})")["error"], "autoplay: \"frames\" must be a whole number from 1 to 1000000, got \"many\"");
 
   auto two = run(R"({"op":"autoplay","matches":2})");
   EXPECT_EQ(two["ok"], true);
