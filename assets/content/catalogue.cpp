@@ -14,7 +14,8 @@ using detail::Reader;
 
 namespace {
 
-struct TypeSpec {
+// One part type of objects.json: its name there, and the keys that give its dimensions.
+struct PartShape {
   std::string_view name;
   PartType type;
   std::vector<std::string_view> dimensions;
@@ -23,8 +24,8 @@ struct TypeSpec {
 
 constexpr std::string_view kCommonKeys[] = {"type", "offset", "rotation", "scale", "color"};
 
-const std::array<TypeSpec, 12>& TypeSpecs() {
-  static const std::array<TypeSpec, 12> specs = {{
+const std::array<PartShape, 12>& PartShapes() {
+  static const std::array<PartShape, 12> shapes = {{
       {"box", PartType::Box, {"size"}},
       {"roundedBox", PartType::RoundedBox, {"size", "radius"}},
       {"sphere", PartType::Sphere, {"radius"}},
@@ -38,7 +39,7 @@ const std::array<TypeSpec, 12>& TypeSpecs() {
       {"pyramid", PartType::Pyramid, {"sides", "radius", "height"}, {"topRadius"}},
       {"star", PartType::Star, {"points", "radius", "innerRadius", "height"}},
   }};
-  return specs;
+  return shapes;
 }
 
 bool ReadDimension(Reader& r, const Json& obj, const std::string& path, std::string_view key, PartDef& part) {
@@ -77,26 +78,26 @@ bool ReadPart(Reader& r, const Json& j, const std::string& path, PartDef& part) 
   if (!j.is_object()) return r.Fail(path, "expected an object");
   auto typeIt = j.find("type");
   if (typeIt == j.end()) return r.Fail(Key(path, "type"), "missing");
-  const TypeSpec* spec = nullptr;
-  for (const TypeSpec& s : TypeSpecs())
-    if (typeIt->is_string() && typeIt->get<std::string>() == s.name) spec = &s;
-  if (!spec) {
+  const PartShape* shape = nullptr;
+  for (const PartShape& s : PartShapes())
+    if (typeIt->is_string() && typeIt->get<std::string>() == s.name) shape = &s;
+  if (!shape) {
     std::string names;
-    for (const TypeSpec& s : TypeSpecs()) names += (names.empty() ? "" : ", ") + std::string(s.name);
+    for (const PartShape& s : PartShapes()) names += (names.empty() ? "" : ", ") + std::string(s.name);
     return r.Fail(Key(path, "type"), "expected one of " + names);
   }
-  part.type = spec->type;
+  part.type = shape->type;
 
   for (const auto& [key, value] : j.items()) {
     bool known = false;
     for (std::string_view k : kCommonKeys) known = known || k == key;
-    for (std::string_view k : spec->dimensions) known = known || k == key;
-    for (std::string_view k : spec->optional) known = known || k == key;
-    if (!known) return r.Fail(Key(path, key), "unknown key for a " + std::string(spec->name));
+    for (std::string_view k : shape->dimensions) known = known || k == key;
+    for (std::string_view k : shape->optional) known = known || k == key;
+    if (!known) return r.Fail(Key(path, key), "unknown key for a " + std::string(shape->name));
   }
-  for (std::string_view key : spec->dimensions)
+  for (std::string_view key : shape->dimensions)
     if (!ReadDimension(r, j, path, key, part)) return false;
-  for (std::string_view key : spec->optional)
+  for (std::string_view key : shape->optional)
     if (j.contains(key) && !ReadDimension(r, j, path, key, part)) return false;
   if (!CheckProportions(r, path, part)) return false;
   if (j.contains("offset") && !detail::Vec3Field(r, j, path, "offset", false, part.offset)) return false;
