@@ -104,6 +104,8 @@ Result<Content> LoadContent(const std::filesystem::path& dir) {
   if (!times) return {{}, times.error};
   auto themes = LoadThemes(dir / "themes.json");
   if (!themes) return {{}, themes.error};
+  auto boosters = LoadBoosters(dir / "boosters.json");
+  if (!boosters) return {{}, boosters.error};
 
   Reader levelsFile(dir / "levels.json");
   for (size_t i = 0; i < levels.value.size() && !levelsFile.Failed(); ++i)
@@ -126,6 +128,7 @@ Result<Content> LoadContent(const std::filesystem::path& dir) {
   c.levels = std::move(levels.value);
   c.timeTable = std::move(times.value);
   c.themes = std::move(themes.value);
+  c.boosters = boosters.value;
   return {std::move(c), {}};
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The game's data under content/: the object catalogue, the levels, the time table and
-// the themes. Loading never throws and never half-loads: a result holds either the value
-// or one error naming the file and the place in it, e.g.
+// The game's data under content/: the object catalogue, the levels, the time table, the
+// themes and the boosters' numbers. Loading never throws and never half-loads: a result
+// holds either the value or one error naming the file and the place in it, e.g.
 // "content/levels.json: levels[4].pairs: expected a positive integer".
 #include <cstdint>
 #include <filesystem>
@@ -81,11 +81,18 @@ struct ThemeDef {
   MaterialDef background, wall, ring, door, hole;
 };
 
+struct BoostersDef {
+  /// Pairs one magnet run lifts out of the heap.
+  int magnetPairs = 3;
+};
+inline constexpr int kMaxMagnetPairs = 100;
+
 struct Content {
   Catalogue catalogue;
   std::vector<LevelDef> levels;
   std::vector<int32_t> timeTable;  ///< whole seconds per level, indexed like levels
   std::vector<ThemeDef> themes;
+  BoostersDef boosters;
 };
 
 /// objects.json: {"kinds": [{"name", "size", "parts": [...]}, ...]}.
@@ -97,7 +104,10 @@ Result<std::vector<int32_t>> LoadTimeTable(const std::filesystem::path& file);
 /// themes.json: {"themes": [{"name", "background", "wall", "ring", "door", "hole"}, ...]}.
 Result<std::vector<ThemeDef>> LoadThemes(const std::filesystem::path& file);
 
-/// Loads the four files from `dir` and checks them against each other: every level's
+/// boosters.json: {"magnet": {"Pick_NO_Obj": pairs from 1 to 100}}.
+Result<BoostersDef> LoadBoosters(const std::filesystem::path& file);
+
+/// Loads the five files from `dir` and checks them against each other: every level's
 /// kinds are in the catalogue and the time table covers every level.
 Result<Content> LoadContent(const std::filesystem::path& dir);
 

@@ -7,6 +7,7 @@
 
 #include "game/effects/audio_manager.h"
 #include "game/frontend/level_finish_timing.h"
+#include "game/play/boosters/booster_count.h"
 #include "game/progress/game_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -70,14 +71,7 @@ void GameManager::Start() {
 }
 
 void GameManager::FillBoosterCount(const tov::Ref<tov::Text>& label, int stock) {
-  tov::Image* badge = label->gameObject()->GetComponentInParent<tov::Image>();
-  if (stock != 0) {
-    if (badge) badge->sprite = planeImg;
-    label->text = std::to_string(stock);
-  } else {
-    if (badge) badge->sprite = plusImg;
-    label->text.clear();
-  }
+  ShowBoosterCount(label, stock, planeImg, plusImg);
 }
 
 void GameManager::Update() {

@@ -29,13 +29,6 @@ constexpr tov::Vec3 kCoinEndScale{0.5f, 0.5f, 0.5f};
 
 MatchPoint* SlotOf(const tov::Ref<tov::GameObject>& slot) { return slot ? slot->GetComponent<MatchPoint>() : nullptr; }
 
-// Every collider of the object and its children, so nothing of it reaches a trigger again.
-void DisableColliders(tov::GameObject* obj) {
-  for (auto& c : obj->components())
-    if (auto* collider = dynamic_cast<tov::Collider*>(c.get())) collider->SetEnabled(false);
-  for (size_t i = 0; i < obj->childCount(); ++i) DisableColliders(obj->GetChild(i));
-}
-
 void PlayParticles(tov::GameObject* obj) {
   if (auto* ps = obj->GetComponent<tov::ParticleSystem>()) ps->Play();
   for (size_t i = 0; i < obj->childCount(); ++i) PlayParticles(obj->GetChild(i));
@@ -106,7 +99,8 @@ void MatchPointManager::DestroyObj() {
   if (AudioManager::instance) AudioManager::PlayFromStart(AudioManager::instance->matchSound);
 
   for (tov::GameObject* obj : {a, b}) {
-    DisableColliders(obj);
+    // Nothing of the pair reaches a trigger again.
+    tov::SetCollidersEnabled(obj, false);
     tov::Rigidbody::RemoveFrom(obj);
     tov::Tween::ScaleTo(obj, tov::Vec3::Zero(), {.duration = kShrinkTime, .ease = tov::Ease::InBack});
     tov::Destroy(obj, kDestroyDelay);

@@ -132,4 +132,11 @@ void ConvexHullCollider::Reflect(Reflector& r) {
   r.Value("points", list);
 }
 
+void SetCollidersEnabled(GameObject* obj, bool enabled) {
+  if (!obj) return;
+  for (auto& c : obj->components())
+    if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->SetEnabled(enabled);
+  for (size_t i = 0; i < obj->childCount(); ++i) SetCollidersEnabled(obj->GetChild(i), enabled);
+}
+
 }  // namespace tov

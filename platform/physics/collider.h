@@ -164,4 +164,8 @@ class MeshCollider : public ConvexHullCollider {
   explicit MeshCollider(ConvexHullColliderDef def = {}) : ConvexHullCollider(std::move(def)) {}
 };
 
+/// Enables or disables every collider of `obj` and of its children (nothing of a disabled
+/// object reaches a trigger or a ray).
+void SetCollidersEnabled(GameObject* obj, bool enabled);
+
 }  // namespace tov

@@ -30,7 +30,7 @@ void TweenRunner::Start(GameObject* obj, TweenKind kind, Vec3 to, TweenOptions o
   Vec3 from = Read(*obj, kind);
   if (kind == TweenKind::Rotation)
     to = {ShortestAngleTarget(from.x, to.x), ShortestAngleTarget(from.y, to.y), ShortestAngleTarget(from.z, to.z)};
-  tweens_.push_back(Active{Ref<GameObject>(obj), kind, from, to, std::max(0.0f, o.duration), 0.0f, o.ease,
+  tweens_.push_back(Active{Ref<GameObject>(obj), kind, from, to, std::max(0.0f, o.duration), engine_.gameTime(), o.ease,
                            std::move(o.onComplete), false});
 }
 
@@ -48,7 +48,8 @@ size_t TweenRunner::Running() const {
   return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const Active& t) { return !t.dead; }));
 }
 
-void TweenRunner::OnTimeAdvanced(float gameDt) {
+void TweenRunner::OnTimeAdvanced(float /*gameDt*/) {
+  const double now = engine_.gameTime();
   std::vector<TweenCompletion> finished;
   // Index loop: completions run after the pass, but Apply must not see new entries anyway.
   const size_t n = tweens_.size();
@@ -60,8 +61,8 @@ void TweenRunner::OnTimeAdvanced(float gameDt) {
       t.dead = true;
       continue;
     }
-    t.elapsed += gameDt;
-    float p = t.duration > 0.0f ? t.elapsed / t.duration : 1.0f;
+    float elapsed = static_cast<float>(now - t.startTime);
+    float p = t.duration > 0.0f ? elapsed / t.duration : 1.0f;
     if (p > 1.0f - 1e-5f) p = 1.0f;  // frame times summed in float fall just short
     Vec3 v{EaseValue(t.ease, t.from.x, t.to.x, p), EaseValue(t.ease, t.from.y, t.to.y, p),
            EaseValue(t.ease, t.from.z, t.to.z, p)};

@@ -1,8 +1,10 @@
 #pragma once
 // Tweens of an object's world position, local position, local scale or rotation (Euler
-// angles). A tween starts at once, runs on game time (it stands still at time scale 0), and
-// a new tween of the same kind on the same object replaces the running one, whose
-// completion is then never called. Rotations turn each axis the shorter way.
+// angles). A tween starts at once and runs on game time (it stands still at time scale 0),
+// counted from the game time of its request: one asked for during a frame has not moved in
+// it and ends `duration` later, to the frame. A new tween of the same kind on the same
+// object replaces the running one, whose completion is then never called. Rotations turn
+// each axis the shorter way.
 //
 //   Tween::ScaleTo(page, Vec3::One(), {.duration = 0.5f, .ease = Ease::OutCubic,
 //                                      .onComplete = Call(this, &GameManager::Pause)});
@@ -49,7 +51,9 @@ class TweenRunner : public EngineModule {
     Ref<GameObject> target;
     TweenKind kind;
     Vec3 from, to;
-    float duration, elapsed;
+    float duration;
+    /// Game time at the request: a tween started during a frame has not run at all in it.
+    double startTime;
     Ease ease;
     TweenCompletion onComplete;
     bool dead;

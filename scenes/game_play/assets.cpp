@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "assets/sounds/game_sounds.h"
+#include "scenes/game_play/magnet_mesh.h"
 #include "scenes/game_play/play_box_layout.h"
 
 namespace scenes {
@@ -39,6 +40,7 @@ GameSprites MakeSprites() {
   s.pause = Sprite("pause", "pause");
   s.hint = Sprite("hint", "hint");
   s.freeze = Sprite("freeze", "freeze");
+  s.magnet = Sprite("magnet", "magnet");
   s.home = Sprite("home", "home");
   s.next = Sprite("next", "next");
   s.clock = Sprite("clock", "extraTime");
@@ -104,6 +106,9 @@ std::shared_ptr<const GamePlayAssets> MakeGamePlayAssets(const content::Content&
               tov::Mat4::Trs({0, (kRailSize.y - kRingHeight) * 0.5f, kRailOffset}, tov::Quat::Identity(), Vec3::One()));
   a->ring = tov::MakeMesh("Ring", std::move(tray));
   a->door = tov::MakeMesh("Door", prim::RoundedBox({kHoleSize.x * 0.5f, kDoorThickness, kHoleSize.y}, 0.015f, 2));
+
+  a->magnet = tov::MakeMesh("Magnet", HorseshoeMagnet());
+  a->magnetPairs = content.boosters.magnetPairs;
 
   a->sprites = MakeSprites();
   a->sounds = MakeSounds();

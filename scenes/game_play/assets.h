@@ -32,7 +32,7 @@ struct ThemeMaterials {
 
 struct GameSprites {
   SpritePtr panel, button, pill, round, bar, barFill, timer, timerFrozen, tick, plus, badge, coin, pause, hint,
-      freeze, home, next, clock, pointer, shine, segment, dim;
+      freeze, magnet, home, next, clock, pointer, shine, segment, dim;
 };
 
 struct GameSounds {
@@ -47,6 +47,10 @@ struct GamePlayAssets {
   /// Level objects carry their colours in their vertices; one white material draws them all.
   tov::MaterialPtr toy;
   tov::MeshPtr floor, sideWall, endWall, hole, ring, door;
+  /// The magnet booster's horseshoe, drawn with the toy material.
+  tov::MeshPtr magnet;
+  /// Pairs one magnet run collects.
+  int magnetPairs = 0;
   GameSprites sprites;
   GameSounds sounds;
 };

@@ -10,6 +10,7 @@
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "scenes/game_play/level_templates.h"
+#include "scenes/game_play/magnet_rig.h"
 #include "scenes/game_play/play_box.h"
 #include "scenes/game_play/play_box_layout.h"
 #include "scenes/game_play/play_ui.h"
@@ -104,7 +105,8 @@ void BuildGamePlay(tov::Scene& s, const GamePlayAssets& a) {
   BuildSoundBoard(s, a);
   s.CreateObject("Authentication")->AddComponent<Authentication>();
 
-  GameObject* canvas = BuildInLevelUi(s, a, *gm, *matches);
+  MagnetPower* magnet = BuildMagnet(s, a);
+  GameObject* canvas = BuildInLevelUi(s, a, *gm, *matches, *magnet);
   BuildResultPages(s, canvas, a, *gm);
   // Over everything else: the boosters and the coin continue open it from any page.
   PlaceShopPanel(s, canvas);

@@ -26,7 +26,8 @@ tov::Button* BoosterButton(tov::Scene& s, const char* name, GameObject* parent, 
 
 }  // namespace
 
-GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& gm, MatchPointManager& matches) {
+GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& gm, MatchPointManager& matches,
+                           MagnetPower& magnet) {
   GameObject* canvas = s.CreateObject("Canvas");
   canvas->AddComponent<tov::Canvas>();
   matches.canvas = canvas;
@@ -83,8 +84,12 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   gm.timefreezeBtn = BoosterButton(s, "FreezeButton", inGame, kBottomRight, {-150, 400}, a, a.sprites.freeze, kBlue,
                                    gm.numberOftimeFreeze_text);
   // The hint and freeze boosters are not in the game yet: their buttons only click.
-  OnClick(gm.hindBtn.get(), gm, nullptr, {});
-  OnClick(gm.timefreezeBtn.get(), gm, nullptr, {});
+  gm.hindBtn->onClick.AddListener(&gm, &GameManager::ButtonClickSound, "ButtonClickSound");
+  gm.timefreezeBtn->onClick.AddListener(&gm, &GameManager::ButtonClickSound, "ButtonClickSound");
+  // The magnet, below the hint: it works while the button is off.
+  gm.magnetBtn = BoosterButton(s, "MagnetButton", inGame, kBottomLeft, {150, 185}, a, a.sprites.magnet, kRed,
+                               magnet.numberOfMagnets_text);
+  OnClick(gm.magnetBtn.get(), gm, magnet, &MagnetPower::UseMagnet, "UseMagnet");
   gm.plusImg = a.sprites.plus;
   gm.planeImg = a.sprites.badge;
   gm.rightImg = a.sprites.tick;

@@ -6,6 +6,7 @@
 // click first playing the button sound.
 #include <string_view>
 
+#include "game/play/boosters/magnet_power.h"
 #include "game/play/game_manager.h"
 #include "game/play/match_point_manager.h"
 #include "platform/core/scene.h"
@@ -29,14 +30,18 @@ inline constexpr tov::Color kDim{0.0f, 0.0f, 0.05f, 0.6f};
 
 /// The canvas and the in-level interface; returns the canvas object.
 tov::GameObject* BuildInLevelUi(tov::Scene& scene, const GamePlayAssets& assets, GameManager& gm,
-                                MatchPointManager& matches);
+                                MatchPointManager& matches, MagnetPower& magnet);
 /// The pages and pop-ups, on top of the in-level interface.
 void BuildResultPages(tov::Scene& scene, tov::GameObject* canvas, const GamePlayAssets& assets, GameManager& gm);
 
-/// Binds a level controller method to a button, after the click sound.
-inline void OnClick(tov::Button* button, GameManager& gm, void (GameManager::*method)(), std::string_view name) {
+/// Binds a method of a play scene component to a button, after the click sound.
+template <class C>
+void OnClick(tov::Button* button, GameManager& gm, C& target, void (C::*method)(), std::string_view name) {
   button->onClick.AddListener(&gm, &GameManager::ButtonClickSound, "ButtonClickSound");
-  if (method) button->onClick.AddListener(&gm, method, name);
+  button->onClick.AddListener(&target, method, name);
+}
+inline void OnClick(tov::Button* button, GameManager& gm, void (GameManager::*method)(), std::string_view name) {
+  OnClick(button, gm, gm, method, name);
 }
 
 }  // namespace scenes

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "game/frontend/shop_handler.h"
+#include "game/play/boosters/magnet_power.h"
 #include "game/play/game_manager.h"
+#include "game/progress/game_data.h"
+#include "platform/render/camera.h"
 #include "platform/host/sdl/run_window.h"
 #include "platform/input/input.h"
 #include "platform/render/png_file.h"
@@ -93,6 +97,33 @@ TEST(BoostersScreenshotTest, TheShopOpensOverTheLevelWithTheHintIcon) {
   // The watch button is green.
   Rect watch = ScreenRectOf(*shot.host, shop.shopPage->FindChild("Content")->FindChild("WatchButton"));
   EXPECT_GT(Share(img, watch, [](Rgba8 p) { return p.g > 150 && p.r < 140 && p.b < 140; }), 0.4f);
+}
+
+TEST(BoostersScreenshotTest, TheMagnetHangsOverTheMiddleOfTheBoxWithItsCatch) {
+  testing::TempDir dir;
+  SceneShot shot = Play(dir.path(), [](WindowHost&) {
+    GameData::Set_Is_MagnetSelected(1);
+    GameData::SetMagnets(1);
+  });
+  ASSERT_EQ(shot.error, "");
+  // Three pairs chosen and carried; the magnet holds them until 6.55 s.
+  RgbaImage img = Frames(*shot.host, 5.9f);
+  Keep(img, "magnet_catch.png");
+  GameObject* magnet = shot.host->engine().activeScene()->FindRoot("Magnet");
+  ASSERT_TRUE(magnet);
+  ASSERT_EQ(magnet->childCount(), 9u) << "three own children and three pairs";
+  Camera* cam = Camera::main();
+  ASSERT_TRUE(cam);
+  // The red horseshoe over the middle of the screen, its catch at its poles.
+  Vec3 centre = cam->WorldToScreenPoint(magnet->position());
+  EXPECT_NEAR(centre.x, img.width() * 0.5f, 2.0f);
+  auto red = [](Rgba8 p) { return p.r > 150 && p.g < 90 && p.b < 90; };
+  EXPECT_GT(Share(img, {centre.x - 90, centre.y - 40, 180, 160}, red), 0.15f) << "no red magnet";
+  for (size_t i = MagnetPower::kOwnChildren; i < magnet->childCount(); ++i) {
+    Vec3 at = cam->WorldToScreenPoint(magnet->GetChild(i)->position());
+    Vec3 pole = cam->WorldToScreenPoint(magnet->GetChild(i % 2 == 1 ? 2 : 1)->position());
+    EXPECT_LT(std::hypot(at.x - pole.x, at.y - pole.y), 5.0f) << magnet->GetChild(i)->name << " not at its pole";
+  }
 }
 
 }  // namespace

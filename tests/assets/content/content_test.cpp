@@ -85,12 +85,14 @@ struct Fixture {
       "background": {"name": "Floor", "color": [0.5, 0.8, 0.4], "shininess": 0.1},
       "wall": {"name": "Wall", "color": [0.6, 0.4, 0.3]}, "ring": {"name": "Ring", "color": [1, 1, 1]},
       "door": {"name": "Door", "color": [0.8, 0.6, 0.3]}, "hole": {"name": "Hole", "color": [0, 0, 0]}}]})");
+  json boosters = json::parse(R"({"magnet": {"Pick_NO_Obj": 2}})");
 
   void Write(const std::filesystem::path& dir) const {
     std::ofstream(dir / "objects.json") << objects.dump(2);
     std::ofstream(dir / "levels.json") << levels.dump(2);
     std::ofstream(dir / "time_table.json") << times.dump(2);
     std::ofstream(dir / "themes.json") << themes.dump(2);
+    std::ofstream(dir / "boosters.json") << boosters.dump(2);
   }
 };
 
@@ -103,6 +105,7 @@ TEST(ContentFixture, LoadsWithDefaults) {
   EXPECT_EQ(c.value.themes[0].wall.shininess, 0.2f);
   EXPECT_EQ(c.value.catalogue.Find("Cube")->parts[1].type, PartType::Capsule);
   EXPECT_EQ(c.value.catalogue.Find("Pear"), nullptr);
+  EXPECT_EQ(c.value.boosters.magnetPairs, 2);
 }
 
 struct BadCase {
@@ -141,11 +144,20 @@ TEST(ContentErrors, NameTheFileAndThePlace) {
       {"themes", "/themes/0/door", Remove(), "themes.json: themes[0].door: missing"},
       {"themes", "/themes/0/wall/shininess", 2, "themes.json: themes[0].wall.shininess: expected a number in 0..1"},
       {"themes", "/themes/0/extra", 1, "themes.json: themes[0].extra: unknown key"},
+      {"boosters", "/magnet/Pick_NO_Obj", 0, "boosters.json: magnet.Pick_NO_Obj: expected an integer from 1 to 100"},
+      {"boosters", "/magnet/Pick_NO_Obj", "3", "boosters.json: magnet.Pick_NO_Obj: expected an integer from 1 to 100"},
+      {"boosters", "/magnet/Pick_NO_Obj", Remove(), "boosters.json: magnet.Pick_NO_Obj: missing"},
+      {"boosters", "/magnet", Remove(), "boosters.json: magnet: missing"},
+      {"boosters", "/hint", 1, "boosters.json: hint: unknown key"},
   };
   for (const BadCase& bc : cases) {
     SCOPED_TRACE(bc.expected);
     Fixture f;
-    json& doc = bc.file == "levels" ? f.levels : bc.file == "objects" ? f.objects : bc.file == "times" ? f.times : f.themes;
+    json& doc = bc.file == "levels"    ? f.levels
+                : bc.file == "objects" ? f.objects
+                : bc.file == "times"   ? f.times
+                : bc.file == "themes"  ? f.themes
+                                       : f.boosters;
     json::json_pointer ptr(bc.pointer);
     if (bc.value.is_discarded())
       doc.at(ptr.parent_pointer()).erase(ptr.back());

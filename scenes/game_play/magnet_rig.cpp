@@ -1,0 +1,78 @@
+#include "scenes/game_play/magnet_rig.h"
+
+#include "platform/input/input.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "scenes/game_play/magnet_mesh.h"
+#include "scenes/game_play/play_box_layout.h"
+
+namespace scenes {
+namespace {
+
+using tov::Color;
+using tov::GameObject;
+using tov::Vec3;
+
+constexpr float kMagnetScale = 0.8f;
+// The catch clings to the poles' faces, a little below and beyond them, where the camera
+// above sees it.
+constexpr float kCatchDrop = 0.45f;
+constexpr float kCatchBeyond = 0.45f;
+
+// A looping effect: small bursts often, so it reads as a steady stream while active.
+tov::ParticleSystem* Stream(GameObject* obj, int perBurst, float every, float speed, float cone, float life, float size,
+                            Color color) {
+  auto* ps = obj->AddComponent<tov::ParticleSystem>();
+  ps->looping = true;
+  ps->duration = every;
+  ps->burstCount = perBurst;
+  ps->startSpeed = speed;
+  ps->speedSpread = 0.4f;
+  ps->coneAngle = cone;
+  ps->startLifetime = life;
+  ps->startSize = size;
+  ps->endSizeScale = 0.2f;
+  ps->startColor = color;
+  ps->gravityModifier = 0;
+  ps->seed = static_cast<uint64_t>(obj->InstanceId() % 991 + 7);
+  return ps;
+}
+
+}  // namespace
+
+MagnetPower* BuildMagnet(tov::Scene& s, const GamePlayAssets& a) {
+  const float aspect = static_cast<float>(tov::Screen::width()) / static_cast<float>(tov::Screen::height());
+  const box::HeapArea area = box::HeapAreaFor(aspect);
+  GameObject* magnet = s.CreateObject("Magnet");
+  magnet->SetPosition({kMagnetStartX, kMagnetHeight, (area.minZ + area.maxZ) * 0.5f});
+  auto* power = magnet->AddComponent<MagnetPower>();
+  power->Pick_NO_Obj = a.magnetPairs;
+
+  // Its three own children: the horseshoe (carrying the effects) and the two carry points.
+  GameObject* body = s.CreateObject("Horseshoe", magnet);
+  body->SetLocalScale(Vec3::One() * kMagnetScale);
+  body->AddComponent<tov::MeshRenderer>(a.magnet, a.toy);
+  const float tipZ = -kMagnetReach * kMagnetScale - kCatchBeyond;
+  GameObject* twinPoint = s.CreateObject("Place", magnet);
+  twinPoint->SetLocalPosition({kPoleX * kMagnetScale, -kCatchDrop, tipZ});
+  GameObject* firstPoint = s.CreateObject("Place1", magnet);
+  firstPoint->SetLocalPosition({-kPoleX * kMagnetScale, -kCatchDrop, tipZ});
+  power->place = twinPoint;
+  power->place1 = firstPoint;
+
+  // Sparks fan out from between the poles toward the match zone; a golden twinkle
+  // surrounds the whole magnet.
+  GameObject* sparks = s.CreateObject("Sparks", body);
+  sparks->SetLocalPosition({0, 0, -kMagnetReach});
+  sparks->SetLocalEulerAngles({-90, 0, 0});
+  Stream(sparks, 5, 0.08f, 3.2f, 35, 0.45f, 0.14f, {0.6f, 0.9f, 1.0f, 1});
+  sparks->SetActive(false);
+  GameObject* twinkle = s.CreateObject("Twinkle", body);
+  Stream(twinkle, 4, 0.12f, 1.1f, 180, 0.7f, 0.28f, {1.0f, 0.85f, 0.3f, 1});
+  twinkle->SetActive(false);
+  power->particle = sparks;
+  power->particle1 = twinkle;
+  return power;
+}
+
+}  // namespace scenes
