@@ -1,6 +1,7 @@
 // Extra time: 60 more seconds, either pre-selected on the home page for this level or bought
 // as a continue on the lose pop-up (a rewarded video once a day, otherwise 100 coins).
 #include "game/ads/ads_handler.h"
+#include "game/frontend/shop_handler.h"
 #include "game/play/game_manager.h"
 #include "game/progress/game_data.h"
 #include "platform/core/engine.h"
@@ -28,7 +29,8 @@ void GameManager::OnClickExtraTime() {
 
 void GameManager::Extra_60_SecondsWithCoins() {
   if (GameData::GetCoins() < kContinueCoins) {
-    // INTEGRATION(shop): open the live ShopHandler here once the shop panel exists.
+    // The shop keeps the booster of its last opening.
+    if (ShopHandler::instance) ShopHandler::instance->OpenShop();
     return;
   }
   GameData::SetCoins(GameData::GetCoins() - kContinueCoins);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assets/content/content.h"
+#include "game/frontend/shop_handler.h"
 #include "game/play/game_manager.h"
 #include "game/play/match_point.h"
 #include "game/play/match_point_manager.h"
@@ -34,10 +35,12 @@ class GamePlaySceneTest : public PlaySceneTest {};
 
 TEST_F(GamePlaySceneTest, EveryReferenceOfTheLevelComponentsIsWired) {
   Load();
-  // Set by code during play, or belonging to a booster that is not in the game yet.
-  const std::set<std::string> notFromScene = {"randSelectedObj", "randSelectedObj1", "magnetBtn", "mPicked", "hit"};
+  // Set by code during play.
+  const std::set<std::string> notFromScene = {"randSelectedObj", "randSelectedObj1", "mPicked", "hit",
+                                              "MagnetPower.ObjectParent", "ShopHandler.buttonClickName"};
   const std::set<std::string> types = {"GameManager", "MatchPointManager", "ObjectPicker", "OnReleaseObject",
-                                       "ThemeManager", "AudioManager", "LevelFinishTiming", "Authentication"};
+                                       "ThemeManager", "AudioManager", "LevelFinishTiming", "Authentication",
+                                       "MagnetPower", "ShopHandler"};
   std::set<std::string> seen;
   engine().ForEachObject([&](GameObject& obj) {
     for (const auto& c : obj.components()) {
@@ -46,7 +49,7 @@ TEST_F(GamePlaySceneTest, EveryReferenceOfTheLevelComponentsIsWired) {
       seen.insert(type);
       const tov::InspectJson fields = tov::InspectFields(*c);
       for (const auto& [field, value] : fields.items()) {
-        if (notFromScene.count(field)) continue;
+        if (notFromScene.count(field) || notFromScene.count(type + "." + field)) continue;
         EXPECT_FALSE(value.is_null()) << type << "." << field << " is not wired";
         if (value.is_array()) {
           EXPECT_FALSE(value.empty()) << type << "." << field << " is empty";
@@ -82,6 +85,9 @@ const Binding kBindings[] = {
     {"Canvas/LevelLoosePop/WarningSlot/LastWarningPop/GiveUpButton", "LevelLoosePopClose"},
     {"Canvas/RewardVideoPopup/MultiplierButton", "OnClickEarnedCoins_X2"},
     {"Canvas/RewardVideoPopup/CloseButton", "CloseRewardVideoPopUp"},
+    {"Canvas/InGameUi/MagnetButton", "MagnetPower.UseMagnet"},
+    {"Canvas/ShopPanel/ShopBG/ShopPage/Content/WatchButton", "ShopHandler.WatchAd"},
+    {"Canvas/ShopPanel/ShopBG/ShopPage/CloseButton", "ShopHandler.CloseShop"},
 };
 
 TEST_F(GamePlaySceneTest, ButtonsRunTheirMethodAfterTheClickSound) {
@@ -91,7 +97,11 @@ TEST_F(GamePlaySceneTest, ButtonsRunTheirMethodAfterTheClickSound) {
     ASSERT_NE(obj, nullptr);
     auto* button = obj->GetComponent<tov::Button>();
     ASSERT_NE(button, nullptr) << b.path;
-    std::vector<std::string> want = {"GameManager.ButtonClickSound", std::string("GameManager.") + b.method};
+    // A method without its component's name is the level controller's.
+    std::string method = b.method;
+    if (method.find('.') == std::string::npos) method = "GameManager." + method;
+    std::string sound = method.rfind("ShopHandler.", 0) == 0 ? "AudioManager.ButtonSound" : "GameManager.ButtonClickSound";
+    std::vector<std::string> want = {sound, method};
     EXPECT_EQ(button->onClick.labels(), want) << b.path;
   }
 }
@@ -144,6 +154,13 @@ TEST_F(GamePlaySceneTest, ButtonsAreOnScreenAndUncoveredWhenTheirPageShows) {
     if (p.byScale) p.root->SetLocalScale(Vec3::Zero());
     else p.root->SetActive(false);
   }
+  // The shop panel covers everything, also an open page below it.
+  ShopHandler& shop = *ShopHandler::instance;
+  gm.levelFailPage->SetActive(true);
+  shop.shopBG->SetActive(true);
+  shop.shopPage->SetLocalScale(Vec3::One());
+  host().Frame();
+  check(shop.shopPage.get());
 }
 
 TEST_F(GamePlaySceneTest, TemplatesSleepUntilTheControllerClonesOne) {
