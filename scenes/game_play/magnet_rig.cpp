@@ -2,8 +2,8 @@
 
 #include "platform/input/input.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/particle_system.h"
 #include "scenes/game_play/magnet_mesh.h"
+#include "scenes/game_play/play_box.h"
 #include "scenes/game_play/play_box_layout.h"
 
 namespace scenes {
@@ -22,19 +22,13 @@ constexpr float kCatchBeyond = 0.45f;
 // A looping effect: small bursts often, so it reads as a steady stream while active.
 tov::ParticleSystem* Stream(GameObject* obj, int perBurst, float every, float speed, float cone, float life, float size,
                             Color color) {
-  auto* ps = obj->AddComponent<tov::ParticleSystem>();
+  tov::ParticleSystem* ps = AddBurst(obj, perBurst, speed, cone, life, size, color);
   ps->looping = true;
   ps->duration = every;
-  ps->burstCount = perBurst;
-  ps->startSpeed = speed;
   ps->speedSpread = 0.4f;
-  ps->coneAngle = cone;
-  ps->startLifetime = life;
-  ps->startSize = size;
   ps->endSizeScale = 0.2f;
-  ps->startColor = color;
   ps->gravityModifier = 0;
-  ps->seed = static_cast<uint64_t>(obj->InstanceId() % 991 + 7);
+  ps->playOnAwake = true;
   return ps;
 }
 

@@ -67,22 +67,6 @@ void AddDoorAnimation(GameObject* doors, Vec3 leftClosed, Vec3 rightClosed) {
   animator->MapTrigger(kDoorTrigger, kDoorClip);
 }
 
-tov::ParticleSystem* Particles(GameObject* obj, int count, float speed, float cone, float life, float size, Color color) {
-  auto* ps = obj->AddComponent<tov::ParticleSystem>();
-  ps->burstCount = count;
-  ps->startSpeed = speed;
-  ps->coneAngle = cone;
-  ps->startLifetime = life;
-  ps->duration = life;
-  ps->startSize = size;
-  ps->endSizeScale = 0.3f;
-  ps->startColor = color;
-  ps->gravityModifier = 0.6f;
-  ps->playOnAwake = false;
-  ps->seed = static_cast<uint64_t>(obj->InstanceId() % 997 + 1);
-  return ps;
-}
-
 void BuildMatchArea(tov::Scene& s, const GamePlayAssets& a, PlayBox& box) {
   const ThemeMaterials& theme = a.themes.front();
   GameObject* zone = box.matchZone;
@@ -116,7 +100,7 @@ void BuildMatchArea(tov::Scene& s, const GamePlayAssets& a, PlayBox& box) {
 
   box.matchEffect = s.CreateObject("MatchParticles", zone);
   box.matchEffect->SetLocalPosition({0, 0.5f, row});
-  Particles(box.matchEffect, 36, 3.5f, 35, 0.7f, 0.12f, {1.0f, 0.85f, 0.3f, 1});
+  AddBurst(box.matchEffect, 36, 3.5f, 35, 0.7f, 0.12f, {1.0f, 0.85f, 0.3f, 1});
 }
 
 void BuildCelebration(tov::Scene& s, PlayBox& box) {
@@ -135,7 +119,7 @@ void BuildCelebration(tov::Scene& s, PlayBox& box) {
   for (const Burst& b : bursts) {
     GameObject* burst = s.CreateObject("Burst" + std::to_string(i++), box.celebration);
     burst->SetLocalPosition(b.at);
-    Particles(burst, 60, 5, 180, 1.4f, 0.16f, b.color)->gravityModifier = 0.4f;
+    AddBurst(burst, 60, 5, 180, 1.4f, 0.16f, b.color)->gravityModifier = 0.4f;
   }
   box.celebration->AddComponent<ParticlesHandler>();
 
@@ -143,10 +127,26 @@ void BuildCelebration(tov::Scene& s, PlayBox& box) {
   box.extraTimeEffect = s.CreateObject("ExtraTimeParticles");
   box.extraTimeEffect->SetActive(false);
   box.extraTimeEffect->SetLocalPosition({0, 8, 2.75f});
-  Particles(box.extraTimeEffect, 40, 2.5f, 180, 0.8f, 0.1f, {0.55f, 0.9f, 1.0f, 1})->playOnAwake = true;
+  AddBurst(box.extraTimeEffect, 40, 2.5f, 180, 0.8f, 0.1f, {0.55f, 0.9f, 1.0f, 1})->playOnAwake = true;
 }
 
 }  // namespace
+
+tov::ParticleSystem* AddBurst(GameObject* obj, int count, float speed, float cone, float life, float size, Color color) {
+  auto* ps = obj->AddComponent<tov::ParticleSystem>();
+  ps->burstCount = count;
+  ps->startSpeed = speed;
+  ps->coneAngle = cone;
+  ps->startLifetime = life;
+  ps->duration = life;
+  ps->startSize = size;
+  ps->endSizeScale = 0.3f;
+  ps->startColor = color;
+  ps->gravityModifier = 0.6f;
+  ps->playOnAwake = false;
+  ps->seed = static_cast<uint64_t>(obj->InstanceId() % 997 + 1);
+  return ps;
+}
 
 PlayBox BuildPlayBox(tov::Scene& s, const GamePlayAssets& a) {
   PlayBox box;

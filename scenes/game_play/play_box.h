@@ -2,6 +2,7 @@
 // The world part of the play scene: camera, floor, walls, the match area with its hole,
 // ring, doors, slots and release zone, and the particle effects.
 #include "platform/core/scene.h"
+#include "platform/render/particle_system.h"
 #include "scenes/game_play/assets.h"
 
 namespace scenes {
@@ -38,5 +39,10 @@ inline constexpr const char* kDoorClip = "DoorOpenClose";
 inline constexpr const char* kDoorTrigger = "DoorAnim";
 
 PlayBox BuildPlayBox(tov::Scene& scene, const GamePlayAssets& assets);
+
+/// A particle burst of the play scene that waits to be played: `count` particles at `speed`
+/// within `cone` degrees, living `life` seconds, of `size` and `color`, falling a little.
+tov::ParticleSystem* AddBurst(tov::GameObject* obj, int count, float speed, float cone, float life, float size,
+                              tov::Color color);
 
 }  // namespace scenes
