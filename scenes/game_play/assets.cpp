@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "assets/sounds/game_sounds.h"
-#include "scenes/game_play/magnet_mesh.h"
+#include "assets/meshes/horseshoe_magnet.h"
 #include "scenes/game_play/play_box_layout.h"
 
 namespace scenes {
@@ -107,7 +107,7 @@ std::shared_ptr<const GamePlayAssets> MakeGamePlayAssets(const content::Content&
   a->ring = tov::MakeMesh("Ring", std::move(tray));
   a->door = tov::MakeMesh("Door", prim::RoundedBox({kHoleSize.x * 0.5f, kDoorThickness, kHoleSize.y}, 0.015f, 2));
 
-  a->magnet = tov::MakeMesh("Magnet", HorseshoeMagnet());
+  a->magnet = tov::MakeMesh("Magnet", meshes::HorseshoeMagnet());
   a->magnetPairs = content.boosters.magnetPairs;
 
   a->sprites = MakeSprites();

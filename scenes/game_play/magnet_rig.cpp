@@ -2,7 +2,7 @@
 
 #include "platform/input/input.h"
 #include "platform/render/mesh_renderer.h"
-#include "scenes/game_play/magnet_mesh.h"
+#include "assets/meshes/horseshoe_magnet.h"
 #include "scenes/game_play/play_box.h"
 #include "scenes/game_play/play_box_layout.h"
 
@@ -46,18 +46,18 @@ MagnetPower* BuildMagnet(tov::Scene& s, const GamePlayAssets& a) {
   GameObject* body = s.CreateObject("Horseshoe", magnet);
   body->SetLocalScale(Vec3::One() * kMagnetScale);
   body->AddComponent<tov::MeshRenderer>(a.magnet, a.toy);
-  const float tipZ = -kMagnetReach * kMagnetScale - kCatchBeyond;
+  const float tipZ = -meshes::kMagnetReach * kMagnetScale - kCatchBeyond;
   GameObject* twinPoint = s.CreateObject("Place", magnet);
-  twinPoint->SetLocalPosition({kPoleX * kMagnetScale, -kCatchDrop, tipZ});
+  twinPoint->SetLocalPosition({meshes::kPoleX * kMagnetScale, -kCatchDrop, tipZ});
   GameObject* firstPoint = s.CreateObject("Place1", magnet);
-  firstPoint->SetLocalPosition({-kPoleX * kMagnetScale, -kCatchDrop, tipZ});
+  firstPoint->SetLocalPosition({-meshes::kPoleX * kMagnetScale, -kCatchDrop, tipZ});
   power->place = twinPoint;
   power->place1 = firstPoint;
 
   // Sparks fan out from between the poles toward the match zone; a golden twinkle
   // surrounds the whole magnet.
   GameObject* sparks = s.CreateObject("Sparks", body);
-  sparks->SetLocalPosition({0, 0, -kMagnetReach});
+  sparks->SetLocalPosition({0, 0, -meshes::kMagnetReach});
   sparks->SetLocalEulerAngles({-90, 0, 0});
   Stream(sparks, 5, 0.08f, 3.2f, 35, 0.45f, 0.14f, {0.6f, 0.9f, 1.0f, 1});
   sparks->SetActive(false);

@@ -1,6 +1,6 @@
-#include "scenes/game_play/magnet_mesh.h"
+#include "assets/meshes/horseshoe_magnet.h"
 
-namespace scenes {
+namespace meshes {
 namespace {
 
 using tov::Color;
@@ -34,4 +34,4 @@ tov::MeshData HorseshoeMagnet() {
   return m;
 }
 
-}  // namespace scenes
+}  // namespace meshes
