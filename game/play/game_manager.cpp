@@ -1,8 +1,6 @@
 #include "game/play/game_manager.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "game/effects/audio_manager.h"
@@ -19,12 +17,10 @@ using tov::Ease;
 using tov::Vec3;
 
 tov::Ref<GameManager> GameManager::instance;
-int GameManager::countLevelComplete = 0;
 
 namespace {
 
 constexpr float kPauseTweenSeconds = 0.5f;
-constexpr float kExtraTimeDelay = 0.5f;
 // Progress-bar fill gained per level passed.
 constexpr float kPercentagePerLevel = 0.024f;
 
@@ -34,11 +30,11 @@ constexpr float kPercentagePerLevel = 0.024f;
 
 void GameManager::Awake() {
   instance = this;
-  if (GameData::Get_Is_ExtraTimeSelected() == 1) tov::Invoke(this, &GameManager::CallExtraTime, kExtraTimeDelay);
+  extraTime.Awake(*this);
 
   int i = CheckedLevelIndex();
   if (i < 0) return;  // nothing to build: the countdown starts at 0 and the level is lost
-  timeRemaining = static_cast<float>(LevelFinishTiming::instance->LevelFinishTime[static_cast<size_t>(i)]);
+  countdown.Awake(i);
   const tov::GameObject* level = Levels[static_cast<size_t>(i)].get();
   tov::GameObject* clone = tov::Instantiate(level, level->position(), tov::Quat::Identity());
   ObjectParent = clone;
@@ -68,6 +64,7 @@ void GameManager::Start() {
   FillBoosterCount(numberOftimeFreeze_text, GameData::GetFreezTime());
   level_num_ingame->text = "LEVEL " + std::to_string(GameData::GetLevel() + 1);
   coins_Ingame->text = std::to_string(GameData::GetCoins());
+  countdown.Start();
 }
 
 void GameManager::FillBoosterCount(const tov::Ref<tov::Text>& label, int stock) {
@@ -77,33 +74,12 @@ void GameManager::FillBoosterCount(const tov::Ref<tov::Text>& label, int stock) 
 void GameManager::Update() {
   // The win test comes first: a board emptied in the frame the time runs out is won.
   if (matchObjects && matchObjects->childCount() == 0 && levelCompleteFg == 0) {
-    timerIsRunning = false;
+    countdown.timerIsRunning = false;
     levelCompleteFg = 1;
     LevelComplete();
   }
-  if (timerIsRunning) {
-    if (timeRemaining > 0) {
-      timeRemaining -= tov::Time::deltaTime();
-      DisplayTime(timeRemaining);
-    } else {
-      LevelLoosePop();
-      timeRemaining = 0;
-      levelCompleteFg = 1;
-      timerIsRunning = false;
-    }
-  }
-  PointerStep();
-}
-
-void GameManager::DisplayTime(float timeToDisplay) {
-  float t = timeToDisplay + 1;
-  // Past -1 s the sums below would turn negative; a spent clock reads 00:00.
-  if (t < 0) t = 0;
-  float minutes = std::floor(t / 60);
-  float seconds = std::floor(std::fmod(t, 60.0f));
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%02d:%02d", static_cast<int>(minutes), static_cast<int>(seconds));
-  timeText->text = buffer;
+  countdown.Update(*this);
+  results.Update();
 }
 
 // --- pause, leaving the level ---
@@ -163,46 +139,20 @@ std::string SpriteName(const std::shared_ptr<tov::Sprite>& s) { return s ? s->na
 
 void GameManager::Reflect(tov::Reflector& r) {
   r.Field("Levels", Levels);
-  r.Field("blinkImgs", blinkImgs);
-  r.Field("BG", BG);
   r.Field("ObjectParent", ObjectParent);
   r.Field("place", place);
   r.Field("place1", place1);
   r.Field("matchObjects", matchObjects);
-  r.Field("inGameUi", inGameUi);
-  r.Field("levelCompletePage", levelCompletePage);
-  r.Field("levelFailPage", levelFailPage);
-  r.Field("levelLoosePop", levelLoosePop);
-  r.Field("lastWarningPop", lastWarningPop);
   r.Field("doorAnim", doorAnim);
   r.Field("MatchEffect", MatchEffect);
-  r.Field("levelCompleteEffect", levelCompleteEffect);
-  r.Field("timmerBg_Obj", timmerBg_Obj);
-  r.Field("ExtraTime_Text", ExtraTime_Text);
-  r.Field("extraTimeParticele", extraTimeParticele);
   r.Field("PausePage", PausePage);
   r.Field("coint_Text", coint_Text);
-  r.Field("pointer", pointer);
-  r.Field("RewardVideoPopup", RewardVideoPopup);
-  r.Field("pointerAnim", pointerAnim);
-  r.Field("ShotEffect", ShotEffect);
   r.Field("randSelectedObj1", randSelectedObj1);
   r.Field("randSelectedObj", randSelectedObj);
-  r.Field("videoADBtn", videoADBtn);
-  r.Field("coinsBtn", coinsBtn);
-  r.Field("timeText", timeText);
-  r.Field("earnedCoins", earnedCoins);
   r.Field("numberOfHinds_text", numberOfHinds_text);
   r.Field("numberOftimeFreeze_text", numberOftimeFreeze_text);
-  r.Field("levelNum_Text", levelNum_Text);
-  r.Field("levelFailNum_Text", levelFailNum_Text);
   r.Field("level_num_ingame", level_num_ingame);
-  r.Field("level_num_LevelFail", level_num_LevelFail);
   r.Field("coins_Ingame", coins_Ingame);
-  r.Field("pointerText", pointerText);
-  r.Field("coinsInto", coinsInto);
-  r.Field("levelPercentage_img", levelPercentage_img);
-  r.Field("levelFailPercentage_img", levelFailPercentage_img);
   r.Field("magnetBtn", magnetBtn);
   r.Field("timefreezeBtn", timefreezeBtn);
   r.Field("hindBtn", hindBtn);
@@ -212,16 +162,8 @@ void GameManager::Reflect(tov::Reflector& r) {
   r.Field("plusImg", SpriteName(plusImg));
   r.Field("planeImg", SpriteName(planeImg));
   r.Field("levelCompleteFg", levelCompleteFg);
-  r.Field("coinsDoubleInto", coinsDoubleInto);
-  r.Field("pointerStopAt", pointerStopAt);
-  r.Field("countLevelComplete", countLevelComplete);
   r.Field("pickRandomObj", pickRandomObj);
-  r.Field("timerIsRunning", timerIsRunning);
-  r.Field("timeRemaining", timeRemaining);
-  r.Field("fg", fg);
-  r.Field("day", day);
 
-  r.Bind("DisplayTime", this, &GameManager::DisplayTime);
   r.Bind("OnClickPause", this, &GameManager::OnClickPause);
   r.Bind("Pause", this, &GameManager::Pause);
   r.Bind("Resume", this, &GameManager::Resume);
@@ -231,22 +173,8 @@ void GameManager::Reflect(tov::Reflector& r) {
   r.Bind("PlayDoorAnim", this, &GameManager::PlayDoorAnim);
   r.Bind("UpdateCoins", this, &GameManager::UpdateCoins);
   r.Bind("ButtonClickSound", this, &GameManager::ButtonClickSound);
-  r.Bind("LevelComplete", this, &GameManager::LevelComplete);
-  r.Bind("DelayLevelComplete", this, &GameManager::DelayLevelComplete);
-  r.Bind("RewardPop", this, &GameManager::RewardPop);
-  r.Bind("OpenRewardVideoPopUp", this, &GameManager::OpenRewardVideoPopUp);
-  r.Bind("OnClickEarnedCoins_X2", this, &GameManager::OnClickEarnedCoins_X2);
-  r.Bind("DoubleCoinsReward", this, &GameManager::DoubleCoinsReward);
-  r.Bind("Delayreward", this, &GameManager::Delayreward);
-  r.Bind("RewardAfterLevelCompletePage", this, &GameManager::RewardAfterLevelCompletePage);
-  r.Bind("CloseRewardVideoPopUp", this, &GameManager::CloseRewardVideoPopUp);
-  r.Bind("LevelLoosePop", this, &GameManager::LevelLoosePop);
-  r.Bind("LevelLoosePopClose", this, &GameManager::LevelLoosePopClose);
-  r.Bind("LevelFailed", this, &GameManager::LevelFailed);
-  r.Bind("CallExtraTime", this, &GameManager::CallExtraTime);
-  r.Bind("ExtraTimeMoveEffect", this, &GameManager::ExtraTimeMoveEffect);
-  r.Bind("ShakeEffect", this, &GameManager::ShakeEffect);
-  r.Bind("ExtraTimeReward", this, &GameManager::ExtraTimeReward);
-  r.Bind("OnClickExtraTime", this, &GameManager::OnClickExtraTime);
-  r.Bind("Extra_60_SecondsWithCoins", this, &GameManager::Extra_60_SecondsWithCoins);
+
+  countdown.Reflect(r, *this);
+  results.Reflect(r, *this);
+  extraTime.Reflect(r, *this);
 }

@@ -84,7 +84,7 @@ void BuildGamePlay(tov::Scene& s, const GamePlayAssets& a) {
   auto* timing = s.CreateObject("LevelFinishTiming")->AddComponent<LevelFinishTiming>();
   timing->LevelFinishTime = a.timeTable;
   auto* gm = s.CreateObject("GameManager")->AddComponent<GameManager>();
-  gm->timerIsRunning = true;
+  gm->countdown.timerIsRunning = true;
 
   PlayBox box = BuildPlayBox(s, a);
   const float aspect = static_cast<float>(tov::Screen::width()) / static_cast<float>(tov::Screen::height());
@@ -92,8 +92,8 @@ void BuildGamePlay(tov::Scene& s, const GamePlayAssets& a) {
   for (const content::LevelDef& level : a.levels) gm->Levels.push_back(BuildLevelTemplate(s, level, a, area));
   gm->doorAnim = box.doors;
   gm->MatchEffect = box.matchEffect;
-  gm->levelCompleteEffect = box.celebration;
-  gm->extraTimeParticele = box.extraTimeEffect;
+  gm->results.levelCompleteEffect = box.celebration;
+  gm->extraTime.extraTimeParticele = box.extraTimeEffect;
   gm->place = box.place;
   gm->place1 = box.place1;
 

@@ -33,7 +33,7 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   matches.canvas = canvas;
 
   GameObject* inGame = Stretched(s, "InGameUi", canvas);
-  gm.inGameUi = inGame;
+  gm.results.inGameUi = inGame;
 
   GameObject* bar = Element(s, "TopBar", inGame,
                             {.anchor = kTopLeft, .size = {0, kBarHeight}, .pivot = {0.5f, 1}, .anchorMax = tov::Vec2{1, 1}});
@@ -48,14 +48,14 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   // pops up in the middle and flies to the timer's local position.
   GameObject* timer = Element(s, "TimerBg", inGame, {.anchor = kTop, .position = {0, -150}, .size = {300, 96}});
   AddImage(timer, a.sprites.timer, kNight);
-  gm.timmerBg_Obj = timer;
+  gm.countdown.timmerBg_Obj = timer;
   gm.timmerBg = a.sprites.timer;
   gm.timmerBgFeeze = a.sprites.timerFrozen;
-  gm.timeText = AddLabel(Stretched(s, "TimeText", timer), "00:00", 60, Color::White());
+  gm.countdown.timeText = AddLabel(Stretched(s, "TimeText", timer), "00:00", 60, Color::White());
   GameObject* extra = Element(s, "ExtraTimeText", inGame, {.size = {420, 160}});
   AddLabel(extra, "+60 s", 110, kGold);
   extra->SetLocalScale(tov::Vec3::Zero());
-  gm.ExtraTime_Text = extra;
+  gm.extraTime.ExtraTime_Text = extra;
 
   GameObject* coins = Element(s, "CoinBar", inGame, {.anchor = kTopRight, .position = {-175, -100}, .size = {280, 90}});
   AddImage(coins, a.sprites.pill, kNight);

@@ -61,15 +61,15 @@ void BuildPausePage(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, 
 void BuildCompletePage(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm) {
   GameObject* page = Page(s, "LevelCompletePage", canvas, a, {0.05f, 0.1f, 0.2f, 0.75f});
   page->SetActive(false);
-  gm.levelCompletePage = page;
+  gm.results.levelCompletePage = page;
   GameObject* panel = Panel(s, page, a, {880, 1150});
   AddDecoration(Element(s, "Shine", panel, {.position = {0, 420}, .size = {760, 300}}), a.sprites.shine, {1, 0.9f, 0.5f, 0.6f});
   Label(s, "Title", panel, {.position = {0, 440}, .size = {820, 120}}, "LEVEL COMPLETE!", 78, kOrange);
   Label(s, "LevelLabel", panel, {.position = {-70, 300}, .size = {260, 90}}, "LEVEL", 64, kInk);
-  gm.levelNum_Text = Label(s, "LevelNum", panel, {.position = {110, 300}, .size = {200, 90}}, "1", 72, kInk);
-  gm.levelPercentage_img = ProgressBar(s, panel, a, {0, 180});
+  gm.results.levelNum_Text = Label(s, "LevelNum", panel, {.position = {110, 300}, .size = {200, 90}}, "1", 72, kInk);
+  gm.results.levelPercentage_img = ProgressBar(s, panel, a, {0, 180});
   AddDecoration(Element(s, "CoinIcon", panel, {.position = {-290, 30}, .size = {110, 110}}), a.sprites.coin, Color::White());
-  gm.earnedCoins = Label(s, "EarnedCoins", panel, {.position = {50, 30}, .size = {560, 90}}, "Earned Coins : 0", 56, kInk);
+  gm.results.earnedCoins = Label(s, "EarnedCoins", panel, {.position = {50, 30}, .size = {560, 90}}, "Earned Coins : 0", 56, kInk);
   OnClick(MakeButton(s, "NextButton", panel, {.position = {0, -200}, .size = {600, 170}}, a.sprites.button, kGreen, "NEXT", 72),
           gm, &GameManager::OnClickNext, "OnClickNext");
   tov::Button* home = MakeButton(s, "HomeButton", panel, {.position = {0, -410}, .size = {130, 130}}, a.sprites.round, kBlue);
@@ -80,13 +80,13 @@ void BuildCompletePage(tov::Scene& s, GameObject* canvas, const GamePlayAssets& 
 void BuildFailPage(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm) {
   GameObject* page = Page(s, "LevelFailPage", canvas, a, {0.2f, 0.05f, 0.08f, 0.75f});
   page->SetActive(false);
-  gm.levelFailPage = page;
+  gm.results.levelFailPage = page;
   GameObject* panel = Panel(s, page, a, {880, 1100});
   Label(s, "Title", panel, {.position = {0, 420}, .size = {820, 120}}, "LEVEL FAILED", 80, kRed);
   Label(s, "LevelLabel", panel, {.position = {-70, 280}, .size = {260, 90}}, "LEVEL", 64, kInk);
-  gm.level_num_LevelFail = Label(s, "LevelNum", panel, {.position = {110, 280}, .size = {200, 90}}, "1", 72, kInk);
-  gm.levelFailPercentage_img = ProgressBar(s, panel, a, {-50, 140});
-  gm.levelFailNum_Text = Label(s, "ProgressNum", panel, {.position = {330, 140}, .size = {110, 70}}, "1", 52, kInk);
+  gm.results.level_num_LevelFail = Label(s, "LevelNum", panel, {.position = {110, 280}, .size = {200, 90}}, "1", 72, kInk);
+  gm.results.levelFailPercentage_img = ProgressBar(s, panel, a, {-50, 140});
+  gm.results.levelFailNum_Text = Label(s, "ProgressNum", panel, {.position = {330, 140}, .size = {110, 70}}, "1", 52, kInk);
   tov::Button* retry = MakeButton(s, "RetryButton", panel, {.position = {0, -130}, .size = {600, 170}}, a.sprites.button, kOrange,
                                   "RETRY", 72);
   OnClick(retry, gm, &GameManager::Retry, "Retry");
@@ -100,12 +100,12 @@ void BuildFailPage(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, G
 void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm) {
   GameObject* dimmer = Page(s, "BG", canvas, a, kDim);
   dimmer->SetActive(false);
-  gm.BG = dimmer;
+  gm.results.BG = dimmer;
 
   GameObject* pop = Element(s, "LevelLoosePop", canvas, {.size = {860, 720}});
   AddImage(pop, a.sprites.panel, kPaper);
   pop->SetLocalScale(Vec3::Zero());
-  gm.levelLoosePop = pop;
+  gm.results.levelLoosePop = pop;
   Label(s, "Title", pop, {.position = {0, 280}, .size = {700, 110}}, "TIME'S UP!", 84, kRed);
   AddDecoration(Element(s, "Clock", pop, {.position = {0, 150}, .size = {140, 140}}), a.sprites.clock, kOrange);
   Label(s, "Message", pop, {.position = {0, 20}, .size = {760, 100}}, "Keep playing with 60 more seconds?", 46, kInk);
@@ -115,7 +115,7 @@ void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, 
   AddDecoration(Element(s, "Icon", video->gameObject(), {.anchor = {0, 0.5f}, .position = {80, 0}, .size = {90, 90}}),
                 a.sprites.next, Color::White());
   OnClick(video, gm, &GameManager::OnClickExtraTime, "OnClickExtraTime");
-  gm.videoADBtn = video->gameObject();
+  gm.results.videoADBtn = video->gameObject();
 
   tov::Button* coins = MakeButton(s, "CoinsButton", pop, {.position = {0, -170}, .size = {620, 160}}, a.sprites.button, kGold,
                                   "+60 s   100", 60);
@@ -123,7 +123,7 @@ void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, 
                 a.sprites.coin, Color::White());
   OnClick(coins, gm, &GameManager::Extra_60_SecondsWithCoins, "Extra_60_SecondsWithCoins");
   coins->gameObject()->SetActive(false);
-  gm.coinsBtn = coins->gameObject();
+  gm.results.coinsBtn = coins->gameObject();
 
   tov::Button* close = MakeButton(s, "CloseButton", pop, {.anchor = kTopRight, .position = {-15, -15}, .size = {110, 110}, .pivot = {1, 1}},
                                   a.sprites.round, kRed, "X", 60);
@@ -138,7 +138,7 @@ void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, 
   Label(s, "Message", warning, {.position = {0, 15}, .size = {760, 70}}, "Give up and lose this level?", 42, kInk);
   OnClick(MakeButton(s, "GiveUpButton", warning, {.position = {0, -85}, .size = {400, 100}}, a.sprites.button, kGrey, "GIVE UP", 52),
           gm, &GameManager::LevelLoosePopClose, "LevelLoosePopClose");
-  gm.lastWarningPop = warning;
+  gm.results.lastWarningPop = warning;
 }
 
 void AddPointerSweep(GameObject* pointer) {
@@ -157,7 +157,7 @@ void BuildMultiplierPopup(tov::Scene& s, GameObject* canvas, const GamePlayAsset
   GameObject* pop = Element(s, "RewardVideoPopup", canvas, {.size = {900, 1050}});
   AddImage(pop, a.sprites.panel, kPaper);
   pop->SetLocalScale(Vec3::Zero());
-  gm.RewardVideoPopup = pop;
+  gm.results.RewardVideoPopup = pop;
   Label(s, "Title", pop, {.position = {0, 420}, .size = {800, 120}}, "BONUS COINS!", 80, kOrange);
   Label(s, "Message", pop, {.position = {0, 315}, .size = {800, 80}}, "Stop the arrow to multiply your coins", 42, kInk);
 
@@ -169,24 +169,24 @@ void BuildMultiplierPopup(tov::Scene& s, GameObject* canvas, const GamePlayAsset
     // The blink leaves the chosen segment white, lit up among the coloured ones.
     AddImage(seg, a.sprites.segment, colours[i]);
     AddLabel(Stretched(s, "Text", seg), "x" + std::to_string(kSegmentFactors[i]), 40, Color::White());
-    gm.blinkImgs.push_back(seg);
+    gm.results.blinkImgs.push_back(seg);
   }
   GameObject* pointer = Element(s, "Pointer", bar, {.position = {-kPointerSweep, kPointerY}, .size = {70, 80}});
   AddDecoration(pointer, a.sprites.pointer, kRed);
-  gm.pointerText = Label(s, "PointerText", pointer, {.position = {0, 60}, .size = {140, 60}}, "X2", 44, kRed);
+  gm.results.pointerText = Label(s, "PointerText", pointer, {.position = {0, 60}, .size = {140, 60}}, "X2", 44, kRed);
   AddPointerSweep(pointer);
-  gm.pointer = pointer;
-  gm.pointerAnim = pointer;
-  gm.coinsDoubleInto = 2;
-  gm.pointerStopAt = 0;
+  gm.results.pointer = pointer;
+  gm.results.pointerAnim = pointer;
+  gm.results.coinsDoubleInto = 2;
+  gm.results.pointerStopAt = 0;
 
   GameObject* shot = Element(s, "ShotEffect", pop, {.position = {0, 60}, .size = {760, 320}});
   AddDecoration(shot, a.sprites.shine, {1, 0.9f, 0.4f, 0.8f});
   shot->SetActive(false);
-  gm.ShotEffect = shot;
+  gm.results.ShotEffect = shot;
 
   tov::Button* multiply = MakeButton(s, "MultiplierButton", pop, {.position = {0, -130}, .size = {660, 160}}, a.sprites.button, kGreen);
-  gm.coinsInto = AddLabel(Stretched(s, "CoinsInto", multiply->gameObject()), "GET COINS X2", 56, Color::White());
+  gm.results.coinsInto = AddLabel(Stretched(s, "CoinsInto", multiply->gameObject()), "GET COINS X2", 56, Color::White());
   OnClick(multiply, gm, &GameManager::OnClickEarnedCoins_X2, "OnClickEarnedCoins_X2");
   OnClick(MakeButton(s, "CloseButton", pop, {.position = {0, -330}, .size = {440, 110}}, a.sprites.button, kGrey, "NO, THANKS", 48),
           gm, &GameManager::CloseRewardVideoPopUp, "CloseRewardVideoPopUp");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/frontend/level_finish_timing.h"
 #include "game/play/game_manager.h"
 #include "game/play/theme_manager.h"
 #include "platform/core/engine.h"
@@ -210,7 +212,7 @@ void CheckPlayPicture(WindowHost& host, const RgbaImage& img, const std::string&
   Rgba8 floor = CheckFloor(img, box, MaterialOf(theme->mBackground));
   CheckWalls(img, box, MaterialOf(theme->leftWall), floor);
   CheckObjects(img, *cam, box, GameManager::instance->ObjectParent.get(), floor);
-  CheckTimer(img, host.engine(), GameManager::instance->timeText.get());
+  CheckTimer(img, host.engine(), GameManager::instance->countdown.timeText.get());
 }
 
 size_t LevelObjectsLeft() {
@@ -235,7 +237,7 @@ TEST(PlaySceneScreenshotTest, AfterTheBotsFirstMatchThePictureStillHolds) {
   ASSERT_EQ(shot.error, "");
   ASSERT_TRUE(driver);
   const size_t atStart = LevelObjectsLeft();
-  const std::string timeAtStart = GameManager::instance->timeText->text;
+  const std::string timeAtStart = GameManager::instance->countdown.timeText->text;
   ASSERT_GT(atStart, 2u);
   // Frames until the pair is gone; the bot needs a few seconds of game time for it.
   auto matched = [&] { return driver->bot() && driver->bot()->matches() > 0; };
@@ -247,8 +249,67 @@ TEST(PlaySceneScreenshotTest, AfterTheBotsFirstMatchThePictureStillHolds) {
   RgbaImage after;
   shot.host->Frame(kFrame, &after);
   Keep(after, "play_after_match.png");
-  EXPECT_NE(GameManager::instance->timeText->text, timeAtStart) << "the timer runs";
+  EXPECT_NE(GameManager::instance->countdown.timeText->text, timeAtStart) << "the timer runs";
   CheckPlayPicture(*shot.host, after, "after the first match");
+}
+
+// Pixels of `rect` that differ between two pictures by more than `threshold`; with `textOnly`
+// only those where either picture is near white (the labels' glyphs), so objects moving
+// behind a see-through bar do not count.
+int DifferingPixels(const RgbaImage& a, const RgbaImage& b, Rect rect, int threshold, bool textOnly) {
+  auto white = [](Rgba8 p) { return std::min({p.r, p.g, p.b}) > 200; };
+  int count = 0;
+  for (float y = rect.y + 0.5f; y < rect.y + rect.height; ++y)
+    for (float x = rect.x + 0.5f; x < rect.x + rect.width; ++x) {
+      Rgba8 pa = PixelAt(a, {x, y}), pb = PixelAt(b, {x, y});
+      if (textOnly && !white(pa) && !white(pb)) continue;
+      count += Difference(pa, pb) > threshold;
+    }
+  return count;
+}
+
+TEST(PlaySceneScreenshotTest, TheFirstPictureOfTheNextLevelShowsItsOwnLabels) {
+  testing::TempDir dir;
+  SceneShot shot = RenderScene(GameScenes(), "GamePlay", 0.0f, {}, PlayOptions(dir.path()), kFrame);
+  ASSERT_EQ(shot.error, "");
+  Engine& engine = shot.host->engine();
+  ASSERT_TRUE(GameManager::instance);
+  const Ref<GameManager> first = GameManager::instance;
+  GameManager::instance->OnClickNext();
+  // The frame that reloads the scene draws the next level: its labels must be filled in.
+  RgbaImage reloaded;
+  shot.host->Frame(kFrame, &reloaded);
+  Keep(reloaded, "next_level_first_frame.png");
+  GameManager* gm = GameManager::instance.get();
+  ASSERT_TRUE(gm);
+  ASSERT_FALSE(first) << "the scene was not reloaded";
+  const std::string levelLabel = gm->level_num_ingame->text, timer = gm->countdown.timeText->text;
+  EXPECT_EQ(levelLabel, "LEVEL 2");
+  EXPECT_NE(timer, "00:00");
+  ASSERT_TRUE(LevelFinishTiming::instance);
+  const int limit = LevelFinishTiming::instance->LevelFinishTime.at(1);
+  char full[16];
+  std::snprintf(full, sizeof full, "%02d:%02d", limit / 60, limit % 60);
+  EXPECT_EQ(timer, full) << "the clock shows the level's limit";
+
+  // A few frames on, the same labels are drawn the same way.
+  RgbaImage later;
+  for (int frame = 0; frame < 2; ++frame) shot.host->Frame(kFrame);
+  shot.host->Frame(kFrame, &later);
+  EXPECT_EQ(gm->level_num_ingame->text, levelLabel);
+  EXPECT_EQ(gm->countdown.timeText->text, timer);
+  UiModule& ui = engine.Module<UiModule>();
+  std::optional<Rect> levelRect = ui.ScreenRect(gm->level_num_ingame->gameObject());
+  std::optional<Rect> timerRect = ui.ScreenRect(gm->countdown.timeText->gameObject());
+  ASSERT_TRUE(levelRect && timerRect);
+  EXPECT_LT(DifferingPixels(reloaded, later, *timerRect, 40, false), 10) << "the first picture shows another time";
+  EXPECT_LT(DifferingPixels(reloaded, later, *levelRect, 60, true), 10) << "the first picture shows another level";
+  for (Text* count : {gm->numberOfHinds_text.get(), gm->numberOftimeFreeze_text.get()}) {
+    std::optional<Rect> badge = ui.ScreenRect(count->gameObject());
+    ASSERT_TRUE(badge);
+    Rect middle{badge->x + badge->width * 0.25f, badge->y + badge->height * 0.25f, badge->width * 0.5f, badge->height * 0.5f};
+    EXPECT_LT(DifferingPixels(reloaded, later, middle, 40, false), 5) << "the first picture shows another badge";
+  }
 }
 
 }  // namespace

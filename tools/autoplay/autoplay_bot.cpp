@@ -386,16 +386,16 @@ void AutoplayBot::Navigate() {
   GameManager* gm = level_.get();
   if (!gm) return;
   if (result_ == AutoplayResult::Won && options_.clickNextAfterWin) {
-    if (gm->levelCompletePage && gm->levelCompletePage->activeInHierarchy()) Click(gm->levelCompletePage.get(), "OnClickNext");
-    else if (IsOpen(gm->RewardVideoPopup)) Click(gm->RewardVideoPopup.get(), "CloseRewardVideoPopUp");
+    if (gm->results.levelCompletePage && gm->results.levelCompletePage->activeInHierarchy()) Click(gm->results.levelCompletePage.get(), "OnClickNext");
+    else if (IsOpen(gm->results.RewardVideoPopup)) Click(gm->results.RewardVideoPopup.get(), "CloseRewardVideoPopUp");
   } else if (result_ == AutoplayResult::Lost && options_.retryAfterLoss) {
-    if (gm->levelFailPage && gm->levelFailPage->activeInHierarchy()) {
-      Click(gm->levelFailPage.get(), "Retry");
-    } else if (IsOpen(gm->levelLoosePop)) {
+    if (gm->results.levelFailPage && gm->results.levelFailPage->activeInHierarchy()) {
+      Click(gm->results.levelFailPage.get(), "Retry");
+    } else if (IsOpen(gm->results.levelLoosePop)) {
       // Close once, let the last warning slide in, close again.
       auto& tweens = engine_.Module<tov::TweenRunner>();
-      bool sliding = gm->lastWarningPop && tweens.IsTweening(gm->lastWarningPop.get(), tov::TweenKind::LocalPosition);
-      if (!sliding) Click(gm->levelLoosePop.get(), "LevelLoosePopClose");
+      bool sliding = gm->results.lastWarningPop && tweens.IsTweening(gm->results.lastWarningPop.get(), tov::TweenKind::LocalPosition);
+      if (!sliding) Click(gm->results.levelLoosePop.get(), "LevelLoosePopClose");
     }
   }
 }

@@ -56,40 +56,40 @@ void BuildPlay(Scene& s, const GameManagerTest::Options& o) {
   for (int i = 0; i < 7; ++i) {
     GameObject* segment = Obj(s, "Segment" + std::to_string(i), bar);
     segment->AddComponent<tov::Image>();
-    gm->blinkImgs.push_back(segment);
+    gm->results.blinkImgs.push_back(segment);
   }
-  gm->BG = Obj(s, "BG", ui);
-  gm->BG->SetActive(false);
-  gm->inGameUi = Obj(s, "InGame", ui);
-  for (auto [field, name] : {std::pair{&gm->levelCompletePage, "CompletePage"}, std::pair{&gm->levelFailPage, "FailPage"},
-                             std::pair{&gm->levelCompleteEffect, "Celebration"}, std::pair{&gm->ShotEffect, "Shot"},
-                             std::pair{&gm->extraTimeParticele, "ExtraTimeParticles"}}) {
+  gm->results.BG = Obj(s, "BG", ui);
+  gm->results.BG->SetActive(false);
+  gm->results.inGameUi = Obj(s, "InGame", ui);
+  for (auto [field, name] : {std::pair{&gm->results.levelCompletePage, "CompletePage"}, std::pair{&gm->results.levelFailPage, "FailPage"},
+                             std::pair{&gm->results.levelCompleteEffect, "Celebration"}, std::pair{&gm->results.ShotEffect, "Shot"},
+                             std::pair{&gm->extraTime.extraTimeParticele, "ExtraTimeParticles"}}) {
     *field = Obj(s, name, ui);
     (*field)->SetActive(false);
   }
-  for (auto [field, name] : {std::pair{&gm->levelLoosePop, "LosePop"}, std::pair{&gm->PausePage, "PausePage"},
-                             std::pair{&gm->RewardVideoPopup, "RewardPopup"}, std::pair{&gm->ExtraTime_Text, "ExtraTime"}}) {
+  for (auto [field, name] : {std::pair{&gm->results.levelLoosePop, "LosePop"}, std::pair{&gm->PausePage, "PausePage"},
+                             std::pair{&gm->results.RewardVideoPopup, "RewardPopup"}, std::pair{&gm->extraTime.ExtraTime_Text, "ExtraTime"}}) {
     *field = Obj(s, name, ui);
     (*field)->SetLocalScale(tov::Vec3::Zero());
   }
-  gm->lastWarningPop = Obj(s, "LastWarning", gm->levelLoosePop.get());
-  gm->lastWarningPop->SetLocalPosition({0, 2000, 0});
-  gm->videoADBtn = Obj(s, "VideoContinue", gm->levelLoosePop.get());
-  gm->coinsBtn = Obj(s, "CoinsContinue", gm->levelLoosePop.get());
+  gm->results.lastWarningPop = Obj(s, "LastWarning", gm->results.levelLoosePop.get());
+  gm->results.lastWarningPop->SetLocalPosition({0, 2000, 0});
+  gm->results.videoADBtn = Obj(s, "VideoContinue", gm->results.levelLoosePop.get());
+  gm->results.coinsBtn = Obj(s, "CoinsContinue", gm->results.levelLoosePop.get());
   gm->doorAnim = Obj(s, "Doors");
   gm->doorAnim->AddComponent<tov::Animator>();
   gm->MatchEffect = Obj(s, "MatchEffect");
   gm->MatchEffect->AddComponent<tov::ParticleSystem>();
-  gm->timmerBg_Obj = Obj(s, "TimerBg", gm->inGameUi.get());
-  gm->timmerBg_Obj->SetLocalPosition({300, 800, 0});
-  gm->coint_Text = Obj(s, "Combo", gm->inGameUi.get());
+  gm->countdown.timmerBg_Obj = Obj(s, "TimerBg", gm->results.inGameUi.get());
+  gm->countdown.timmerBg_Obj->SetLocalPosition({300, 800, 0});
+  gm->coint_Text = Obj(s, "Combo", gm->results.inGameUi.get());
   gm->coint_Text->AddComponent<tov::Text>();
-  gm->pointer = Obj(s, "Pointer", bar);
-  gm->pointerAnim = bar;
+  gm->results.pointer = Obj(s, "Pointer", bar);
+  gm->results.pointerAnim = bar;
   bar->AddComponent<tov::Animator>();
 
-  GameObject* in = gm->inGameUi.get();
-  gm->timeText = Label(s, "Timer", in);
+  GameObject* in = gm->results.inGameUi.get();
+  gm->countdown.timeText = Label(s, "Timer", in);
   GameObject* hindBadge = Obj(s, "HindBadge", in);
   hindBadge->AddComponent<tov::Image>();
   gm->numberOfHinds_text = Label(s, "Count", hindBadge);
@@ -98,14 +98,14 @@ void BuildPlay(Scene& s, const GameManagerTest::Options& o) {
   gm->numberOftimeFreeze_text = Label(s, "Count", freezeBadge);
   gm->level_num_ingame = Label(s, "Level", in);
   gm->coins_Ingame = Label(s, "Coins", in);
-  gm->earnedCoins = Label(s, "Earned", gm->levelCompletePage.get());
-  gm->levelNum_Text = Label(s, "Level", gm->levelCompletePage.get());
-  gm->levelPercentage_img = Obj(s, "Progress", gm->levelCompletePage.get())->AddComponent<tov::Image>();
-  gm->level_num_LevelFail = Label(s, "Level", gm->levelFailPage.get());
-  gm->levelFailNum_Text = Label(s, "BarLevel", gm->levelFailPage.get());
-  gm->levelFailPercentage_img = Obj(s, "Progress", gm->levelFailPage.get())->AddComponent<tov::Image>();
-  gm->pointerText = Label(s, "PointerText", gm->RewardVideoPopup.get());
-  gm->coinsInto = Label(s, "CoinsInto", gm->RewardVideoPopup.get());
+  gm->results.earnedCoins = Label(s, "Earned", gm->results.levelCompletePage.get());
+  gm->results.levelNum_Text = Label(s, "Level", gm->results.levelCompletePage.get());
+  gm->results.levelPercentage_img = Obj(s, "Progress", gm->results.levelCompletePage.get())->AddComponent<tov::Image>();
+  gm->results.level_num_LevelFail = Label(s, "Level", gm->results.levelFailPage.get());
+  gm->results.levelFailNum_Text = Label(s, "BarLevel", gm->results.levelFailPage.get());
+  gm->results.levelFailPercentage_img = Obj(s, "Progress", gm->results.levelFailPage.get())->AddComponent<tov::Image>();
+  gm->results.pointerText = Label(s, "PointerText", gm->results.RewardVideoPopup.get());
+  gm->results.coinsInto = Label(s, "CoinsInto", gm->results.RewardVideoPopup.get());
   gm->plusImg = NamedSprite("plus");
   gm->planeImg = NamedSprite("plane");
 }
@@ -114,7 +114,7 @@ void BuildPlay(Scene& s, const GameManagerTest::Options& o) {
 
 GameManagerTest::GameManagerTest() {
   tov::Prefs::Uninstall();
-  GameManager::countLevelComplete = 0;
+  LevelResults::countLevelComplete = 0;
   GameData::RewardType.clear();
 }
 
@@ -142,7 +142,7 @@ tov::Animator& GameManagerTest::AnimatorAt(const std::string& path) const {
 }
 
 void GameManagerTest::LoseNow() {
-  gm().timeRemaining = 0;
+  gm().countdown.timeRemaining = 0;
   RunFrames(1);
 }
 

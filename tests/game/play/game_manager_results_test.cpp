@@ -29,37 +29,37 @@ TEST_F(GameManagerTest, AWonLevelReportsPaysTheBonusAndOpensTheCompletePage) {
   MatchPointManager::instance->EarnedCoins = 17;  // dropped: the level pays a flat bonus
   WinNow();
   EXPECT_EQ(gm().levelCompleteFg, 1);
-  EXPECT_FALSE(gm().timerIsRunning);
+  EXPECT_FALSE(gm().countdown.timerIsRunning);
   std::vector<tov::AnalyticsEvent> events = Events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].name, "level_success");
   EXPECT_EQ(events[0].parameters, LevelParams("Tovarin 2"));
-  EXPECT_FALSE(gm().inGameUi->activeSelf());
-  EXPECT_TRUE(gm().levelCompleteEffect->activeSelf());
-  EXPECT_FLOAT_EQ(gm().levelPercentage_img->fillAmount(), GameData::GetPercentageLevel());
-  EXPECT_EQ(gm().levelNum_Text->text, "3");
+  EXPECT_FALSE(gm().results.inGameUi->activeSelf());
+  EXPECT_TRUE(gm().results.levelCompleteEffect->activeSelf());
+  EXPECT_FLOAT_EQ(gm().results.levelPercentage_img->fillAmount(), GameData::GetPercentageLevel());
+  EXPECT_EQ(gm().results.levelNum_Text->text, "3");
   EXPECT_EQ(MatchPointManager::instance->EarnedCoins, 100);
   EXPECT_EQ(GameData::GetCoins(), 130);
-  EXPECT_EQ(gm().earnedCoins->text, "Earned Coins : 100");
+  EXPECT_EQ(gm().results.earnedCoins->text, "Earned Coins : 100");
 
   RunSeconds(1.4f);
-  EXPECT_FALSE(gm().levelCompletePage->activeSelf());
+  EXPECT_FALSE(gm().results.levelCompletePage->activeSelf());
   RunSeconds(0.2f);
-  EXPECT_TRUE(gm().levelCompletePage->activeSelf());
-  EXPECT_EQ(gm().RewardVideoPopup->localScale(), Vec3::Zero());
+  EXPECT_TRUE(gm().results.levelCompletePage->activeSelf());
+  EXPECT_EQ(gm().results.RewardVideoPopup->localScale(), Vec3::Zero());
 }
 
 TEST_F(GameManagerTest, ABoardEmptiedInTheFrameTheTimeRunsOutIsWon) {
   LoadPlay();
   RunFrames(1);
-  gm().timeRemaining = 0.01f;  // less than one frame
+  gm().countdown.timeRemaining = 0.01f;  // less than one frame
   EmptyBoard();
   RunFrames(1);  // the clock passes zero; the objects go at the end of this frame
-  EXPECT_LT(gm().timeRemaining, 0.0f);
-  EXPECT_EQ(gm().timeText->text, "00:00");
+  EXPECT_LT(gm().countdown.timeRemaining, 0.0f);
+  EXPECT_EQ(gm().countdown.timeText->text, "00:00");
   RunFrames(1);  // the win test comes before the time-up test
   EXPECT_EQ(gm().levelCompleteFg, 1);
-  EXPECT_FALSE(gm().BG->activeSelf());
+  EXPECT_FALSE(gm().results.BG->activeSelf());
   EXPECT_EQ(GameData::GetDate2(), "");
   std::vector<tov::AnalyticsEvent> events = Events();
   ASSERT_EQ(events.size(), 1u);
@@ -71,13 +71,13 @@ TEST_F(GameManagerTest, AfterTheTimeIsUpAnEmptyBoardNoLongerWins) {
   RunFrames(1);
   LoseNow();
   EXPECT_EQ(gm().levelCompleteFg, 1);
-  EXPECT_FALSE(gm().timerIsRunning);
-  EXPECT_EQ(gm().timeRemaining, 0.0f);
-  EXPECT_TRUE(gm().BG->activeSelf());
+  EXPECT_FALSE(gm().countdown.timerIsRunning);
+  EXPECT_EQ(gm().countdown.timeRemaining, 0.0f);
+  EXPECT_TRUE(gm().results.BG->activeSelf());
   WinNow();
   RunSeconds(2.0f);
   EXPECT_TRUE(Events().empty());
-  EXPECT_FALSE(gm().levelCompletePage->activeSelf());
+  EXPECT_FALSE(gm().results.levelCompletePage->activeSelf());
 }
 
 TEST_F(GameManagerTest, ClosingTheLosePopUpWarnsFirstThenFailsTheLevel) {
@@ -85,28 +85,28 @@ TEST_F(GameManagerTest, ClosingTheLosePopUpWarnsFirstThenFailsTheLevel) {
   RunFrames(1);
   LoseNow();
   RunSeconds(0.5f);
-  EXPECT_EQ(gm().levelLoosePop->localScale(), Vec3::One());
+  EXPECT_EQ(gm().results.levelLoosePop->localScale(), Vec3::One());
 
   gm().LevelLoosePopClose();
   RunSeconds(1.0f);
-  EXPECT_EQ(gm().lastWarningPop->localPosition(), Vec3::Zero());
-  EXPECT_EQ(gm().levelLoosePop->localScale(), Vec3::One());
-  EXPECT_FALSE(gm().levelFailPage->activeSelf());
+  EXPECT_EQ(gm().results.lastWarningPop->localPosition(), Vec3::Zero());
+  EXPECT_EQ(gm().results.levelLoosePop->localScale(), Vec3::One());
+  EXPECT_FALSE(gm().results.levelFailPage->activeSelf());
 
   gm().LevelLoosePopClose();
   RunSeconds(0.4f);
-  EXPECT_FALSE(gm().levelFailPage->activeSelf());
+  EXPECT_FALSE(gm().results.levelFailPage->activeSelf());
   RunSeconds(0.15f);
-  EXPECT_EQ(gm().levelLoosePop->localScale(), Vec3::Zero());
+  EXPECT_EQ(gm().results.levelLoosePop->localScale(), Vec3::Zero());
   std::vector<tov::AnalyticsEvent> events = Events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].name, "level_fail");
   EXPECT_EQ(events[0].parameters, LevelParams("Tovarin 0"));
-  EXPECT_FALSE(gm().BG->activeSelf());
-  EXPECT_TRUE(gm().levelFailPage->activeSelf());
-  EXPECT_EQ(gm().level_num_LevelFail->text, "1");
-  EXPECT_EQ(gm().levelFailNum_Text->text, "1");
-  EXPECT_FLOAT_EQ(gm().levelFailPercentage_img->fillAmount(), GameData::GetPercentageLevel());
+  EXPECT_FALSE(gm().results.BG->activeSelf());
+  EXPECT_TRUE(gm().results.levelFailPage->activeSelf());
+  EXPECT_EQ(gm().results.level_num_LevelFail->text, "1");
+  EXPECT_EQ(gm().results.levelFailNum_Text->text, "1");
+  EXPECT_FLOAT_EQ(gm().results.levelFailPercentage_img->fillAmount(), GameData::GetPercentageLevel());
   for (size_t i = 0; i < gm().matchObjects->childCount(); ++i) EXPECT_EQ(gm().matchObjects->GetChild(i)->layer, 0);
 }
 
@@ -122,9 +122,9 @@ TEST_F(GameManagerTest, TheVideoContinueIsOfferedOnTheFirstLossOfEachDay) {
     gm().Retry();
     RunFrames(2);
     LoseNow();
-    EXPECT_EQ(gm().day, c.day);
-    EXPECT_EQ(gm().videoADBtn->activeSelf(), c.video) << c.day;
-    EXPECT_EQ(gm().coinsBtn->activeSelf(), !c.video) << c.day;
+    EXPECT_EQ(gm().results.day, c.day);
+    EXPECT_EQ(gm().results.videoADBtn->activeSelf(), c.video) << c.day;
+    EXPECT_EQ(gm().results.coinsBtn->activeSelf(), !c.video) << c.day;
     EXPECT_EQ(GameData::GetDate2(), c.day);
   }
 }
@@ -142,10 +142,10 @@ TEST_F(GameManagerTest, EveryThirdWinSinceStartOffersTheMultiplier) {
     }
     WinNow();
     RunSeconds(1.7f);
-    EXPECT_EQ(gm().RewardVideoPopup->localScale(), o == kOffer ? Vec3::One() : Vec3::Zero());
-    EXPECT_EQ(gm().levelCompletePage->activeSelf(), o == kWin);
+    EXPECT_EQ(gm().results.RewardVideoPopup->localScale(), o == kOffer ? Vec3::One() : Vec3::Zero());
+    EXPECT_EQ(gm().results.levelCompletePage->activeSelf(), o == kWin);
   }
-  EXPECT_EQ(GameManager::countLevelComplete, 1);
+  EXPECT_EQ(LevelResults::countLevelComplete, 1);
 }
 
 TEST_F(GameManagerTest, ThePointerSelectsTheMultiplierSegment) {
@@ -162,17 +162,17 @@ TEST_F(GameManagerTest, ThePointerSelectsTheMultiplierSegment) {
       {290, 0, 0},    {400, 0, 0},
   };
   for (const Case& c : cases) {
-    gm().coinsDoubleInto = -1;
-    gm().pointerStopAt = -1;
-    gm().pointerText->text = "before";
-    gm().coinsInto->text = "before";
-    gm().pointer->SetLocalPosition({c.x, 12, 0});
+    gm().results.coinsDoubleInto = -1;
+    gm().results.pointerStopAt = -1;
+    gm().results.pointerText->text = "before";
+    gm().results.coinsInto->text = "before";
+    gm().results.pointer->SetLocalPosition({c.x, 12, 0});
     RunFrames(1);
     bool changes = c.factor != 0;
-    EXPECT_EQ(gm().coinsDoubleInto, changes ? c.factor : -1) << c.x;
-    EXPECT_EQ(gm().pointerStopAt, changes ? c.index : -1) << c.x;
-    EXPECT_EQ(gm().pointerText->text, changes ? "X" + std::to_string(c.factor) : "before") << c.x;
-    EXPECT_EQ(gm().coinsInto->text, changes ? "GET COINS X" + std::to_string(c.factor) : "before") << c.x;
+    EXPECT_EQ(gm().results.coinsDoubleInto, changes ? c.factor : -1) << c.x;
+    EXPECT_EQ(gm().results.pointerStopAt, changes ? c.index : -1) << c.x;
+    EXPECT_EQ(gm().results.pointerText->text, changes ? "X" + std::to_string(c.factor) : "before") << c.x;
+    EXPECT_EQ(gm().results.coinsInto->text, changes ? "GET COINS X" + std::to_string(c.factor) : "before") << c.x;
   }
 }
 
@@ -180,16 +180,16 @@ class MultiplierTest : public GameManagerTest {
  protected:
   // Wins the third level of the run with the pointer at `x`; the pop-up is open after.
   void OpenMultiplier(float x) {
-    GameManager::countLevelComplete = 2;
+    LevelResults::countLevelComplete = 2;
     LoadPlay();
     RunFrames(1);
-    gm().pointer->SetLocalPosition({x, 0, 0});
+    gm().results.pointer->SetLocalPosition({x, 0, 0});
     WinNow();
     RunSeconds(1.7f);
-    ASSERT_EQ(gm().RewardVideoPopup->localScale(), Vec3::One());
+    ASSERT_EQ(gm().results.RewardVideoPopup->localScale(), Vec3::One());
     Events();
   }
-  tov::Color SegmentColor(int i) { return gm().blinkImgs[static_cast<size_t>(i)]->GetComponent<tov::Image>()->color; }
+  tov::Color SegmentColor(int i) { return gm().results.blinkImgs[static_cast<size_t>(i)]->GetComponent<tov::Image>()->color; }
 };
 
 TEST_F(MultiplierTest, AWatchedVideoBlinksTheSegmentAndPaysTheFactor) {
@@ -201,7 +201,7 @@ TEST_F(MultiplierTest, AWatchedVideoBlinksTheSegmentAndPaysTheFactor) {
   // No ad network in this build: nothing is shown and nothing granted.
   RunSeconds(3.0f);
   EXPECT_EQ(GameData::GetCoins(), 100);
-  EXPECT_EQ(gm().RewardVideoPopup->localScale(), Vec3::One());
+  EXPECT_EQ(gm().results.RewardVideoPopup->localScale(), Vec3::One());
 
   gm().DoubleCoinsReward();  // what the reward dispatcher calls after a watched video
   RunSeconds(0.08f);
@@ -209,17 +209,17 @@ TEST_F(MultiplierTest, AWatchedVideoBlinksTheSegmentAndPaysTheFactor) {
   EXPECT_EQ(SegmentColor(2), tov::Color::White());
   RunSeconds(0.07f);
   EXPECT_EQ(SegmentColor(3), tov::Color::White());
-  EXPECT_FALSE(gm().ShotEffect->activeSelf());
+  EXPECT_FALSE(gm().results.ShotEffect->activeSelf());
   RunSeconds(0.5f);
-  EXPECT_TRUE(gm().ShotEffect->activeSelf());
+  EXPECT_TRUE(gm().results.ShotEffect->activeSelf());
   EXPECT_EQ(GameData::GetCoins(), 100);
   RunSeconds(1.1f);  // 1.75 s: the reward is in
   EXPECT_EQ(MatchPointManager::instance->EarnedCoins, 500);
   EXPECT_EQ(GameData::GetCoins(), 500);
-  EXPECT_EQ(gm().earnedCoins->text, "Earned Coins : 500");
+  EXPECT_EQ(gm().results.earnedCoins->text, "Earned Coins : 500");
   RunSeconds(0.2f);
-  EXPECT_EQ(gm().RewardVideoPopup->localScale(), Vec3::Zero());
-  EXPECT_TRUE(gm().levelCompletePage->activeSelf());
+  EXPECT_EQ(gm().results.RewardVideoPopup->localScale(), Vec3::Zero());
+  EXPECT_TRUE(gm().results.levelCompletePage->activeSelf());
 }
 
 TEST_F(MultiplierTest, ClosingThePopUpKeepsTheBonus) {
@@ -227,11 +227,11 @@ TEST_F(MultiplierTest, ClosingThePopUpKeepsTheBonus) {
   gm().CloseRewardVideoPopUp();
   EXPECT_FALSE(AnimatorAt("Ui/Bar").enabled());
   RunSeconds(0.25f);
-  EXPECT_EQ(gm().RewardVideoPopup->localScale(), Vec3::Zero());
-  EXPECT_TRUE(gm().levelCompletePage->activeSelf());
-  EXPECT_EQ(gm().earnedCoins->text, "Earned Coins : 100");
+  EXPECT_EQ(gm().results.RewardVideoPopup->localScale(), Vec3::Zero());
+  EXPECT_TRUE(gm().results.levelCompletePage->activeSelf());
+  EXPECT_EQ(gm().results.earnedCoins->text, "Earned Coins : 100");
   EXPECT_EQ(GameData::GetCoins(), 100);
-  EXPECT_EQ(gm().coinsDoubleInto, 2);
+  EXPECT_EQ(gm().results.coinsDoubleInto, 2);
 }
 
 TEST_F(GameManagerTest, ACoinContinueCostsAHundredAndPutsTheLevelBackInPlay) {
@@ -247,16 +247,16 @@ TEST_F(GameManagerTest, ACoinContinueCostsAHundredAndPutsTheLevelBackInPlay) {
     gm().LevelLoosePopClose();  // the warning
     gm().LevelLoosePopClose();  // give up: the failed page
     RunSeconds(0.6f);
-    ASSERT_TRUE(gm().levelFailPage->activeSelf());
+    ASSERT_TRUE(gm().results.levelFailPage->activeSelf());
 
     gm().Extra_60_SecondsWithCoins();
     EXPECT_EQ(GameData::GetCoins(), c.continues ? c.coins - 100 : c.coins) << c.coins;
     EXPECT_EQ(gm().levelCompleteFg, c.continues ? 0 : 1);
-    EXPECT_EQ(gm().levelFailPage->activeSelf(), !c.continues);
+    EXPECT_EQ(gm().results.levelFailPage->activeSelf(), !c.continues);
     RunSeconds(3.6f);
-    EXPECT_EQ(gm().timerIsRunning, c.continues);
+    EXPECT_EQ(gm().countdown.timerIsRunning, c.continues);
     // The seconds landed 3.5 s after the continue; the clock has run since.
-    EXPECT_NEAR(gm().timeRemaining, c.continues ? 59.9f : 0.0f, 0.05f);
+    EXPECT_NEAR(gm().countdown.timeRemaining, c.continues ? 59.9f : 0.0f, 0.05f);
     EXPECT_EQ(gm().matchObjects->GetChild(0)->layer, c.continues ? 9 : 0);
     EXPECT_EQ(GameData::GetExtraTime(), 0);  // a continue never touches the stock
   }
@@ -270,13 +270,13 @@ TEST_F(GameManagerTest, AContinueAfterTheWarningMakesTheNextCloseGiveUp) {
   gm().LevelLoosePopClose();  // the warning
   gm().Extra_60_SecondsWithCoins();
   RunSeconds(3.6f);
-  ASSERT_TRUE(gm().timerIsRunning);
-  gm().timeRemaining = 0;
+  ASSERT_TRUE(gm().countdown.timerIsRunning);
+  gm().countdown.timeRemaining = 0;
   RunFrames(1);
   RunSeconds(0.5f);
   gm().LevelLoosePopClose();
   RunSeconds(0.55f);
-  EXPECT_TRUE(gm().levelFailPage->activeSelf());
+  EXPECT_TRUE(gm().results.levelFailPage->activeSelf());
 }
 
 TEST_F(GameManagerTest, AContinueWhileTheBoardIsEmptyWinsAtOnce) {
@@ -290,7 +290,7 @@ TEST_F(GameManagerTest, AContinueWhileTheBoardIsEmptyWinsAtOnce) {
   EXPECT_EQ(gm().levelCompleteFg, 1);
   EXPECT_EQ(Events().at(0).name, "level_success");
   RunSeconds(3.6f);
-  EXPECT_FALSE(gm().timerIsRunning);  // the landing seconds do not restart a won level
+  EXPECT_FALSE(gm().countdown.timerIsRunning);  // the landing seconds do not restart a won level
 }
 
 TEST_F(GameManagerTest, AVideoContinueAsksForAVideoAndGrantsNothingWithoutOne) {
@@ -301,7 +301,7 @@ TEST_F(GameManagerTest, AVideoContinueAsksForAVideoAndGrantsNothingWithoutOne) {
   EXPECT_EQ(GameData::RewardType, "ExtraTime");
   RunSeconds(4.0f);
   EXPECT_EQ(gm().levelCompleteFg, 1);
-  EXPECT_EQ(gm().levelLoosePop->localScale(), Vec3::One());
+  EXPECT_EQ(gm().results.levelLoosePop->localScale(), Vec3::One());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The level controller: building the level, the timer, pause and leaving the level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "game_manager_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/host/inspector.h"
 #include "platform/render/animator.h"
 
 namespace {
@@ -24,7 +26,7 @@ TEST_F(GameManagerTest, DisplayTimeShowsTheWholeSecondsLeftPlusOne) {
                  Case{0.5f, "00:01"}, Case{0.0f, "00:01"}, Case{-0.5f, "00:00"}, Case{-0.99f, "00:00"},
                  Case{-3.0f, "00:00"}, Case{3599.0f, "60:00"}}) {
     gm().DisplayTime(c.seconds);
-    EXPECT_EQ(gm().timeText->text, c.shown) << c.seconds;
+    EXPECT_EQ(gm().countdown.timeText->text, c.shown) << c.seconds;
   }
 }
 
@@ -36,12 +38,12 @@ TEST_F(GameManagerTest, CreationBuildsTheStoredLevelWithItsTimeLimit) {
   EXPECT_EQ(gm().matchObjects->position(), (Vec3{1, 0, 0}));
   EXPECT_EQ(gm().matchObjects->childCount(), 4u);
   EXPECT_EQ(gm().matchObjects->scene(), engine->activeScene());
-  EXPECT_FLOAT_EQ(gm().timeRemaining, 100.0f);
+  EXPECT_FLOAT_EQ(gm().countdown.timeRemaining, 100.0f);
 
   // The first frame has already taken its time off: 100 s show as 01:40.
   RunFrames(1);
-  EXPECT_EQ(gm().timeText->text, "01:40");
-  EXPECT_FLOAT_EQ(gm().timeRemaining, 100.0f - kDt);
+  EXPECT_EQ(gm().countdown.timeText->text, "01:40");
+  EXPECT_FLOAT_EQ(gm().countdown.timeRemaining, 100.0f - kDt);
 }
 
 TEST_F(GameManagerTest, AStoredIndexOutsideTheLevelsStartsAgainFromTheFirst) {
@@ -64,7 +66,7 @@ TEST_F(GameManagerTest, AStoredIndexOutsideTheLevelsStartsAgainFromTheFirst) {
     LoadPlay();
     EXPECT_EQ(gm().matchObjects->position().x, static_cast<float>(c.built)) << c.stored;
     EXPECT_EQ(GameData::GetLevel(), c.built) << c.stored;
-    EXPECT_FLOAT_EQ(gm().timeRemaining, static_cast<float>(c.times[static_cast<size_t>(c.built)]));
+    EXPECT_FLOAT_EQ(gm().countdown.timeRemaining, static_cast<float>(c.times[static_cast<size_t>(c.built)]));
     EXPECT_EQ(tov::Log::Lines(), c.log ? std::vector<std::string>{c.log} : std::vector<std::string>{}) << c.stored;
     RunFrames(1);
     EXPECT_EQ(gm().level_num_ingame->text, "LEVEL " + std::to_string(c.built + 1));
@@ -79,7 +81,7 @@ TEST_F(GameManagerTest, WithNoLevelToBuildTheRunIsLostInsteadOfCrashing) {
   EXPECT_FALSE(gm().matchObjects);
   RunFrames(2);
   EXPECT_EQ(gm().levelCompleteFg, 1);
-  EXPECT_TRUE(gm().BG->activeSelf());
+  EXPECT_TRUE(gm().results.BG->activeSelf());
 }
 
 TEST_F(GameManagerTest, StartFillsTheBoosterBadgesAndLabels) {
@@ -112,21 +114,21 @@ TEST_F(GameManagerTest, PauseStopsTheClockAfterThePageHasOpened) {
   LoadPlay();
   RunFrames(1);
   gm().OnClickPause();
-  float before = gm().timeRemaining;
+  float before = gm().countdown.timeRemaining;
   RunSeconds(0.5f);
   // The game kept running while the page opened.
-  EXPECT_NEAR(gm().timeRemaining, before - 0.5f, 2 * kDt);
+  EXPECT_NEAR(gm().countdown.timeRemaining, before - 0.5f, 2 * kDt);
   EXPECT_EQ(engine->timeScale(), 0.0f);
   EXPECT_EQ(gm().PausePage->localScale(), Vec3::One());
-  float paused = gm().timeRemaining;
+  float paused = gm().countdown.timeRemaining;
   RunSeconds(2.0f);
-  EXPECT_EQ(gm().timeRemaining, paused);
+  EXPECT_EQ(gm().countdown.timeRemaining, paused);
 
   gm().Resume();
   EXPECT_EQ(engine->timeScale(), 1.0f);
   RunSeconds(0.5f);
   EXPECT_EQ(gm().PausePage->localScale(), Vec3::Zero());
-  EXPECT_LT(gm().timeRemaining, paused);
+  EXPECT_LT(gm().countdown.timeRemaining, paused);
 }
 
 TEST_F(GameManagerTest, LeavingFromThePausePageRestoresTheTimeScale) {
@@ -176,6 +178,59 @@ TEST_F(GameManagerTest, NextLevelAdvancesAndWrapsAfterTheLastTemplate) {
   }
 }
 
+TEST_F(GameManagerTest, TheFrameThatLoadsTheNextLevelEndsWithItsLabelsFilled) {
+  // What that frame's picture shows: the new level's number, time and badges, not the
+  // scene's defaults.
+  options.times = {90, 75, 110};
+  GameData::SetHind(2);
+  LoadPlay();
+  RunFrames(1);
+  gm().OnClickNext();
+  RunFrames(1);
+  EXPECT_EQ(gm().level_num_ingame->text, "LEVEL 2");
+  EXPECT_EQ(gm().countdown.timeText->text, "01:15");
+  EXPECT_EQ(gm().numberOfHinds_text->text, "2");
+  const auto& badge = Find("Ui/InGame/FreezeBadge")->GetComponent<tov::Image>()->sprite;
+  EXPECT_TRUE(badge && badge->name == "plus");
+  // Its first frame of play shows the same time.
+  RunFrames(1);
+  EXPECT_EQ(gm().countdown.timeText->text, "01:15");
+}
+
+TEST_F(GameManagerTest, EveryFieldAndMethodKeepsItsNameOnTheController) {
+  // Scene bindings, the runner and the scenarios know the controller by these names,
+  // whichever part holds them.
+  LoadPlay();
+  const char* fields[] = {
+      "Levels", "blinkImgs", "BG", "ObjectParent", "place", "place1", "matchObjects", "inGameUi", "levelCompletePage",
+      "levelFailPage", "levelLoosePop", "lastWarningPop", "doorAnim", "MatchEffect", "levelCompleteEffect", "timmerBg_Obj",
+      "ExtraTime_Text", "extraTimeParticele", "PausePage", "coint_Text", "pointer", "RewardVideoPopup", "pointerAnim",
+      "ShotEffect", "randSelectedObj1", "randSelectedObj", "videoADBtn", "coinsBtn", "timeText", "earnedCoins",
+      "numberOfHinds_text", "numberOftimeFreeze_text", "levelNum_Text", "levelFailNum_Text", "level_num_ingame",
+      "level_num_LevelFail", "coins_Ingame", "pointerText", "coinsInto", "levelPercentage_img", "levelFailPercentage_img",
+      "magnetBtn", "timefreezeBtn", "hindBtn", "timmerBg", "timmerBgFeeze", "rightImg", "plusImg", "planeImg",
+      "levelCompleteFg", "coinsDoubleInto", "pointerStopAt", "countLevelComplete", "pickRandomObj", "timerIsRunning",
+      "timeRemaining", "fg", "day"};
+  const tov::InspectJson shown = tov::InspectFields(gm());
+  for (const char* name : fields) EXPECT_TRUE(shown.contains(name)) << name;
+  EXPECT_EQ(shown.size(), std::size(fields));
+
+  const char* methods[] = {"DisplayTime", "OnClickPause", "Pause", "Resume", "OnClickHome", "Retry", "OnClickNext",
+                           "PlayDoorAnim", "UpdateCoins", "ButtonClickSound", "LevelComplete", "DelayLevelComplete",
+                           "RewardPop", "OpenRewardVideoPopUp", "OnClickEarnedCoins_X2", "DoubleCoinsReward",
+                           "Delayreward", "RewardAfterLevelCompletePage", "CloseRewardVideoPopUp", "LevelLoosePop",
+                           "LevelLoosePopClose", "LevelFailed", "CallExtraTime", "ExtraTimeMoveEffect", "ShakeEffect",
+                           "ExtraTimeReward", "OnClickExtraTime", "Extra_60_SecondsWithCoins"};
+  std::vector<std::string> bound;
+  for (const auto& [name, fn] : tov::ReflectedMethods(gm())) bound.push_back(name);
+  for (const char* name : methods) EXPECT_NE(std::find(bound.begin(), bound.end(), name), bound.end()) << name;
+  EXPECT_EQ(bound.size(), std::size(methods));
+  // A bound method reaches its part: the runner's call of DisplayTime writes the timer.
+  for (const auto& [name, fn] : tov::ReflectedMethods(gm()))
+    if (name == "DisplayTime") fn(tov::Reflector::Json::array({125.0}));
+  EXPECT_EQ(gm().countdown.timeText->text, "02:06");
+}
+
 TEST_F(GameManagerTest, TheDoorAnimationIsTriggeredByName) {
   LoadPlay();
   gm().PlayDoorAnim();
@@ -194,14 +249,14 @@ TEST_F(GameManagerTest, APreSelectedExtraTimeIsUsedOnceAndLandsAfterThreeAndAHal
     RunSeconds(1.6f);
     EXPECT_EQ(GameData::GetExtraTime(), c.used ? 0 : 1) << c.selected;
     EXPECT_EQ(GameData::Get_Is_ExtraTimeSelected(), c.used ? 0 : c.selected);
-    EXPECT_EQ(gm().ExtraTime_Text->localScale(), c.used ? Vec3::One() : Vec3::Zero());
+    EXPECT_EQ(gm().extraTime.ExtraTime_Text->localScale(), c.used ? Vec3::One() : Vec3::Zero());
     RunSeconds(2.0f);  // 3.6 s in: the label has flown to the timer and the seconds landed
-    EXPECT_EQ(gm().ExtraTime_Text->localScale(), Vec3::Zero());
-    EXPECT_EQ(gm().ExtraTime_Text->localPosition(), c.used ? gm().timmerBg_Obj->localPosition() : Vec3::Zero());
+    EXPECT_EQ(gm().extraTime.ExtraTime_Text->localScale(), Vec3::Zero());
+    EXPECT_EQ(gm().extraTime.ExtraTime_Text->localPosition(), c.used ? gm().countdown.timmerBg_Obj->localPosition() : Vec3::Zero());
     float expected = 90.0f - 3.6f + (c.used ? 60.0f : 0.0f);
-    EXPECT_NEAR(gm().timeRemaining, expected, 2 * kDt) << c.selected;
-    EXPECT_EQ(gm().extraTimeParticele->activeSelf(), c.used);
-    EXPECT_TRUE(gm().timerIsRunning);
+    EXPECT_NEAR(gm().countdown.timeRemaining, expected, 2 * kDt) << c.selected;
+    EXPECT_EQ(gm().extraTime.extraTimeParticele->activeSelf(), c.used);
+    EXPECT_TRUE(gm().countdown.timerIsRunning);
   }
 }
 

@@ -130,33 +130,33 @@ TEST_F(GamePlaySceneTest, ButtonsAreOnScreenAndUncoveredWhenTheirPageShows) {
       EXPECT_EQ(ui.ButtonAt(c), b) << b->gameObject()->HierarchyPath();
     }
   };
-  check(gm.inGameUi.get());
+  check(gm.results.inGameUi.get());
   struct Page {
     GameObject* root;
     bool byScale;
   };
-  const Page pages[] = {{gm.PausePage.get(), true}, {gm.levelCompletePage.get(), false}, {gm.levelFailPage.get(), false},
-                        {gm.levelLoosePop.get(), true}, {gm.RewardVideoPopup.get(), true}};
+  const Page pages[] = {{gm.PausePage.get(), true}, {gm.results.levelCompletePage.get(), false}, {gm.results.levelFailPage.get(), false},
+                        {gm.results.levelLoosePop.get(), true}, {gm.results.RewardVideoPopup.get(), true}};
   for (const Page& p : pages) {
     if (p.byScale) p.root->SetLocalScale(Vec3::One());
     else p.root->SetActive(true);
-    if (p.root == gm.levelLoosePop.get()) gm.BG->SetActive(true);
+    if (p.root == gm.results.levelLoosePop.get()) gm.results.BG->SetActive(true);
     host().Frame();
-    check(p.root, gm.lastWarningPop.get());
-    if (p.root == gm.levelLoosePop.get()) {
+    check(p.root, gm.results.lastWarningPop.get());
+    if (p.root == gm.results.levelLoosePop.get()) {
       // The last warning slides into its slot over the pop-up; its button and the close
       // button both stay free.
-      gm.lastWarningPop->SetLocalPosition(Vec3::Zero());
+      gm.results.lastWarningPop->SetLocalPosition(Vec3::Zero());
       host().Frame();
       check(p.root);
-      gm.BG->SetActive(false);
+      gm.results.BG->SetActive(false);
     }
     if (p.byScale) p.root->SetLocalScale(Vec3::Zero());
     else p.root->SetActive(false);
   }
   // The shop panel covers everything, also an open page below it.
   ShopHandler& shop = *ShopHandler::instance;
-  gm.levelFailPage->SetActive(true);
+  gm.results.levelFailPage->SetActive(true);
   shop.shopBG->SetActive(true);
   shop.shopPage->SetLocalScale(Vec3::One());
   host().Frame();
@@ -303,14 +303,14 @@ TEST_F(GamePlaySceneTest, DoorAnimOpensTheHoleWithinTheTrayAndClosesIt) {
 
 TEST_F(GamePlaySceneTest, ThePointerSweepsTheWholeBarAndStaysOnIt) {
   Load();
-  GameObject* pointer = GameManager::instance->pointer.get();
+  GameObject* pointer = GameManager::instance->results.pointer.get();
   float low = 1e9f, high = -1e9f;
   std::set<int> segments;
   for (int f = 0; f < 180; ++f) {
     host().Frame();
     low = std::min(low, pointer->localPosition().x);
     high = std::max(high, pointer->localPosition().x);
-    segments.insert(GameManager::instance->pointerStopAt);
+    segments.insert(GameManager::instance->results.pointerStopAt);
   }
   EXPECT_NEAR(low, -280.0f, 10.0f);
   EXPECT_NEAR(high, 280.0f, 10.0f);

@@ -108,7 +108,7 @@ TEST_F(AutoplayBotTest, ClicksTheNextLevelButtonAfterAWin) {
 
 TEST_F(AutoplayBotTest, GivesUpAndRetriesAfterALoss) {
   Load(0);
-  GameManager::instance->timeRemaining = 0.5f;
+  GameManager::instance->countdown.timeRemaining = 0.5f;
   AutoplayBot bot(engine(), {.retryAfterLoss = true});
   bool sawLoss = false;
   ASSERT_TRUE(PlayUntil(bot, [&] {
@@ -172,8 +172,8 @@ TEST_F(AnalyticsFileTest, AWonAndALostLevelEachWriteTheirEvent) {
   AutoplayBot bot(engine(), {.retryAfterLoss = true});
   ASSERT_TRUE(PlayUntil(bot, [&] { return bot.result() == AutoplayResult::Won; }, 60.0f));
   Load(7);
-  GameManager::instance->timeRemaining = 0.5f;
-  ASSERT_TRUE(PlayUntil(bot, [&] { return GameManager::instance->levelFailPage->activeSelf(); }, 10.0f));
+  GameManager::instance->countdown.timeRemaining = 0.5f;
+  ASSERT_TRUE(PlayUntil(bot, [&] { return GameManager::instance->results.levelFailPage->activeSelf(); }, 10.0f));
 
   std::ifstream file(dir_ / tov::DesktopAnalyticsBackend::kFileName);
   std::vector<nlohmann::json> events;

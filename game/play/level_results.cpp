@@ -1,5 +1,5 @@
-// The end of a level: the won level with its bonus and the every-third-win coin multiplier,
-// the lost level with its lose pop-up, last warning and failed page.
+#include "game/play/level_results.h"
+
 #include <string>
 
 #include "game/ads/ads_handler.h"
@@ -9,11 +9,14 @@
 #include "game/services/analytics/analytics_setup.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
+#include "platform/core/reflect.h"
 #include "platform/render/animator.h"
 #include "platform/tween/tween.h"
 
 using tov::Ease;
 using tov::Vec3;
+
+int LevelResults::countLevelComplete = 0;
 
 namespace {
 
@@ -58,8 +61,8 @@ std::string EarnedCoinsLabel(int coins) { return "Earned Coins : " + std::to_str
 
 // --- won level ---
 
-void GameManager::LevelComplete() {
-  Authentication::LogLevelSuccessset(LevelName(), 1, 1, true);
+void LevelResults::LevelComplete(GameManager& gm) {
+  Authentication::LogLevelSuccessset(gm.LevelName(), 1, 1, true);
   inGameUi->SetActive(false);
   levelCompleteEffect->SetActive(true);
   levelPercentage_img->SetFillAmount(GameData::GetPercentageLevel());
@@ -72,21 +75,19 @@ void GameManager::LevelComplete() {
   countLevelComplete += 1;
   if (countLevelComplete == kWinsPerMultiplierOffer) {
     countLevelComplete = 0;
-    tov::Invoke(this, &GameManager::RewardPop, kResultPageDelay);
+    tov::Invoke(&gm, &GameManager::RewardPop, kResultPageDelay);
   } else {
-    tov::Invoke(this, &GameManager::DelayLevelComplete, kResultPageDelay);
+    tov::Invoke(&gm, &GameManager::DelayLevelComplete, kResultPageDelay);
   }
 }
 
-void GameManager::DelayLevelComplete() { levelCompletePage->SetActive(true); }
+void LevelResults::DelayLevelComplete() { levelCompletePage->SetActive(true); }
 
-void GameManager::RewardPop() { OpenRewardVideoPopUp(); }
-
-void GameManager::OpenRewardVideoPopUp() {
+void LevelResults::OpenRewardVideoPopUp() {
   tov::Tween::ScaleTo(RewardVideoPopup.get(), Vec3::One(), {.duration = kPopupTweenSeconds, .ease = Ease::OutCubic});
 }
 
-void GameManager::PointerStep() {
+void LevelResults::Update() {
   if (!pointer) return;
   int segment = SegmentAt(pointer->localPosition().x);
   if (segment < 0) return;
@@ -97,18 +98,18 @@ void GameManager::PointerStep() {
   pointerStopAt = segment;
 }
 
-void GameManager::OnClickEarnedCoins_X2() {
+void LevelResults::OnClickEarnedCoins_X2() {
   GameData::RewardType = "EarnedCoins_X2";
   SetPointerAnimatorEnabled(pointerAnim, false);
   if (ADs_Handler::instance) ADs_Handler::instance->ShowRewardVideoAd();
 }
 
-void GameManager::DoubleCoinsReward() {
-  StartRoutine(BlinkEffect());
-  tov::Invoke(this, &GameManager::Delayreward, kRewardDelay);
+void LevelResults::DoubleCoinsReward(GameManager& gm) {
+  gm.StartRoutine(BlinkEffect());
+  tov::Invoke(&gm, &GameManager::Delayreward, kRewardDelay);
 }
 
-tov::Routine GameManager::BlinkEffect() {
+tov::Routine LevelResults::BlinkEffect() {
   for (int i = 0; i < kBlinks; ++i) {
     co_await tov::Wait(kBlinkStep);
     SetSegmentColor(tov::Color::Black());
@@ -118,7 +119,7 @@ tov::Routine GameManager::BlinkEffect() {
   ShotEffect->SetActive(true);
 }
 
-void GameManager::SetSegmentColor(tov::Color color) {
+void LevelResults::SetSegmentColor(tov::Color color) {
   // The scene's segment list has seven entries; an index the scene left outside it blinks nothing.
   if (pointerStopAt < 0 || static_cast<size_t>(pointerStopAt) >= blinkImgs.size()) return;
   const tov::Ref<tov::GameObject>& segment = blinkImgs[static_cast<size_t>(pointerStopAt)];
@@ -126,11 +127,11 @@ void GameManager::SetSegmentColor(tov::Color color) {
   if (auto* image = segment->GetComponent<tov::Image>()) image->color = color;
 }
 
-void GameManager::Delayreward() {
+void LevelResults::Delayreward(GameManager& gm) {
   tov::Tween::ScaleTo(RewardVideoPopup.get(), Vec3::Zero(),
                       {.duration = kPopupTweenSeconds,
                        .ease = Ease::OutCubic,
-                       .onComplete = tov::Call(this, &GameManager::RewardAfterLevelCompletePage)});
+                       .onComplete = tov::Call(&gm, &GameManager::RewardAfterLevelCompletePage)});
   MatchPointManager& matches = *MatchPointManager::instance;
   int before = matches.EarnedCoins;
   matches.EarnedCoins = before * coinsDoubleInto;
@@ -138,17 +139,15 @@ void GameManager::Delayreward() {
   earnedCoins->text = EarnedCoinsLabel(matches.EarnedCoins);
 }
 
-void GameManager::RewardAfterLevelCompletePage() { DelayLevelComplete(); }
-
-void GameManager::CloseRewardVideoPopUp() {
+void LevelResults::CloseRewardVideoPopUp(GameManager& gm) {
   SetPointerAnimatorEnabled(pointerAnim, false);
   tov::Tween::ScaleTo(RewardVideoPopup.get(), Vec3::Zero(),
-                      {.duration = kPopupTweenSeconds, .ease = Ease::OutCubic, .onComplete = tov::Call(this, &GameManager::DelayLevelComplete)});
+                      {.duration = kPopupTweenSeconds, .ease = Ease::OutCubic, .onComplete = tov::Call(&gm, &GameManager::DelayLevelComplete)});
 }
 
 // --- lost level ---
 
-void GameManager::LevelLoosePop() {
+void LevelResults::LevelLoosePop() {
   BG->SetActive(true);
   day = tov::Clock::Today();
   // The first loss of each day offers the continue for a video, the later ones for coins.
@@ -159,24 +158,67 @@ void GameManager::LevelLoosePop() {
   tov::Tween::ScaleTo(levelLoosePop.get(), Vec3::One(), {.duration = kLosePopTweenSeconds, .ease = Ease::OutCubic});
 }
 
-void GameManager::LevelLoosePopClose() {
+void LevelResults::LevelLoosePopClose(GameManager& gm) {
   if (fg == 0) {
     fg = 1;
     tov::Tween::MoveLocalTo(lastWarningPop.get(), Vec3::Zero(), {.duration = kWarningTweenSeconds, .ease = Ease::OutCubic});
   } else if (fg == 1) {
     fg = 0;
     tov::Tween::ScaleTo(levelLoosePop.get(), Vec3::Zero(),
-                        {.duration = kLosePopTweenSeconds, .ease = Ease::OutCubic, .onComplete = tov::Call(this, &GameManager::LevelFailed)});
+                        {.duration = kLosePopTweenSeconds, .ease = Ease::OutCubic, .onComplete = tov::Call(&gm, &GameManager::LevelFailed)});
   }
 }
 
-void GameManager::LevelFailed() {
-  Authentication::LogLevelFail(LevelName(), 1, 1, true);
+void LevelResults::LevelFailed(GameManager& gm) {
+  Authentication::LogLevelFail(gm.LevelName(), 1, 1, true);
   BG->SetActive(false);
   int shown = GameData::GetLevel() + 1;
   level_num_LevelFail->text = std::to_string(shown);
-  SetLevelObjectsLayer(0);
+  gm.SetLevelObjectsLayer(0);
   levelFailPage->SetActive(true);
   levelFailPercentage_img->SetFillAmount(GameData::GetPercentageLevel());
   levelFailNum_Text->text = std::to_string(shown);
+}
+
+void LevelResults::Reflect(tov::Reflector& r, GameManager& gm) {
+  r.Field("inGameUi", inGameUi);
+  r.Field("levelCompletePage", levelCompletePage);
+  r.Field("levelCompleteEffect", levelCompleteEffect);
+  r.Field("earnedCoins", earnedCoins);
+  r.Field("levelNum_Text", levelNum_Text);
+  r.Field("levelPercentage_img", levelPercentage_img);
+  r.Field("countLevelComplete", countLevelComplete);
+  r.Field("RewardVideoPopup", RewardVideoPopup);
+  r.Field("pointer", pointer);
+  r.Field("pointerAnim", pointerAnim);
+  r.Field("blinkImgs", blinkImgs);
+  r.Field("ShotEffect", ShotEffect);
+  r.Field("pointerText", pointerText);
+  r.Field("coinsInto", coinsInto);
+  r.Field("coinsDoubleInto", coinsDoubleInto);
+  r.Field("pointerStopAt", pointerStopAt);
+  r.Field("BG", BG);
+  r.Field("levelLoosePop", levelLoosePop);
+  r.Field("lastWarningPop", lastWarningPop);
+  r.Field("videoADBtn", videoADBtn);
+  r.Field("coinsBtn", coinsBtn);
+  r.Field("levelFailPage", levelFailPage);
+  r.Field("level_num_LevelFail", level_num_LevelFail);
+  r.Field("levelFailNum_Text", levelFailNum_Text);
+  r.Field("levelFailPercentage_img", levelFailPercentage_img);
+  r.Field("fg", fg);
+  r.Field("day", day);
+
+  r.Bind("LevelComplete", &gm, &GameManager::LevelComplete);
+  r.Bind("DelayLevelComplete", &gm, &GameManager::DelayLevelComplete);
+  r.Bind("RewardPop", &gm, &GameManager::RewardPop);
+  r.Bind("OpenRewardVideoPopUp", &gm, &GameManager::OpenRewardVideoPopUp);
+  r.Bind("OnClickEarnedCoins_X2", &gm, &GameManager::OnClickEarnedCoins_X2);
+  r.Bind("DoubleCoinsReward", &gm, &GameManager::DoubleCoinsReward);
+  r.Bind("Delayreward", &gm, &GameManager::Delayreward);
+  r.Bind("RewardAfterLevelCompletePage", &gm, &GameManager::RewardAfterLevelCompletePage);
+  r.Bind("CloseRewardVideoPopUp", &gm, &GameManager::CloseRewardVideoPopUp);
+  r.Bind("LevelLoosePop", &gm, &GameManager::LevelLoosePop);
+  r.Bind("LevelLoosePopClose", &gm, &GameManager::LevelLoosePopClose);
+  r.Bind("LevelFailed", &gm, &GameManager::LevelFailed);
 }

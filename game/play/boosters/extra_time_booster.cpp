@@ -1,0 +1,89 @@
+#include "game/play/boosters/extra_time_booster.h"
+
+#include "game/ads/ads_handler.h"
+#include "game/frontend/shop_handler.h"
+#include "game/play/game_manager.h"
+#include "game/progress/game_data.h"
+#include "platform/core/engine.h"
+#include "platform/core/reflect.h"
+#include "platform/tween/tween.h"
+
+using tov::Ease;
+using tov::Vec3;
+
+namespace {
+
+constexpr float kExtraSeconds = 60.0f;
+constexpr int kContinueCoins = 100;
+constexpr float kLosePopTweenSeconds = 0.5f;
+constexpr float kCallDelay = 0.5f;
+constexpr float kShowSeconds = 2.0f;
+constexpr float kLabelTweenSeconds = 1.0f;
+constexpr int kPickableLayer = 9;
+
+}  // namespace
+
+void ExtraTimeBooster::Awake(GameManager& gm) {
+  // Only the value 1 means selected.
+  if (GameData::Get_Is_ExtraTimeSelected() == 1) tov::Invoke(&gm, &GameManager::CallExtraTime, kCallDelay);
+}
+
+void ExtraTimeBooster::OnClickExtraTime() {
+  GameData::RewardType = "ExtraTime";
+  if (ADs_Handler::instance) ADs_Handler::instance->ShowRewardVideoAd();
+}
+
+void ExtraTimeBooster::Extra_60_SecondsWithCoins(GameManager& gm) {
+  if (GameData::GetCoins() < kContinueCoins) {
+    // The shop keeps the booster of its last opening.
+    if (ShopHandler::instance) ShopHandler::instance->OpenShop();
+    return;
+  }
+  GameData::SetCoins(GameData::GetCoins() - kContinueCoins);
+  gm.ExtraTimeReward();
+}
+
+void ExtraTimeBooster::ExtraTimeReward(GameManager& gm) {
+  LevelResults& results = gm.results;
+  gm.levelCompleteFg = 0;
+  tov::Tween::ScaleTo(results.levelLoosePop.get(), Vec3::Zero(), {.duration = kLosePopTweenSeconds, .ease = Ease::OutCubic});
+  results.BG->SetActive(false);
+  results.levelFailPage->SetActive(false);
+  tov::Invoke(&gm, &GameManager::CallExtraTime, kCallDelay);
+}
+
+void ExtraTimeBooster::CallExtraTime(GameManager& gm) {
+  // Only the call scheduled at creation finds the home page's selection set; it uses it up.
+  if (GameData::Get_Is_ExtraTimeSelected() == 1) {
+    GameData::Set_Is_ExtraTimeSelected(0);
+    GameData::SetExtraTime(GameData::GetExtraTime() - 1);
+  }
+  ExtraTime_Text->SetLocalPosition(Vec3::Zero());
+  tov::Tween::ScaleTo(ExtraTime_Text.get(), Vec3::One(), {.duration = kLabelTweenSeconds, .ease = Ease::Spring});
+  tov::Invoke(&gm, &GameManager::ExtraTimeMoveEffect, kShowSeconds);
+}
+
+void ExtraTimeBooster::ExtraTimeMoveEffect(GameManager& gm) {
+  tov::Tween::ScaleTo(ExtraTime_Text.get(), Vec3::Zero(),
+                      {.duration = kLabelTweenSeconds, .ease = Ease::Spring, .onComplete = tov::Call(&gm, &GameManager::ShakeEffect)});
+  tov::Tween::MoveLocalTo(ExtraTime_Text.get(), gm.countdown.timmerBg_Obj->localPosition(),
+                          {.duration = kLabelTweenSeconds, .ease = Ease::Spring});
+}
+
+void ExtraTimeBooster::ShakeEffect(GameManager& gm) {
+  gm.countdown.Give(kExtraSeconds, gm);
+  gm.SetLevelObjectsLayer(kPickableLayer);
+  extraTimeParticele->SetActive(true);
+}
+
+void ExtraTimeBooster::Reflect(tov::Reflector& r, GameManager& gm) {
+  r.Field("ExtraTime_Text", ExtraTime_Text);
+  r.Field("extraTimeParticele", extraTimeParticele);
+
+  r.Bind("CallExtraTime", &gm, &GameManager::CallExtraTime);
+  r.Bind("ExtraTimeMoveEffect", &gm, &GameManager::ExtraTimeMoveEffect);
+  r.Bind("ShakeEffect", &gm, &GameManager::ShakeEffect);
+  r.Bind("ExtraTimeReward", &gm, &GameManager::ExtraTimeReward);
+  r.Bind("OnClickExtraTime", &gm, &GameManager::OnClickExtraTime);
+  r.Bind("Extra_60_SecondsWithCoins", &gm, &GameManager::Extra_60_SecondsWithCoins);
+}

@@ -1,0 +1,62 @@
+#include "game/play/level_countdown.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "game/frontend/level_finish_timing.h"
+#include "game/play/game_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/reflect.h"
+
+void LevelCountdown::Awake(int levelIndex) {
+  timeRemaining = static_cast<float>(LevelFinishTiming::instance->LevelFinishTime[static_cast<size_t>(levelIndex)]);
+}
+
+void LevelCountdown::Start() {
+  // The clock shows whole seconds left plus one, so a full 90 s would read 01:31 for no
+  // time at all; show it as its first second will (01:30). A level with no time shows the
+  // scene's text until the frame step ends it.
+  if (timeRemaining > 0) DisplayTime(std::nextafter(timeRemaining, 0.0f));
+}
+
+void LevelCountdown::Update(GameManager& gm) {
+  if (!timerIsRunning) return;
+  if (timeRemaining > 0) {
+    timeRemaining -= tov::Time::deltaTime();
+    DisplayTime(timeRemaining);
+  } else {
+    TimeUp(gm);
+  }
+}
+
+void LevelCountdown::TimeUp(GameManager& gm) {
+  gm.LevelLoosePop();
+  timeRemaining = 0;
+  gm.levelCompleteFg = 1;
+  timerIsRunning = false;
+}
+
+void LevelCountdown::DisplayTime(float timeToDisplay) {
+  float t = timeToDisplay + 1;
+  // Past -1 s the sums below would turn negative; a spent clock reads 00:00.
+  if (t < 0) t = 0;
+  float minutes = std::floor(t / 60);
+  float seconds = std::floor(std::fmod(t, 60.0f));
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%02d:%02d", static_cast<int>(minutes), static_cast<int>(seconds));
+  timeText->text = buffer;
+}
+
+void LevelCountdown::Give(float seconds, const GameManager& gm) {
+  // A level won while the seconds were on their way keeps its countdown stopped.
+  if (gm.levelCompleteFg == 0) timerIsRunning = true;
+  timeRemaining += seconds;
+}
+
+void LevelCountdown::Reflect(tov::Reflector& r, GameManager& gm) {
+  r.Field("timeText", timeText);
+  r.Field("timmerBg_Obj", timmerBg_Obj);
+  r.Field("timerIsRunning", timerIsRunning);
+  r.Field("timeRemaining", timeRemaining);
+  r.Bind("DisplayTime", &gm, &GameManager::DisplayTime);
+}

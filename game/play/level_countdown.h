@@ -1,0 +1,45 @@
+#pragma once
+// The level's countdown and its display, a part of the level controller. The limit comes
+// from the level time table when the level is built; the clock runs while `timerIsRunning`
+// and stops for a win, a freeze or the end of the time.
+//
+// When the time runs out (`TimeUp`, the frame after the clock reached zero): the lose
+// pop-up opens with the day's continue offer (LevelResults::LevelLoosePop), the clock
+// stays at zero and the level counts as ended, so emptying the board no longer wins it.
+// A continue then brings 60 more seconds (ExtraTimeBooster), which `Give` adds.
+#include "platform/core/ref.h"
+#include "platform/ui/widgets.h"
+
+namespace tov {
+class Reflector;
+}
+class GameManager;
+
+class LevelCountdown {
+ public:
+  /// The timer display.
+  tov::Ref<tov::Text> timeText;
+  /// The image behind the timer text: the extra-time label flies to it.
+  tov::Ref<tov::GameObject> timmerBg_Obj;
+  /// Whether the countdown runs; the scene starts it running.
+  bool timerIsRunning = true;
+  /// Seconds left.
+  float timeRemaining = 0.0f;
+
+  /// Creation: the level's limit from the time table, for the stored level index.
+  void Awake(int levelIndex);
+  /// Beginning of play: the clock shows the limit before the first picture.
+  void Start();
+  /// The frame step's countdown: counts game time down and shows it, or ends the level.
+  void Update(GameManager& gm);
+  /// Writes the whole seconds left plus one as "mm:ss" into `timeText`.
+  void DisplayTime(float timeToDisplay);
+  /// Adds seconds; the clock runs again unless the level has ended meanwhile.
+  void Give(float seconds, const GameManager& gm);
+
+  /// Publishes the fields and bindings under the level controller's names.
+  void Reflect(tov::Reflector& r, GameManager& gm);
+
+ private:
+  void TimeUp(GameManager& gm);
+};
