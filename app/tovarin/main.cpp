@@ -8,6 +8,8 @@
 //                                              renders S seconds of a scene into a PNG and ends
 //   tovarin --headless --autoplay --levels N [--seed S] [--data-dir DIR]
 //                                              the bot plays N levels from the stored one on
+//   any of them with --give NAME=N,... and --select magnet,extratime: booster stocks and
+//   pre-selections written into the data folder first (tools/stocks/start_stocks.h)
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -18,7 +20,10 @@
 #include "app/tovarin/headless_autoplay.h"
 #include "platform/core/log.h"
 #include "platform/device/data_folder.h"
+#include "platform/host/headless_host.h"
+#include "platform/prefs/prefs_store.h"
 #include "scenes/registry.h"
+#include "tools/stocks/start_stocks.h"
 
 #ifdef TOVARIN_HAS_WINDOW
 #include "platform/host/sdl/run_window.h"
@@ -30,7 +35,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: tovarin [--autoplay] [--stats] [--scene NAME] [--size WxH] [--data-dir DIR]\n"
     "       tovarin --screenshot FILE [--scene NAME] [--seconds S] [--size WxH] [--autoplay] [--data-dir DIR]\n"
-    "       tovarin --headless --autoplay --levels N [--seed S] [--data-dir DIR]\n";
+    "       tovarin --headless --autoplay --levels N [--seed S] [--data-dir DIR]\n"
+    "  each also with --give NAME=N,... (Hind, FreezTime, magnets, ExtraTime, Coins) and\n"
+    "  --select magnet,extratime, written into the data folder before the game starts\n";
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "tovarin: %s\n%s", problem.c_str(), kUsage);
@@ -69,12 +76,14 @@ struct Args {
   HeadlessAutoplayOptions run;
   WindowArgs window;
   std::optional<std::filesystem::path> dataDir;
+  StartStocks stocks;
 };
 
 constexpr int kGoOn = -1;
 
 bool TakesValue(const std::string& arg) {
-  for (const char* flag : {"--levels", "--seed", "--screenshot", "--scene", "--seconds", "--size", "--data-dir"})
+  for (const char* flag : {"--levels", "--seed", "--screenshot", "--scene", "--seconds", "--size", "--data-dir", "--give",
+                           "--select"})
     if (arg == flag) return true;
   return false;
 }
@@ -111,6 +120,10 @@ int ParseArgs(int argc, char** argv, Args& args) {
     } else if (arg == "--size" && hasValue) {
       args.window.size = WindowSize(argv[++i], 270, 8192);
       if (!args.window.size) return Usage("--size wants WIDTHxHEIGHT, each from 270 to 8192, for example 540x960");
+    } else if (arg == "--give" && hasValue) {
+      if (std::string error = args.stocks.AddGive(argv[++i]); !error.empty()) return Usage(error);
+    } else if (arg == "--select" && hasValue) {
+      if (std::string error = args.stocks.AddSelect(argv[++i]); !error.empty()) return Usage(error);
     } else if (arg == "--data-dir" && hasValue) {
       args.dataDir = std::filesystem::path(argv[++i]);
     } else if (arg == "--help" || arg == "-h") {
@@ -166,6 +179,15 @@ int main(int argc, char** argv) {
   if (args.run.dataDir.empty()) {
     std::fprintf(stderr, "tovarin: %s\n", error.c_str());
     return 1;
+  }
+  if (!args.stocks.Empty()) {
+    std::unique_ptr<tov::PrefsStore> store = tov::PrefsStore::Open(args.run.dataDir / tov::HeadlessHost::kPrefsFileName);
+    if (std::string problem = args.stocks.CheckAgainst(*store); !problem.empty()) return Usage(problem);
+    if (!store->Persistent() || !args.stocks.WriteTo(*store)) {
+      std::fprintf(stderr, "tovarin: could not store the --give and --select values in %s\n",
+                   args.run.dataDir.generic_string().c_str());
+      return 1;
+    }
   }
   if (args.headless) return RunHeadlessAutoplay(args.run);
   return RunInWindow(args.run.dataDir, args.window, args.autoplay);
