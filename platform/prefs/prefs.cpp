@@ -13,10 +13,20 @@ std::unique_ptr<PrefsStore>& Installed() {
   return store;
 }
 
+bool saveNoticeGiven = false;
+
 }  // namespace
 
 void Prefs::Install(std::unique_ptr<PrefsStore> store) {
   Installed() = store ? std::move(store) : PrefsStore::OpenInMemory();
+  saveNoticeGiven = false;
+}
+
+std::string Prefs::TakeSaveNotice() {
+  const std::string& problem = Store().SaveProblem();
+  if (saveNoticeGiven || problem.empty()) return {};
+  saveNoticeGiven = true;
+  return "progress cannot be saved: " + problem;
 }
 
 PrefsStore& Prefs::Store() {

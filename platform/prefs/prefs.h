@@ -34,6 +34,17 @@ class Prefs {
   static bool DeleteAll() { return Store().DeleteAll(); }
   /// Every stored entry sorted by key.
   static std::vector<PrefsEntry> All() { return Store().All(); }
+
+  /// The installed store's changes made within its scope reach the disk together.
+  class Transaction : public PrefsStore::Transaction {
+   public:
+    Transaction() : PrefsStore::Transaction(Store()) {}
+  };
+
+  /// "progress cannot be saved: <why>" the first time the installed store cannot save its
+  /// changes, then empty until another store is installed: hosts poll it and tell the
+  /// player once, where the player looks (stderr, the window).
+  static std::string TakeSaveNotice();
 };
 
 }  // namespace tov

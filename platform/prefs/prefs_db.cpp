@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace tov::prefs_detail {
@@ -104,50 +106,116 @@ bool QueryOne(sqlite3* db, const char* sql, sqlite3_int64* number, std::string* 
   return *rc == SQLITE_OK;
 }
 
-// Classifies the file through a read-only connection: a writer closing a WAL database would
-// checkpoint it and delete its -wal, and a file that is not ours must be set aside as found.
-bool Inspect(const std::string& file, bool* fresh, OpenFailure* failure) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+// SQLite's message for the last failure on `db`, with the system's reason (a full disk and
+// a read-only mount are both "disk I/O error" otherwise).
+std::string ErrorText(sqlite3* db, int rc) {
+  if (!db) return sqlite3_errstr(rc);
+  std::string text = sqlite3_errmsg(db);
+  if (int err = sqlite3_system_errno(db); err != 0) text += std::string(" (") + std::strerror(err) + ")";
+  return text;
+}
+
+// Checks that the open database is ours and readable; `fresh` for a file with nothing in it.
+bool Classify(sqlite3* db, bool* fresh, OpenFailure* failure) {
+  int rc = SQLITE_OK;
   auto fail = [&](bool damaged, const std::string& reason) {
     *failure = {damaged, reason};
-    sqlite3_close_v2(db);
     return false;
   };
-  auto failCode = [&](int code) { return fail(IsDamage(code), db ? sqlite3_errmsg(db) : sqlite3_errstr(code)); };
-  if (rc != SQLITE_OK) return failCode(rc);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
   sqlite3_int64 objects = 0, appId = 0, version = 0;
   if (!QueryOne(db, "SELECT count(*) FROM sqlite_schema", &objects, nullptr, &rc) ||
       !QueryOne(db, "PRAGMA application_id", &appId, nullptr, &rc) ||
       !QueryOne(db, "PRAGMA user_version", &version, nullptr, &rc))
-    return failCode(rc);
+    return fail(IsDamage(rc), ErrorText(db, rc));
   *fresh = objects == 0 && appId == 0 && version == 0;
-  if (!*fresh) {
-    if (appId != kApplicationId) return fail(true, "not a preferences database");
-    if (version != kSchemaVersion) return fail(true, "unknown schema version " + std::to_string(version));
-    std::string check;
-    if (!QueryOne(db, "PRAGMA quick_check", nullptr, &check, &rc)) return failCode(rc);
-    if (check != "ok") return fail(true, "integrity check failed: " + check);
-  }
-  sqlite3_close_v2(db);
+  if (*fresh) return true;
+  if (appId != kApplicationId) return fail(true, "not a preferences database");
+  if (version != kSchemaVersion) return fail(true, "unknown schema version " + std::to_string(version));
+  std::string check;
+  if (!QueryOne(db, "PRAGMA quick_check", nullptr, &check, &rc)) return fail(IsDamage(rc), ErrorText(db, rc));
+  if (check != "ok") return fail(true, "integrity check failed: " + check);
   return true;
+}
+
+// Opens `name` with `flags` and classifies it; null with `failure` set.
+sqlite3* OpenAndClassify(const std::string& name, int flags, bool* fresh, OpenFailure* failure) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    *failure = {IsDamage(rc), ErrorText(db, rc)};
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  if (!Classify(db, fresh, failure)) {
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  return db;
+}
+
+// A URI naming `file`, for the query parameters that only URIs can carry.
+std::string FileUri(const std::string& file, const char* query) {
+  std::string uri = file.starts_with('/') ? "file://" : "file:";
+  for (char c : file) {
+    if (c == '%' || c == '?' || c == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      uri += hex;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + query;
+}
+
+// A read-only connection: a plain one first, which still sees what a -wal file holds; then,
+// where even that needs to write (no -shm in a read-only folder, no room on the disk for
+// one), one that reads the main file alone, which holds every acknowledged value.
+sqlite3* OpenReadOnly(const std::string& file, bool* fresh, OpenFailure* failure) {
+  if (sqlite3* db = OpenAndClassify(file, SQLITE_OPEN_READONLY, fresh, failure)) return db;
+  if (failure->damaged) return nullptr;
+  return OpenAndClassify(FileUri(file, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, fresh, failure);
 }
 
 }  // namespace
 
-std::unique_ptr<PrefsDb> PrefsDb::Open(const std::string& file, OpenFailure* failure) {
+bool PrefsDb::Check(const std::string& file, OpenFailure* failure) {
   bool fresh = true;
-  if (file != ":memory:" && !Inspect(file, &fresh, failure)) return nullptr;
+  sqlite3* probe = OpenAndClassify(file, SQLITE_OPEN_READONLY, &fresh, failure);
+  sqlite3_close_v2(probe);
+  return probe != nullptr;
+}
+
+std::unique_ptr<PrefsDb> PrefsDb::Open(const std::string& file, Access access, OpenFailure* failure) {
+  bool fresh = true;
+  if (access == Access::ReadOnly) {
+    sqlite3* raw = OpenReadOnly(file, &fresh, failure);
+    if (!raw) return nullptr;
+    std::unique_ptr<PrefsDb> db(new PrefsDb(raw, false));
+    db->empty_ = fresh;
+    if (!fresh && !db->Prepare(failure)) return nullptr;
+    return db;
+  }
+  if (file != ":memory:") {
+    sqlite3* probe = OpenAndClassify(file, SQLITE_OPEN_READONLY, &fresh, failure);
+    if (!probe) return nullptr;
+    sqlite3_close_v2(probe);
+  }
 
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  std::unique_ptr<PrefsDb> db(new PrefsDb(raw));  // closes `raw` on every early return
+  std::unique_ptr<PrefsDb> db(new PrefsDb(raw, true));  // closes `raw` on every early return
   auto fail = [&](int code) {
-    *failure = {IsDamage(code), raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code)};
+    *failure = {IsDamage(code), ErrorText(raw, code)};
     return nullptr;
   };
   if (rc != SQLITE_OK) return fail(rc);
+  // SQLite quietly opens a file it may not write read-only.
+  if (sqlite3_db_readonly(raw, "main") == 1) {
+    *failure = {false, "the file is read-only"};
+    return nullptr;
+  }
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
   // Full sync makes each write reach the disk before its setter returns.
   std::string mode;
@@ -159,6 +227,12 @@ std::unique_ptr<PrefsDb> PrefsDb::Open(const std::string& file, OpenFailure* fai
     if (rc != SQLITE_OK) return fail(rc);
   }
   if (!db->Prepare(failure)) return nullptr;
+  // Whatever an earlier run left in the log goes into the main file now, so that a
+  // read-only open later (which may read the main file alone) sees it.
+  if (!db->Checkpoint()) {
+    *failure = {false, db->LastError()};
+    return nullptr;
+  }
   return db;
 }
 
@@ -191,11 +265,34 @@ PrefsDb::~PrefsDb() {
 }
 
 bool PrefsDb::Fail() {
-  lastError_ = sqlite3_errmsg(db_);
+  lastError_ = ErrorText(db_, sqlite3_errcode(db_));
   return false;
 }
 
+bool PrefsDb::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Fail(); }
+
+// Takes the write lock at once, so a transaction never fails half-way for a lock.
+bool PrefsDb::Begin() {
+  if (writable_) return Exec("BEGIN IMMEDIATE");
+  lastError_ = "the database is open read-only";
+  return false;
+}
+
+bool PrefsDb::Commit() { return Exec("COMMIT") && Checkpoint(); }
+
+void PrefsDb::Rollback() {
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool PrefsDb::Checkpoint() {
+  // Passive: never waits. Another copy of the game reading an older snapshot may leave some
+  // frames for later; they are on disk in the log, and the next commit copies them.
+  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  return rc == SQLITE_OK || rc == SQLITE_BUSY || Fail();
+}
+
 PrefsDb::Read PrefsDb::Get(std::string_view key, PrefsEntry* out) {
+  if (empty_) return Read::Missing;
   ResetOnExit reset{get_};
   BindText(get_, 1, key);
   int rc = sqlite3_step(get_);
@@ -232,8 +329,9 @@ bool PrefsDb::DeleteAll() {
 }
 
 bool PrefsDb::All(std::vector<PrefsEntry>* out) {
-  ResetOnExit reset{all_};
   out->clear();
+  if (empty_) return true;
+  ResetOnExit reset{all_};
   int rc;
   while ((rc = sqlite3_step(all_)) == SQLITE_ROW) {
     PrefsEntry entry;

@@ -22,29 +22,51 @@ struct OpenFailure {
 
 class PrefsDb {
  public:
-  /// Opens the database at `file` (an existing or empty file) or an in-memory one for
-  /// ":memory:", checks or creates the schema, and turns on WAL and full sync.
-  static std::unique_ptr<PrefsDb> Open(const std::string& file, OpenFailure* failure);
+  enum class Access { ReadWrite, ReadOnly };
+
+  /// Checks through a read-only connection that `file` is empty or one of our databases,
+  /// without changing it (a writer would checkpoint its -wal and delete it on closing).
+  static bool Check(const std::string& file, OpenFailure* failure);
+  /// Opens the database at `file` (an existing or empty file, Check it first) or an
+  /// in-memory one for ":memory:". Read-write creates the schema if needed, turns on WAL and
+  /// full sync and copies what the log holds into the main file; read-only only reads, and
+  /// an empty file then reads as a store with no keys.
+  static std::unique_ptr<PrefsDb> Open(const std::string& file, Access access, OpenFailure* failure);
   ~PrefsDb();
   PrefsDb(const PrefsDb&) = delete;
   PrefsDb& operator=(const PrefsDb&) = delete;
 
+  bool writable() const { return writable_; }
+
   enum class Read { Found, Missing, Error };
   Read Get(std::string_view key, PrefsEntry* out);
+  bool All(std::vector<PrefsEntry>* out);
+
+  /// Writes go between Begin and Commit; a failed Commit (or any failed write) is undone
+  /// with Rollback, so either every change of a transaction is stored or none is.
+  bool Begin();
   bool Put(const PrefsEntry& entry);
   bool Delete(std::string_view key);
   bool DeleteAll();
-  bool All(std::vector<PrefsEntry>* out);
+  /// Commits, then copies the log into the main file: a value that is acknowledged no
+  /// longer depends on the -wal file, which a crash or a bad disk may damage later.
+  bool Commit();
+  void Rollback();
 
-  /// SQLite's message for the last failure.
+  /// SQLite's message for the last failure, with the system's reason when there is one.
   const std::string& LastError() const { return lastError_; }
 
  private:
-  explicit PrefsDb(sqlite3* db) : db_(db) {}
+  PrefsDb(sqlite3* db, bool writable) : db_(db), writable_(writable) {}
   bool Prepare(OpenFailure* failure);
+  bool Exec(const char* sql);
+  bool Checkpoint();
   bool Fail();
 
   sqlite3* db_ = nullptr;
+  bool writable_ = false;
+  // A read-only file without our table: it has no keys.
+  bool empty_ = false;
   sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* put_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;

@@ -1,17 +1,11 @@
 #include "platform/prefs/prefs_store.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cassert>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <system_error>
 
 #include "platform/core/log.h"
 #include "platform/prefs/prefs_db.h"
+#include "platform/prefs/prefs_files.h"
+#include "platform/prefs/wal_check.h"
 
 namespace tov {
 namespace fs = std::filesystem;
@@ -20,90 +14,44 @@ using prefs_detail::PrefsDb;
 
 namespace {
 
-// SQLite's companions of a WAL database; they belong to the file and move with it.
-constexpr const char* kCompanions[] = {"-wal", "-shm"};
-
-fs::path WithSuffix(const fs::path& path, const std::string& suffix) { return fs::path(path.string() + suffix); }
-
-// True unless the name is certainly free (an unreadable folder counts as taken).
-bool Taken(const fs::path& path) {
-  std::error_code ec;
-  fs::file_status status = fs::symlink_status(path, ec);
-  return fs::exists(status) || (ec && ec != std::errc::no_such_file_or_directory);
-}
-
-// Creates the file (and its folders) if needed and makes it and its companions owner-only.
-// SQLite creates -wal and -shm files later with the mode of the database file.
-bool PrepareFile(const fs::path& path, std::string* why) {
-  std::error_code ec;
-  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-  if (ec) {
-    *why = "cannot create folder " + path.parent_path().string() + ": " + ec.message();
+// A -wal that holds frames SQLite would drop is copied aside with the database first, so the
+// evidence survives SQLite taking in what it can and deleting the log on closing. False if
+// it is damaged and could not be copied: then the file must only be read.
+bool KeepDamagedLog(const fs::path& path, std::string* why) {
+  const fs::path wal = prefs_detail::WithSuffix(path, "-wal");
+  std::optional<std::string> damage = prefs_detail::FindWalDamage(wal);
+  if (!damage) return true;
+  fs::path aside;
+  if (!prefs_detail::CopyAside(path, &aside, why)) {
+    *why = "its write-ahead log holds frames that cannot be applied (" + *damage + ") and could not be kept aside: " + *why;
     return false;
   }
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0 || ::fchmod(fd, 0600) != 0) {
-    *why = std::strerror(errno);
-    if (fd >= 0) ::close(fd);
-    return false;
-  }
-  ::close(fd);
-  for (const char* suffix : kCompanions) {
-    fs::path companion = WithSuffix(path, suffix);
-    if (::chmod(companion.c_str(), 0600) != 0 && errno != ENOENT) {
-      *why = "cannot restrict " + companion.string() + ": " + std::strerror(errno);
-      return false;
-    }
-  }
+  Log::Write("prefs: write-ahead log damaged (" + *damage + "), kept as " + prefs_detail::WithSuffix(aside, "-wal").string() +
+             " beside the database as it was; the values saved before the damage are kept");
   return true;
 }
 
-// Renames the file and its companions to the first free "<path>.damaged-<n>" (companions as
-// "<path>.damaged-<n>-wal", so SQLite would still pair them); never replaces a file.
-bool SetAside(const fs::path& path, fs::path* aside, std::string* why) {
-  for (int n = 1; n < 100000; ++n) {
-    fs::path candidate = WithSuffix(path, ".damaged-" + std::to_string(n));
-    bool free = !Taken(candidate);
-    for (const char* suffix : kCompanions) free = free && !Taken(WithSuffix(candidate, suffix));
-    if (!free) continue;
-    if (std::rename(path.c_str(), candidate.c_str()) != 0) {
-      *why = "cannot rename it: " + std::string(std::strerror(errno));
-      return false;
-    }
-    for (const char* suffix : kCompanions) {
-      fs::path from = WithSuffix(path, suffix);
-      // A stale WAL left beside a new database would be replayed into it.
-      if (Taken(from) && std::rename(from.c_str(), WithSuffix(candidate, suffix).c_str()) != 0) {
-        *why = "cannot rename " + from.string() + ": " + std::strerror(errno);
-        return false;
-      }
-    }
-    *aside = candidate;
-    return true;
-  }
-  *why = "no free name beside it";
-  return false;
-}
-
-// Opens the file, setting a damaged one aside once; null with `why` if it cannot be used.
+// Opens the file for writing, setting a damaged one aside once; null with `why` if it
+// cannot be written (it may still be readable).
 std::unique_ptr<PrefsDb> OpenFile(const fs::path& path, std::string* why) {
-  if (!PrepareFile(path, why)) return nullptr;
+  auto cannot = [&](const std::string& reason) {
+    *why = reason;
+    return nullptr;
+  };
+  if (!prefs_detail::PrepareFile(path, why)) return cannot(*why);
   OpenFailure failure;
-  std::unique_ptr<PrefsDb> db = PrefsDb::Open(path.string(), &failure);
-  if (db) return db;
-  if (!failure.damaged) {
-    *why = failure.reason;
-    return nullptr;
+  if (PrefsDb::Check(path.string(), &failure)) {
+    if (!KeepDamagedLog(path, why)) return cannot(*why);
+  } else if (!failure.damaged) {
+    return cannot(failure.reason);
+  } else {
+    fs::path aside;
+    if (!prefs_detail::SetAside(path, &aside, why)) return cannot("database damaged (" + failure.reason + ") and " + *why);
+    Log::Write("prefs: database damaged, set aside as " + aside.string() + " (" + failure.reason + ")");
+    if (!prefs_detail::PrepareFile(path, why)) return cannot(*why);
   }
-  fs::path aside;
-  if (!SetAside(path, &aside, why)) {
-    *why = "database damaged (" + failure.reason + ") and " + *why;
-    return nullptr;
-  }
-  Log::Write("prefs: database damaged, set aside as " + aside.string() + " (" + failure.reason + ")");
-  if (!PrepareFile(path, why)) return nullptr;
-  db = PrefsDb::Open(path.string(), &failure);
-  if (!db) *why = failure.reason;
+  std::unique_ptr<PrefsDb> db = PrefsDb::Open(path.string(), PrefsDb::Access::ReadWrite, &failure);
+  if (!db) return cannot(failure.reason);
   return db;
 }
 
@@ -118,19 +66,32 @@ std::string_view PrefsTypeName(PrefsType type) {
   return "int";
 }
 
+std::string PrefsStore::PathProblem(const fs::path& path) { return prefs_detail::PathLengthProblem(path); }
+
 std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& path) {
-  std::string why;
-  std::unique_ptr<PrefsDb> db = OpenFile(path, &why);
-  if (!db) {
-    Log::Write("prefs: cannot open " + path.string() + ": " + why + "; keeping preferences in memory for this run");
-    return OpenInMemory();
+  std::unique_ptr<PrefsStore> store(new PrefsStore(nullptr, path));
+  std::string why = PathProblem(path);
+  store->hopeless_ = !why.empty();
+  if (!store->hopeless_) store->db_ = OpenFile(path, &why);
+  if (store->db_) return store;
+  store->failing_ = true;
+  store->saveProblem_ = path.string() + ": " + why;
+  if (!store->hopeless_) {
+    OpenFailure failure;
+    store->db_ = PrefsDb::Open(path.string(), PrefsDb::Access::ReadOnly, &failure);
+    if (store->db_) {
+      Log::Write("prefs: cannot write " + path.string() + ": " + why +
+                 "; showing the stored values, keeping changes in memory and retrying with each change");
+      return store;
+    }
   }
-  return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(db), path));
+  Log::Write("prefs: cannot open " + path.string() + ": " + why + "; keeping preferences in memory for this run");
+  return store;
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
   OpenFailure failure;
-  std::unique_ptr<PrefsDb> db = PrefsDb::Open(":memory:", &failure);
+  std::unique_ptr<PrefsDb> db = PrefsDb::Open(":memory:", PrefsDb::Access::ReadWrite, &failure);
   assert(db && "an in-memory database fails only without memory");
   return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(db), {}));
 }
@@ -138,10 +99,13 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
 PrefsStore::PrefsStore(std::unique_ptr<PrefsDb> db, fs::path path) : db_(std::move(db)), path_(std::move(path)) {}
 
 PrefsStore::~PrefsStore() {
-  RetryUnsaved();
-  if (!unsaved_.empty())
-    Log::Write("prefs: " + std::to_string(unsaved_.size()) + " changes could not be saved and are lost");
+  depth_ = 0;
+  Save();
+  if (!unsaved_.empty() || wipeUnsaved_)
+    Log::Write("prefs: " + std::to_string(unsaved_.size() + (wipeUnsaved_ ? 1 : 0)) + " changes could not be saved and are lost");
 }
+
+bool PrefsStore::Persistent() const { return !path_.empty() && db_ && db_->writable(); }
 
 std::int32_t PrefsStore::GetInt(std::string_view key) {
   PrefsEntry entry;
@@ -159,27 +123,18 @@ std::string PrefsStore::GetString(std::string_view key) {
 }
 
 bool PrefsStore::SetInt(std::string_view key, std::int32_t value) {
-  PrefsEntry entry;
-  entry.key = key;
-  entry.type = PrefsType::Int;
-  entry.intValue = value;
-  return Put(std::move(entry));
+  PrefsEntry entry{.key = std::string(key), .type = PrefsType::Int, .intValue = value};
+  return Change(key, std::move(entry));
 }
 
 bool PrefsStore::SetFloat(std::string_view key, float value) {
-  PrefsEntry entry;
-  entry.key = key;
-  entry.type = PrefsType::Float;
-  entry.floatValue = value;
-  return Put(std::move(entry));
+  PrefsEntry entry{.key = std::string(key), .type = PrefsType::Float, .floatValue = value};
+  return Change(key, std::move(entry));
 }
 
 bool PrefsStore::SetString(std::string_view key, std::string_view value) {
-  PrefsEntry entry;
-  entry.key = key;
-  entry.type = PrefsType::Text;
-  entry.textValue = value;
-  return Put(std::move(entry));
+  PrefsEntry entry{.key = std::string(key), .type = PrefsType::Text, .textValue = std::string(value)};
+  return Change(key, std::move(entry));
 }
 
 bool PrefsStore::HasKey(std::string_view key) {
@@ -187,35 +142,17 @@ bool PrefsStore::HasKey(std::string_view key) {
   return Lookup(key, &entry);
 }
 
-bool PrefsStore::DeleteKey(std::string_view key) {
-  if (db_->Delete(key)) {
-    if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
-    ReportSuccess();
-    RetryUnsaved();
-    return true;
-  }
-  ReportFailure("cannot delete \"" + std::string(key) + "\"", true);
-  unsaved_.insert_or_assign(std::string(key), std::nullopt);
-  return false;
-}
+bool PrefsStore::DeleteKey(std::string_view key) { return Change(key, std::nullopt); }
 
 bool PrefsStore::DeleteAll() {
-  if (db_->DeleteAll()) {
-    unsaved_.clear();
-    ReportSuccess();
-    return true;
-  }
-  ReportFailure("cannot delete all keys", true);
-  for (auto& [key, value] : unsaved_) value.reset();
-  std::vector<PrefsEntry> rows;
-  if (db_->All(&rows))
-    for (const PrefsEntry& row : rows) unsaved_.insert_or_assign(row.key, std::nullopt);
-  return false;
+  unsaved_.clear();
+  wipeUnsaved_ = true;
+  return depth_ > 0 || Save();
 }
 
 std::vector<PrefsEntry> PrefsStore::All() {
   std::vector<PrefsEntry> rows;
-  if (!db_->All(&rows)) ReportFailure("cannot list keys", false);
+  if (db_ && !wipeUnsaved_ && !db_->All(&rows)) ReportFailure("cannot list keys", db_->LastError(), false);
   if (unsaved_.empty()) return rows;
   std::map<std::string, PrefsEntry> merged;
   for (PrefsEntry& row : rows) merged.emplace(row.key, std::move(row));
@@ -231,17 +168,53 @@ std::vector<PrefsEntry> PrefsStore::All() {
   return rows;
 }
 
-bool PrefsStore::Put(PrefsEntry entry) {
-  if (db_->Put(entry)) {
-    if (auto it = unsaved_.find(entry.key); it != unsaved_.end()) unsaved_.erase(it);
-    ReportSuccess();
-    RetryUnsaved();
-    return true;
+bool PrefsStore::Transaction::Commit() {
+  if (!store_) return true;
+  PrefsStore& store = *store_;
+  store_ = nullptr;
+  return --store.depth_ > 0 || store.Save();
+}
+
+bool PrefsStore::Change(std::string_view key, std::optional<PrefsEntry> entry) {
+  unsaved_.insert_or_assign(std::string(key), std::move(entry));
+  return depth_ > 0 || Save();
+}
+
+bool PrefsStore::Save() {
+  if (unsaved_.empty() && !wipeUnsaved_) return true;
+  if (!Reconnect()) return false;
+  if (!WriteChanges()) {
+    db_->Rollback();
+    ReportFailure("cannot save \"" + (unsaved_.empty() ? std::string("all keys") : unsaved_.begin()->first) + "\"",
+                  db_->LastError(), true);
+    return false;
   }
-  ReportFailure("cannot save \"" + entry.key + "\"", true);
-  std::string key = entry.key;
-  unsaved_.insert_or_assign(std::move(key), std::move(entry));
-  return false;
+  unsaved_.clear();
+  wipeUnsaved_ = false;
+  ReportSuccess();
+  return true;
+}
+
+// Everything kept in one transaction: a retry after a failure is as atomic as the first try.
+bool PrefsStore::WriteChanges() {
+  if (!db_->Begin() || (wipeUnsaved_ && !db_->DeleteAll())) return false;
+  for (const auto& [key, entry] : unsaved_)
+    if (!(entry ? db_->Put(*entry) : db_->Delete(key))) return false;
+  return db_->Commit();
+}
+
+bool PrefsStore::Reconnect() {
+  if (db_ && db_->writable()) return true;
+  if (path_.empty() || hopeless_) return false;
+  std::string why;
+  std::unique_ptr<PrefsDb> db = OpenFile(path_, &why);
+  if (!db) {
+    ReportFailure("cannot write " + path_.string(), path_.string() + ": " + why, true);
+    return false;
+  }
+  db_ = std::move(db);
+  Log::Write("prefs: " + path_.string() + " can be written again; saving the changes kept in memory");
+  return true;
 }
 
 bool PrefsStore::Lookup(std::string_view key, PrefsEntry* out) {
@@ -250,30 +223,28 @@ bool PrefsStore::Lookup(std::string_view key, PrefsEntry* out) {
     *out = *it->second;
     return true;
   }
+  if (!db_ || wipeUnsaved_) return false;
   switch (db_->Get(key, out)) {
     case PrefsDb::Read::Found: return true;
     case PrefsDb::Read::Missing: return false;
     case PrefsDb::Read::Error: break;
   }
-  ReportFailure("cannot read \"" + std::string(key) + "\"", false);
+  ReportFailure("cannot read \"" + std::string(key) + "\"", db_->LastError(), false);
   return false;
 }
 
-void PrefsStore::RetryUnsaved() {
-  while (!unsaved_.empty()) {
-    auto it = unsaved_.begin();
-    bool saved = it->second ? db_->Put(*it->second) : db_->Delete(it->first);
-    if (!saved) return;
-    unsaved_.erase(it);
-  }
-}
-
-void PrefsStore::ReportFailure(std::string_view what, bool write) {
+void PrefsStore::ReportFailure(const std::string& what, const std::string& why, bool write) {
+  if (write) saveProblem_ = why;
   // One line until a write succeeds again: a full disk would otherwise log on every frame.
   if (failing_) return;
   failing_ = true;
-  Log::Write("prefs: " + std::string(what) + ": " + db_->LastError() +
+  Log::Write("prefs: " + what + ": " + why +
              (write ? "; keeping the change in memory and retrying with the next write" : "; using the default"));
+}
+
+void PrefsStore::ReportSuccess() {
+  failing_ = false;
+  saveProblem_.clear();
 }
 
 }  // namespace tov

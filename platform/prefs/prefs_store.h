@@ -38,12 +38,19 @@ class PrefsStore {
  public:
   /// Opens or creates the database file at `path` (and its parent folders), mode 0600.
   /// A damaged database is renamed aside to "<path>.damaged-<n>" with its -wal and -shm
-  /// files, and the store starts empty; one log line says so. If the file cannot be used at
-  /// all the store keeps its values in memory (Persistent() is false), also with one log line.
-  /// Never returns null.
+  /// files, and the store starts empty; a -wal holding frames that cannot be applied is
+  /// copied aside the same way (with the database as found) before the values it still
+  /// holds are taken in. A file that can be read but not written (read-only file, folder or
+  /// mount, full disk) is opened read-only: the stored values show, and changes are kept in
+  /// memory and saved once the file can be written again. A file that cannot be used at all
+  /// (or a path longer than SQLite opens) leaves the store in memory. Each of these logs one
+  /// line; SaveProblem() says why changes are not saved. Never returns null.
   static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& path);
   /// An empty store that lives in memory only.
   static std::unique_ptr<PrefsStore> OpenInMemory();
+  /// Empty if a database can be opened at `path` as far as its length goes, else an error
+  /// naming the length and SQLite's limit.
+  static std::string PathProblem(const std::filesystem::path& path);
 
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
@@ -53,10 +60,11 @@ class PrefsStore {
   float GetFloat(std::string_view key);
   std::string GetString(std::string_view key);
 
-  /// Each setter returns true once the value is on disk (synced). On a database error (disk
-  /// full, locked by another process) it logs one line (none more until a write succeeds),
-  /// keeps the value readable for this run, retries it after the next successful write, and
-  /// returns false.
+  /// Each setter returns true once the value is on disk (synced, and in the main file, so it
+  /// does not depend on the -wal file). On a failure (disk full, locked by another process,
+  /// read-only) it logs one line (none more until a write succeeds), keeps the value readable
+  /// for this run, retries it with the next write, and returns false. Inside a Transaction
+  /// setters only record the change and return true; the transaction's Commit tells.
   bool SetInt(std::string_view key, std::int32_t value);
   bool SetFloat(std::string_view key, float value);
   bool SetString(std::string_view key, std::string_view value);
@@ -70,25 +78,56 @@ class PrefsStore {
   /// Every stored entry, sorted by key (byte order).
   std::vector<PrefsEntry> All();
 
+  /// Changes made while a Transaction lives reach the disk together or not at all (a kill
+  /// in between leaves the values before it), when it commits or ends. Reads see them at
+  /// once. Transactions nest: only the outermost one writes.
+  class Transaction {
+   public:
+    explicit Transaction(PrefsStore& store) : store_(&store) { ++store_->depth_; }
+    ~Transaction() { Commit(); }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    /// Ends the transaction; true once its changes (and any kept from before) are on disk.
+    bool Commit();
+
+   private:
+    PrefsStore* store_;
+  };
+
   /// The database file, or an empty path for a store in memory.
   const std::filesystem::path& Path() const { return path_; }
-  /// False for a store in memory, including one that fell back after the file failed.
-  bool Persistent() const { return !path_.empty(); }
+  /// True while changes reach the file; false for a store in memory, one opened read-only,
+  /// and one that fell back after the file failed.
+  bool Persistent() const;
+  /// Why changes are not being saved, one line ("… prefs.db: attempt to write a readonly
+  /// database"); empty while they are, and for a store in memory by choice.
+  const std::string& SaveProblem() const { return saveProblem_; }
 
  private:
-  PrefsStore(std::unique_ptr<prefs_detail::PrefsDb> db, std::filesystem::path path);
-  bool Put(PrefsEntry entry);
-  bool Lookup(std::string_view key, PrefsEntry* out);
-  void RetryUnsaved();
-  void ReportFailure(std::string_view what, bool write);
-  void ReportSuccess() { failing_ = false; }
+  using Changes = std::map<std::string, std::optional<PrefsEntry>, std::less<>>;
 
+  PrefsStore(std::unique_ptr<prefs_detail::PrefsDb> db, std::filesystem::path path);
+  bool Change(std::string_view key, std::optional<PrefsEntry> entry);
+  bool Save();
+  bool WriteChanges();
+  bool Reconnect();
+  bool Lookup(std::string_view key, PrefsEntry* out);
+  void ReportFailure(const std::string& what, const std::string& why, bool write);
+  void ReportSuccess();
+
+  // Null while the file cannot be used at all.
   std::unique_ptr<prefs_detail::PrefsDb> db_;
   std::filesystem::path path_;
-  // Writes the database refused, newest per key; nullopt marks a refused delete. Reads see
-  // them first so the game stays consistent for this run.
-  std::map<std::string, std::optional<PrefsEntry>, std::less<>> unsaved_;
+  // Changes not yet in the database, newest per key (in a transaction, or refused by the
+  // database); nullopt marks a delete. Reads see them first so the game stays consistent.
+  Changes unsaved_;
+  // DeleteAll not yet in the database: nothing it holds counts.
+  bool wipeUnsaved_ = false;
+  int depth_ = 0;
+  // The path can never be opened (too long): no retry.
+  bool hopeless_ = false;
   bool failing_ = false;
+  std::string saveProblem_;
 };
 
 }  // namespace tov

@@ -49,37 +49,119 @@ class PrefsFileTest : public ::testing::Test {
   testing::TempDir dir;
 };
 
-// The child writes, tells the parent through a pipe, and waits; the parent kills it with
-// SIGKILL at once, so nothing after the setters' return can have helped the values along.
-TEST_F(PrefsFileTest, ValuesSurviveSigkillRightAfterTheSetterReturns) {
+// Opens the store at `file` in a child and runs `write` on it; the child then tells the
+// parent through a pipe and waits, store still open, and the parent kills it with SIGKILL at
+// once, so nothing after the setters' return can have helped the values along. True if the
+// writes answered ok and the child died by the kill.
+bool KillAfter(const fs::path& file, const std::function<bool(PrefsStore&)>& write) {
   int pipeFds[2];
-  ASSERT_EQ(::pipe(pipeFds), 0);
+  if (::pipe(pipeFds) != 0) return false;
   pid_t child = ::fork();
-  ASSERT_GE(child, 0);
+  if (child < 0) return false;
   if (child == 0) {
     ::close(pipeFds[0]);
-    auto store = PrefsStore::Open(File());
-    bool ok = store->Persistent() && store->SetInt("Coins", 100) && store->SetInt("Coins", 150) &&
-              store->SetFloat("PercentageLevel", 0.144f) && store->SetString("Date", "12/22");
-    char done = ok ? 'y' : 'n';
+    std::unique_ptr<PrefsStore> store = PrefsStore::Open(file);
+    char done = write(*store) ? 'y' : 'n';
     if (::write(pipeFds[1], &done, 1) != 1) ::_exit(2);
     for (;;) ::pause();
   }
   ::close(pipeFds[1]);
   char done = 0;
-  ASSERT_EQ(::read(pipeFds[0], &done, 1), 1);
+  bool told = ::read(pipeFds[0], &done, 1) == 1;
   ::kill(child, SIGKILL);
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  bool reaped = ::waitpid(child, &status, 0) == child;
   ::close(pipeFds[0]);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-  ASSERT_EQ(done, 'y');
+  return told && reaped && done == 'y' && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
 
+TEST_F(PrefsFileTest, ValuesSurviveSigkillRightAfterTheSetterReturns) {
+  ASSERT_TRUE(KillAfter(File(), [](PrefsStore& store) {
+    // A long text spans pages, so the small writes after it leave older frames in the log.
+    return store.Persistent() && store.SetString("Long", std::string(20000, 'x')) && store.SetInt("Coins", 100) &&
+           store.SetInt("Coins", 150) && store.SetFloat("PercentageLevel", 0.144f) && store.SetString("Date", "12/22");
+  }));
   auto store = PrefsStore::Open(File());
   EXPECT_EQ(store->GetInt("Coins"), 150);
   EXPECT_EQ(store->GetFloat("PercentageLevel"), 0.144f);
   EXPECT_EQ(store->GetString("Date"), "12/22");
-  EXPECT_TRUE(Log::Lines().empty());
+  EXPECT_TRUE(Log::Lines().empty()) << Log::Lines()[0];
+  EXPECT_FALSE(fs::exists(Suffixed(File(), ".damaged-1")));
+}
+
+// A kill after the setter, then the log is damaged (a bad sector, a copy cut short): the
+// acknowledged value is in the main file already, and the log is kept, not deleted.
+TEST_F(PrefsFileTest, DamagedLogLosesNoAcknowledgedValueAndIsKept) {
+  // Offsets in the log: its header is 32 bytes, each frame a 24-byte header and a page; the
+  // first frame is always of the log's current generation.
+  struct Damage {
+    const char* name;
+    size_t offset;
+    const char* logged;
+  };
+  const Damage cases[] = {{"first frame's page", 32 + 24 + 100, "frame 1 of 2 fails its checksum"},
+                          {"header", 2, "its header is damaged"}};
+  for (const Damage& d : cases) {
+    SCOPED_TRACE(d.name);
+    fs::remove_all(dir.path() / "case");
+    fs::create_directory(dir.path() / "case");
+    const fs::path file = dir.path() / "case" / "prefs.db";
+    ASSERT_TRUE(KillAfter(file, [](PrefsStore& store) { return store.SetInt("Level", 4) && store.SetInt("Coins", 4242); }));
+    std::string wal = ReadBytes(Suffixed(file, "-wal"));
+    ASSERT_GT(wal.size(), 4096u);
+    wal[d.offset] = static_cast<char>(wal[d.offset] ^ 0x5a);
+    WriteBytes(Suffixed(file, "-wal"), wal);
+    const std::string db = ReadBytes(file);
+    Log::Clear();
+
+    {
+      auto store = PrefsStore::Open(file);
+      EXPECT_EQ(store->GetInt("Level"), 4);
+      EXPECT_EQ(store->GetInt("Coins"), 4242);
+      EXPECT_TRUE(store->Persistent());
+    }
+    const fs::path aside = Suffixed(file, ".damaged-1");
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    EXPECT_EQ(Log::Lines()[0].rfind("prefs: write-ahead log damaged (", 0), 0u) << Log::Lines()[0];
+    EXPECT_NE(Log::Lines()[0].find(d.logged), std::string::npos) << Log::Lines()[0];
+    EXPECT_NE(Log::Lines()[0].find(Suffixed(aside, "-wal").string()), std::string::npos) << Log::Lines()[0];
+    EXPECT_TRUE(ReadBytes(Suffixed(aside, "-wal")) == wal) << "the log kept differs from the damaged one";
+    EXPECT_TRUE(ReadBytes(aside) == db) << "the database kept beside it differs from the one found";
+    EXPECT_EQ(ModeOf(aside), 0600u);
+    // Only once: the next start finds a sound database and no damaged log.
+    Log::Clear();
+    EXPECT_EQ(PrefsStore::Open(file)->GetInt("Coins"), 4242);
+    EXPECT_TRUE(Log::Lines().empty());
+  }
+}
+
+// A transaction's changes reach the disk together: a kill before it ends leaves neither,
+// and a kill after it leaves both.
+TEST_F(PrefsFileTest, TransactionIsAllOrNothingAcrossAKill) {
+  {
+    auto store = PrefsStore::Open(File());
+    ASSERT_TRUE(store->SetInt("Level", 4) && store->SetFloat("PercentageLevel", 0.216f));
+  }
+  ASSERT_TRUE(KillAfter(File(), [](PrefsStore& store) {
+    new PrefsStore::Transaction(store);  // never ends: the kill comes first
+    store.SetFloat("PercentageLevel", store.GetFloat("PercentageLevel") + 0.024f);
+    store.SetInt("Level", store.GetInt("Level") + 1);
+    return store.GetInt("Level") == 5;  // read inside the transaction: the change shows
+  }));
+  {
+    auto store = PrefsStore::Open(File());
+    EXPECT_EQ(store->GetInt("Level"), 4);
+    EXPECT_EQ(store->GetFloat("PercentageLevel"), 0.216f);
+  }
+  ASSERT_TRUE(KillAfter(File(), [](PrefsStore& store) {
+    PrefsStore::Transaction both(store);
+    store.SetFloat("PercentageLevel", 0.24f);
+    store.SetInt("Level", 5);
+    return both.Commit();
+  }));
+  auto store = PrefsStore::Open(File());
+  EXPECT_EQ(store->GetInt("Level"), 5);
+  EXPECT_EQ(store->GetFloat("PercentageLevel"), 0.24f);
 }
 
 // A valid preferences database with one value, closed (so everything is in the main file).
@@ -198,8 +280,11 @@ TEST_F(PrefsFileTest, UnusablePathFallsBackToMemoryWithOneLine) {
   EXPECT_FALSE(store->Persistent());
   ASSERT_EQ(Log::Lines().size(), 1u);
   EXPECT_EQ(Log::Lines()[0].rfind("prefs: cannot open " + File().string(), 0), 0u) << Log::Lines()[0];
-  EXPECT_TRUE(store->SetInt("Coins", 5));
+  EXPECT_EQ(store->SaveProblem(), File().string() + ": Is a directory");
+  // Kept for this run, and said not to be saved.
+  EXPECT_FALSE(store->SetInt("Coins", 5));
   EXPECT_EQ(store->GetInt("Coins"), 5);
+  EXPECT_EQ(Log::Lines().size(), 1u);
   EXPECT_TRUE(fs::is_directory(File()));
 }
 

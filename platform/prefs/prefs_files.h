@@ -1,0 +1,33 @@
+#pragma once
+// Internal to platform/prefs: the database file and its companions on disk, before and
+// beside SQLite: creating it owner-only, setting a damaged one aside, keeping a copy of a
+// damaged log, and the longest path SQLite can open.
+#include <filesystem>
+#include <string>
+
+namespace tov::prefs_detail {
+
+/// SQLite's companions of a WAL database; they belong to the file and move with it.
+inline constexpr const char* kCompanions[] = {"-wal", "-shm"};
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix);
+
+/// Creates the file (and its folders) if needed and makes it and its companions owner-only.
+bool PrepareFile(const std::filesystem::path& path, std::string* why);
+
+/// Renames the file and its companions to the first free "<path>.damaged-<n>" (companions
+/// as "<path>.damaged-<n>-wal", so SQLite would still pair them); never replaces a file.
+bool SetAside(const std::filesystem::path& path, std::filesystem::path* aside, std::string* why);
+
+/// Copies the file and its -wal, as they are, to the first free "<path>.damaged-<n>" and
+/// "<path>.damaged-<n>-wal"; the originals stay in use.
+bool CopyAside(const std::filesystem::path& path, std::filesystem::path* aside, std::string* why);
+
+/// Longest database path, in bytes, that SQLite opens: its Unix limit of 512 less room for
+/// the "-journal" it may append.
+inline constexpr size_t kMaxDatabasePath = 504;
+
+/// Empty if SQLite can open `path`, else an error naming the length and the limit.
+std::string PathLengthProblem(const std::filesystem::path& path);
+
+}  // namespace tov::prefs_detail
