@@ -12,6 +12,7 @@
 
 #include "platform/device/data_folder.h"
 #include "platform/host/sim_protocol.h"
+#include "platform/prefs/prefs.h"
 #include "scenes/registry.h"
 #include "tools/autoplay/autoplay_sim.h"
 
@@ -36,9 +37,17 @@ int Serve(const fs::path& dataDir) {
                              return scenes::RegisterAll(engine);
                            }});
   AddAutoplayOp(session);
+  // Answers never mention it (they must not differ from run to run); the person running
+  // the scenarios learns it once here.
+  auto tellSaveProblem = [] {
+    if (std::string problem = tov::Prefs::TakeSaveProblem(); !problem.empty())
+      std::cerr << "tovarin-sim: progress cannot be saved: " << problem << "\n";
+  };
+  tellSaveProblem();
   std::string line;
   while (!session.quitRequested() && std::getline(std::cin, line)) {
     std::cout << session.HandleLine(line) << '\n' << std::flush;
+    tellSaveProblem();
   }
   return 0;
 }
@@ -50,7 +59,11 @@ int main(int argc, char** argv) {
   std::optional<fs::path> requested;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--data-dir" && i + 1 < argc) {
+    if (arg == "--data-dir") {
+      if (i + 1 >= argc) {
+        std::cerr << "tovarin-sim: --data-dir wants a folder\n" << kUsage;
+        return 2;
+      }
       requested = fs::path(argv[++i]);
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;

@@ -10,6 +10,7 @@
 #include "platform/analytics/desktop_analytics.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
+#include "platform/prefs/prefs.h"
 #include "scenes/game_play/game_play_scene.h"
 #include "scenes/registry.h"
 #include "tools/autoplay/autoplay_bot.h"
@@ -80,6 +81,8 @@ int RunHeadlessAutoplay(const HeadlessAutoplayOptions& options) {
       std::fprintf(stderr, "tovarin: level %d did not end after %d frames\n", run.level, run.frames);
       return 1;
     }
+    if (std::string problem = tov::Prefs::TakeSaveProblem(); !problem.empty())
+      std::fprintf(stderr, "tovarin: progress cannot be saved: %s\n", problem.c_str());
     bot.BeforeFrame();
     auto t0 = Clock::now();
     host.Frame();

@@ -10,6 +10,7 @@
 //                                              the bot plays N levels from the stored one on
 //   any of them with --give NAME=N,... and --select magnet,extratime: booster stocks and
 //   pre-selections written into the data folder first (tools/stocks/start_stocks.h)
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -44,11 +45,12 @@ int Usage(const std::string& problem) {
   return 2;
 }
 
-// A whole number from `min` up, or nullopt.
+// A whole number from `min` up, or nullopt (also for one too big to hold: strtoll clamps).
 std::optional<long long> WholeNumber(const char* text, long long min) {
   char* end = nullptr;
+  errno = 0;
   long long v = std::strtoll(text, &end, 10);
-  if (end == text || *end != '\0' || v < min) return std::nullopt;
+  if (end == text || *end != '\0' || errno == ERANGE || v < min) return std::nullopt;
   return v;
 }
 
@@ -105,7 +107,7 @@ int ParseArgs(int argc, char** argv, Args& args) {
       args.run.levels = static_cast<int>(*n);
     } else if (arg == "--seed" && hasValue) {
       auto n = WholeNumber(argv[++i], 0);
-      if (!n) return Usage("--seed wants a whole number, 0 or more");
+      if (!n) return Usage("--seed wants a whole number from 0 to 9223372036854775807");
       args.run.seed = static_cast<uint64_t>(*n);
     } else if (arg == "--screenshot" && hasValue) {
       args.window.screenshot = argv[++i];

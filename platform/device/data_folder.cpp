@@ -7,6 +7,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/prefs/prefs_store.h"
+
 namespace tov {
 namespace fs = std::filesystem;
 
@@ -61,6 +63,9 @@ fs::path DataFolder::Resolve(const std::optional<fs::path>& overrideDir, std::st
     if (dir.empty()) return fail("neither XDG_DATA_HOME nor HOME is set to an absolute path");
   }
   dir = dir.lexically_normal();
+  // Refused here, before any run: a game whose progress could never be saved is no game.
+  if (std::string problem = PrefsStore::PathProblem(dir / PrefsStore::kFileName); !problem.empty())
+    return fail("cannot keep the preferences in " + dir.string() + " (" + problem + ")");
   std::error_code ec;
   if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) return fail(dir.string() + " exists and is not a folder");
   std::string why;

@@ -10,7 +10,8 @@ namespace tov {
 struct DataFolder {
   /// `overrideDir` if given (from --data-dir), else $XDG_DATA_HOME/tovarin when that is an
   /// absolute path, else ~/.local/share/tovarin. Missing folders are created with mode 0700.
-  /// On failure returns an empty path and sets `error` to one line naming the folder.
+  /// On failure (including a folder whose preferences file SQLite could not open for the
+  /// length of its path) returns an empty path and sets `error` to one line naming the folder.
   static std::filesystem::path Resolve(const std::optional<std::filesystem::path>& overrideDir = std::nullopt,
                                        std::string* error = nullptr);
 };

@@ -17,8 +17,7 @@ HeadlessHost::HeadlessHost(HeadlessHostOptions options) : options_(std::move(opt
   if (options_.today) ownsFakeClock_ = Clock::SetFake(*options_.today);
 
   // The store first: it outlives the engine, whose teardown hooks may still write values.
-  Prefs::Install(options_.dataDir.empty() ? PrefsStore::OpenInMemory()
-                                          : PrefsStore::Open(options_.dataDir / kPrefsFileName));
+  Prefs::Install(PrefsStore::OpenInFolder(options_.dataDir));
 
   engine_ = std::make_unique<Engine>();
   input_ = &engine_->Module<Input>();

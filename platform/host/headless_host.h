@@ -42,8 +42,6 @@ struct HeadlessHostOptions {
 
 class HeadlessHost {
  public:
-  static constexpr const char* kPrefsFileName = "prefs.db";
-
   explicit HeadlessHost(HeadlessHostOptions options = {});
   ~HeadlessHost();
   HeadlessHost(const HeadlessHost&) = delete;

@@ -22,11 +22,11 @@ void Prefs::Install(std::unique_ptr<PrefsStore> store) {
   saveNoticeGiven = false;
 }
 
-std::string Prefs::TakeSaveNotice() {
+std::string Prefs::TakeSaveProblem() {
   const std::string& problem = Store().SaveProblem();
   if (saveNoticeGiven || problem.empty()) return {};
   saveNoticeGiven = true;
-  return "progress cannot be saved: " + problem;
+  return problem;
 }
 
 PrefsStore& Prefs::Store() {

@@ -41,10 +41,10 @@ class Prefs {
     Transaction() : PrefsStore::Transaction(Store()) {}
   };
 
-  /// "progress cannot be saved: <why>" the first time the installed store cannot save its
-  /// changes, then empty until another store is installed: hosts poll it and tell the
-  /// player once, where the player looks (stderr, the window).
-  static std::string TakeSaveNotice();
+  /// The installed store's SaveProblem() the first time it has one, then empty until another
+  /// store is installed: hosts poll it and tell the player once that progress cannot be
+  /// saved, where the player looks (stderr, the window).
+  static std::string TakeSaveProblem();
 };
 
 }  // namespace tov

@@ -96,6 +96,10 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
   return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(db), {}));
 }
 
+std::unique_ptr<PrefsStore> PrefsStore::OpenInFolder(const fs::path& dir) {
+  return dir.empty() ? OpenInMemory() : Open(dir / kFileName);
+}
+
 PrefsStore::PrefsStore(std::unique_ptr<PrefsDb> db, fs::path path) : db_(std::move(db)), path_(std::move(path)) {}
 
 PrefsStore::~PrefsStore() {

@@ -36,6 +36,9 @@ class PrefsDb;
 
 class PrefsStore {
  public:
+  /// The database's name in the game's data folder.
+  static constexpr const char* kFileName = "prefs.db";
+
   /// Opens or creates the database file at `path` (and its parent folders), mode 0600.
   /// A damaged database is renamed aside to "<path>.damaged-<n>" with its -wal and -shm
   /// files, and the store starts empty; a -wal holding frames that cannot be applied is
@@ -48,6 +51,8 @@ class PrefsStore {
   static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& path);
   /// An empty store that lives in memory only.
   static std::unique_ptr<PrefsStore> OpenInMemory();
+  /// Open(dir / kFileName), or OpenInMemory() for an empty `dir`.
+  static std::unique_ptr<PrefsStore> OpenInFolder(const std::filesystem::path& dir);
   /// Empty if a database can be opened at `path` as far as its length goes, else an error
   /// naming the length and SQLite's limit.
   static std::string PathProblem(const std::filesystem::path& path);

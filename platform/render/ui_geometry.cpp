@@ -167,6 +167,25 @@ void BuildUiGeometry(const std::vector<Graphic*>& drawList, UiImageSource& sourc
   }
 }
 
+void AppendNotice(const std::string& text, int width, int height, UiImageSource& source, UiGeometry& out) {
+  if (text.empty() || width <= 0 || height <= 0) return;
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  // Sized like the game's small print at its 1280-pixel layout height.
+  const int px = std::max(12, static_cast<int>(std::lround(h * 20.0f / 1280.0f)));
+  const float pad = static_cast<float>(px) * 0.6f;
+  std::optional<UiRegion> block = source.TextRegion(text, px, std::max(1, static_cast<int>(w * 0.88f)), 1);
+  if (!block) return;
+  QuadWriter writer(out);
+  const Placement at{Mat4::Identity()};
+  const float top = h - pad, bottom = top - block->size.y - 2.0f * pad;
+  const UiRegion band = source.TextureRegion("white");
+  EmitImage(writer, at, band, Rect{0.0f, bottom, w, top - bottom}, Color{0.1f, 0.08f, 0.08f, 0.88f}, 1.0f);
+  const float x = std::round((w - block->size.x) * 0.5f), y = std::round(bottom + pad);
+  const Vec2 uv0 = block->uvTopLeft, uv1 = block->uvBottomRight;
+  writer.Quad(at, block->texture, {x, y}, {x + block->size.x, y + block->size.y}, {uv0.x, uv1.y}, {uv1.x, uv0.y},
+              Color{1.0f, 0.93f, 0.82f, 1.0f});
+}
+
 void UiPressTracker::Update(Input& input, UiModule& ui) {
   if (input.pressedThisFrame()) {
     Button* b = ui.ButtonAt(input.pointerPosition());

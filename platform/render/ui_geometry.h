@@ -82,6 +82,11 @@ struct UiLooks {
 void BuildUiGeometry(const std::vector<Graphic*>& drawList, UiImageSource& source, const Button* pressed,
                      UiGeometry& out, const UiLooks& looks = {});
 
+/// Adds, over everything in `out`, a notice the engine itself gives the player (progress that
+/// cannot be saved): `text` centred in a dark band across the top of a `width` x `height`
+/// screen, whatever scene is showing.
+void AppendNotice(const std::string& text, int width, int height, UiImageSource& source, UiGeometry& out);
+
 /// Follows the pointer to tell which button is held down: the interactable button that the
 /// press landed on, while the pointer stays on it and the button stays down.
 class UiPressTracker {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -324,6 +324,48 @@ TEST(WindowHostTest, MouseFocusAndCloseReachTheEngine) {
   std::string line;
   ASSERT_TRUE(std::getline(events, line)) << "no analytics.jsonl in the data folder";
   EXPECT_NE(line.find("\"event\":\"level_success\""), std::string::npos) << line;
+}
+
+// Whatever scene is up, a store that cannot save says so in a band across the top, once.
+TEST(WindowHostTest, ProgressThatCannotBeSavedShowsANoticeOnce) {
+  testing::TempDir dir;
+  std::filesystem::create_directory(dir / "prefs.db");  // a folder where the file should be
+  const Vec2 band{4.0f, kHeight - 14.0f};  // left of the text, inside the band
+  auto top = [&](WindowHost& host) {
+    RgbaImage shot;
+    host.RunSeconds(1.0f / 30, 1.0f / 30, &shot);
+    return PixelAt(shot, band);
+  };
+  auto dark = [](Rgba8 p) { return p.r < 50 && p.g < 50 && p.b < 50; };
+  auto fine = OpenHost();
+  ASSERT_TRUE(fine);
+  fine->engine().RegisterScene("Box", BuildBox);
+  fine->engine().LoadSceneNow("Box");
+  const Rgba8 without = top(*fine);
+  EXPECT_FALSE(dark(without));
+  fine.reset();
+
+  WindowHost::Options o;
+  o.width = kWidth;
+  o.height = kHeight;
+  o.minScreenHeight = 0;
+  o.hidden = true;
+  o.sound = false;
+  o.vsync = false;
+  o.dataDir = dir.path();
+  o.saveNoticeSeconds = 0.2;
+  std::string error;
+  auto host = WindowHost::Open(o, &error);
+  ASSERT_TRUE(host) << error;
+  host->engine().RegisterScene("Box", BuildBox);
+  host->engine().LoadSceneNow("Box");
+  EXPECT_TRUE(dark(top(*host)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  host->RunSeconds(1.0f / 30, 1.0f / 30);
+  EXPECT_EQ(top(*host).r, without.r) << "the notice is still up";
+  // Still failing, but told already.
+  EXPECT_FALSE(Prefs::SetInt("Coins", 5));
+  EXPECT_FALSE(dark(top(*host)));
 }
 
 TEST(WindowHostTest, AResizedWindowKeepsThePicturesShapeBetweenBars) {

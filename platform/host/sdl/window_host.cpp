@@ -26,7 +26,6 @@
 namespace tov {
 namespace {
 
-constexpr const char* kPrefsFileName = "prefs.db";
 
 bool HasEnv(const char* name) {
   const char* v = std::getenv(name);
@@ -132,7 +131,7 @@ bool WindowHost::Init(std::string* error) {
   // As the headless host: seed, then the store (it outlives the engine), then the engine.
   Random::InitState(options_.seed ? *options_.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   prefsInstalled_ = true;
-  Prefs::Install(options_.dataDir.empty() ? PrefsStore::OpenInMemory() : PrefsStore::Open(options_.dataDir / kPrefsFileName));
+  Prefs::Install(PrefsStore::OpenInFolder(options_.dataDir));
   engine_ = std::make_unique<Engine>();
   input_ = &engine_->Module<Input>();
   UpdateScreenSize();
@@ -299,8 +298,20 @@ bool WindowHost::PumpEvents() {
   return !closed_;
 }
 
+void WindowHost::ShowSaveProblem() {
+  // Once, whatever scene is up, and only for a while: the game goes on, in memory.
+  if (std::string problem = Prefs::TakeSaveProblem(); !problem.empty()) {
+    uiPass_->SetNotice("Progress cannot be saved\n" + problem);
+    noticeUntil_ = Now() + options_.saveNoticeSeconds;
+  } else if (noticeUntil_ > 0 && Now() >= noticeUntil_) {
+    uiPass_->SetNotice({});
+    noticeUntil_ = 0;
+  }
+}
+
 void WindowHost::Frame(float dt, RgbaImage* capture) {
   PumpEvents();
+  ShowSaveProblem();
   const double start = ThreadCpuNow();
   engine_->Frame(dt);
   lastCpu_ = ThreadCpuNow() - start;

@@ -80,6 +80,8 @@ class WindowHost {
     bool sound = true;
     /// Logs frame time and draw calls once a second.
     bool stats = false;
+    /// How long the notice that progress cannot be saved stays up, in real seconds.
+    double saveNoticeSeconds = 8.0;
     /// Real frame times are clamped to this, so a stall does not jump the game ahead.
     float maxFrameTime = 0.1f;
     /// Nullopt seeds the random source from the clock.
@@ -135,6 +137,8 @@ class WindowHost {
   /// A drawable point (origin bottom left) in the game's screen pixels, clamped to the picture.
   Vec2 ToPicture(float x, float y) const;
   void LogStats(double frameSeconds, double cpuSeconds);
+  /// Puts up the notice that progress cannot be saved, once, and takes it down later.
+  void ShowSaveProblem();
 
   Options options_;
   SDL_Window* window_ = nullptr;
@@ -154,6 +158,7 @@ class WindowHost {
   /// The game's screen, as Input has it.
   SizeInt screen_{};
   double lastCpu_ = 0;
+  double noticeUntil_ = 0;
   // Once-a-second statistics.
   double statSeconds_ = 0, statCpu_ = 0;
   int64_t statDraws_ = 0;

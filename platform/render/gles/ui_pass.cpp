@@ -167,6 +167,7 @@ void UiPass::Draw(Renderer& renderer, Engine& engine, int width, int height) {
   UiModule& ui = engine.Module<UiModule>();
   press_.Update(engine.Module<Input>(), ui);
   BuildUiGeometry(ui.DrawList(), *this, press_.pressed(), geometry_);
+  AppendNotice(notice_, width, height, *this, geometry_);
   if (geometry_.indices.empty()) return;
 
   glDisable(GL_DEPTH_TEST);

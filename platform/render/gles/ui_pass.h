@@ -33,6 +33,8 @@ class UiPass : public UiImageSource {
 
   /// Draws the engine's interface; the render module calls this as its "ui" pass.
   void Draw(Renderer& renderer, Engine& engine, int width, int height);
+  /// A notice shown over every scene until it is set to empty (AppendNotice).
+  void SetNotice(std::string text) { notice_ = std::move(text); }
   /// Adds (or replaces) an image that sprites and raw images may name.
   void AddImage(const std::string& name, RgbaImage image);
   const UiGeometry& lastGeometry() const { return geometry_; }
@@ -71,6 +73,7 @@ class UiPass : public UiImageSource {
   UiGeometry geometry_;
   UiPressTracker press_;
   bool rebuild_ = false;
+  std::string notice_;
 };
 
 }  // namespace tov

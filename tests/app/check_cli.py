@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""The command lines of `tovarin` and `tovarin-sim`: bad arguments are usage errors naming
+what is wrong, a data folder whose preferences SQLite could not open is refused up front,
+and a store that cannot save says so once on stderr.
+
+    check_cli.py --game PATH --sim PATH
+
+Exit status 1 with one line per failed case.
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+failures = []
+
+
+def run(cmd, stdin=""):
+    return subprocess.run(cmd, input=stdin, capture_output=True, text=True, timeout=300)
+
+
+def expect(name, result, code, stderr_has=None, times=1):
+    problems = []
+    if result.returncode != code:
+        problems.append(f"exit {result.returncode}, expected {code}")
+    if stderr_has is not None and result.stderr.count(stderr_has) != times:
+        problems.append(f"stderr holds {stderr_has!r} {result.stderr.count(stderr_has)} times, expected {times}")
+    if problems:
+        failures.append(f"{name}: {'; '.join(problems)}\n  stderr: {result.stderr.strip()[:400]}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--sim", required=True)
+    args = parser.parse_args()
+    game, sim = args.game, args.sim
+
+    with tempfile.TemporaryDirectory(prefix="tovarin-cli-") as temp:
+        headless = [game, "--headless", "--autoplay", "--levels", "1"]
+        expect("huge --seed", run(headless + ["--seed", "9223372036854775808", "--data-dir", temp]), 2,
+               "--seed wants a whole number from 0 to 9223372036854775807")
+        expect("--seed at the top", run(headless + ["--seed", "9223372036854775807", "--data-dir", temp]), 0)
+        expect("tovarin --data-dir without a folder", run(headless + ["--data-dir"]), 2, "--data-dir wants a value")
+        expect("tovarin-sim --data-dir without a folder", run([sim, "--data-dir"]), 2, "--data-dir wants a folder")
+
+        deep = temp
+        while len(deep) < 520:
+            deep = os.path.join(deep, "d" * 100)
+        for name, cmd in (("tovarin", headless + ["--data-dir", deep]), ("tovarin-sim", [sim, "--data-dir", deep])):
+            expect(f"{name} with a data folder too deep for SQLite", run(cmd, '{"op":"quit"}\n'), 1,
+                   "SQLite opens database paths of at most 504 bytes")
+
+        # A folder where the database should be: nothing can be saved, and the run says so once.
+        broken = os.path.join(temp, "broken")
+        os.makedirs(os.path.join(broken, "prefs.db"))
+        notice = "progress cannot be saved: " + os.path.join(broken, "prefs.db") + ": Is a directory"
+        played = run(headless + ["--data-dir", broken])
+        expect("tovarin that cannot save", played, 0, "tovarin: " + notice)
+        commands = '{"op":"prefs","set":{"Coins":{"int":5}}}\n{"op":"prefs"}\n{"op":"load","scene":"GamePlay"}\n'
+        served = run([sim, "--data-dir", broken], commands)
+        expect("tovarin-sim that cannot save", served, 0, "tovarin-sim: " + notice)
+        answers = [json.loads(line) for line in served.stdout.splitlines()]
+        if len(answers) != 3 or answers[0].get("ok") is not False or "could not store" not in answers[0].get("error", ""):
+            failures.append(f"tovarin-sim that cannot save: the write should be refused, got {served.stdout[:300]}")
+        elif answers[1]["prefs"] != {"Coins": {"int": 5}}:
+            failures.append(f"tovarin-sim that cannot save: the refused value should read back, got {answers[1]}")
+
+    for f in failures:
+        print("check_cli: " + f, file=sys.stderr)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
