@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!args.stocks.Empty()) {
-    std::unique_ptr<tov::PrefsStore> store = tov::PrefsStore::Open(args.run.dataDir / tov::HeadlessHost::kPrefsFileName);
+    std::unique_ptr<tov::PrefsStore> store = tov::PrefsStore::OpenInFolder(args.run.dataDir);
     if (std::string problem = args.stocks.CheckAgainst(*store); !problem.empty()) return Usage(problem);
     if (!store->Persistent() || !args.stocks.WriteTo(*store)) {
       std::fprintf(stderr, "tovarin: could not store the --give and --select values in %s\n",
