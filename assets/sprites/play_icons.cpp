@@ -234,18 +234,30 @@ SpriteArt Pointer() {
   return Art(std::move(img));
 }
 
+// The timer's panel, drawn in its own colours (shown untinted). Frozen, it turns icy blue,
+// still dark enough for white digits, with a white frosted rim, glints and two icicles in
+// its corners (the nine-slice keeps those where they are).
 SpriteArt TimerBg(bool frozen) {
   RgbaImage img(256, 96);
   const float h = 96.0f / 256.0f, mid = h * 0.5f;
   Shape pill = RoundBox({0.5f, mid}, {0.485f, mid - 0.02f}, mid - 0.02f);
-  Fill(img, Grow(pill, 0.012f), Solid(frozen ? Color::White() : Rgb(0.95f, 0.85f, 0.45f)));
-  if (frozen) {
-    Fill(img, pill, {Rgb(0.78f, 0.94f, 1), Rgb(0.42f, 0.72f, 0.96f), 1});
-    for (Vec2 p : {Vec2{0.12f, 0.26f}, Vec2{0.3f, 0.07f}, Vec2{0.71f, 0.29f}, Vec2{0.88f, 0.1f}})
-      Glow(img, p, 0.04f, Rgb(1, 1, 1, 0.9f));
-  } else {
-    Fill(img, pill, {Rgb(0.2f, 0.26f, 0.52f), Rgb(0.1f, 0.13f, 0.32f), 1});
+  if (!frozen) {
+    Fill(img, Grow(pill, 0.012f), Solid(Rgb(0.42f, 0.48f, 0.78f)));
+    Fill(img, pill, {Rgb(0.16f, 0.2f, 0.42f), Rgb(0.07f, 0.09f, 0.24f), 1});
+    return Art(std::move(img), 44);
   }
+  Fill(img, Grow(pill, 0.016f), Solid(Color::White()));
+  Fill(img, pill, {Rgb(0.5f, 0.78f, 0.98f), Rgb(0.2f, 0.46f, 0.84f), 1});
+  // Frost creeping in from the rim.
+  Fill(img, Subtract(pill, Grow(pill, -0.022f)), Solid(Rgb(0.9f, 0.97f, 1, 0.7f), 2));
+  for (float x : {0.1f, 0.9f}) {
+    float side = x < 0.5f ? 1.0f : -1.0f;
+    Fill(img, Polygon({{x - 0.03f, 0.04f}, {x + 0.03f, 0.04f}, {x + side * 0.005f, -0.02f}}), Solid(Color::White(), 2));
+    Fill(img, Polygon({{x + side * 0.04f, 0.035f}, {x + side * 0.075f, 0.035f}, {x + side * 0.06f, 0.0f}}),
+         Solid(Rgb(1, 1, 1, 0.9f), 2));
+  }
+  for (Vec2 p : {Vec2{0.09f, 0.28f}, Vec2{0.16f, 0.09f}, Vec2{0.86f, 0.29f}, Vec2{0.92f, 0.15f}})
+    Glow(img, p, 0.035f, Rgb(1, 1, 1, 0.95f));
   return Art(std::move(img), 44);
 }
 

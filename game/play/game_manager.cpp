@@ -5,7 +5,7 @@
 
 #include "game/effects/audio_manager.h"
 #include "game/frontend/level_finish_timing.h"
-#include "game/play/boosters/booster_count.h"
+#include "game/play/boosters/magnet_power.h"
 #include "game/progress/game_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -60,15 +60,18 @@ int GameManager::CheckedLevelIndex() {
 }
 
 void GameManager::Start() {
-  FillBoosterCount(numberOfHinds_text, GameData::GetHind());
-  FillBoosterCount(numberOftimeFreeze_text, GameData::GetFreezTime());
+  hint.Start(*this);
+  freeze.Start(*this);
   level_num_ingame->text = "LEVEL " + std::to_string(GameData::GetLevel() + 1);
   coins_Ingame->text = std::to_string(GameData::GetCoins());
   countdown.Start();
 }
 
-void GameManager::FillBoosterCount(const tov::Ref<tov::Text>& label, int stock) {
-  ShowBoosterCount(label, stock, planeImg, plusImg);
+void GameManager::UpdateHindAndFreez() {
+  hint.ShowCount(*this);
+  freeze.ShowCount(*this);
+  // The magnet's badge too: a video can grant a magnet while the level runs.
+  if (MagnetPower::instance) MagnetPower::instance->UpdateMagnetCount();
 }
 
 void GameManager::Update() {
@@ -140,29 +143,18 @@ std::string SpriteName(const std::shared_ptr<tov::Sprite>& s) { return s ? s->na
 void GameManager::Reflect(tov::Reflector& r) {
   r.Field("Levels", Levels);
   r.Field("ObjectParent", ObjectParent);
-  r.Field("place", place);
-  r.Field("place1", place1);
   r.Field("matchObjects", matchObjects);
   r.Field("doorAnim", doorAnim);
   r.Field("MatchEffect", MatchEffect);
   r.Field("PausePage", PausePage);
   r.Field("coint_Text", coint_Text);
-  r.Field("randSelectedObj1", randSelectedObj1);
-  r.Field("randSelectedObj", randSelectedObj);
-  r.Field("numberOfHinds_text", numberOfHinds_text);
-  r.Field("numberOftimeFreeze_text", numberOftimeFreeze_text);
   r.Field("level_num_ingame", level_num_ingame);
   r.Field("coins_Ingame", coins_Ingame);
   r.Field("magnetBtn", magnetBtn);
-  r.Field("timefreezeBtn", timefreezeBtn);
-  r.Field("hindBtn", hindBtn);
-  r.Field("timmerBg", SpriteName(timmerBg));
-  r.Field("timmerBgFeeze", SpriteName(timmerBgFeeze));
   r.Field("rightImg", SpriteName(rightImg));
   r.Field("plusImg", SpriteName(plusImg));
   r.Field("planeImg", SpriteName(planeImg));
   r.Field("levelCompleteFg", levelCompleteFg);
-  r.Field("pickRandomObj", pickRandomObj);
 
   r.Bind("OnClickPause", this, &GameManager::OnClickPause);
   r.Bind("Pause", this, &GameManager::Pause);
@@ -177,4 +169,7 @@ void GameManager::Reflect(tov::Reflector& r) {
   countdown.Reflect(r, *this);
   results.Reflect(r, *this);
   extraTime.Reflect(r, *this);
+  hint.Reflect(r, *this);
+  freeze.Reflect(r, *this);
+  r.Bind("UpdateHindAndFreez", this, &GameManager::UpdateHindAndFreez);
 }

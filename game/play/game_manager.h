@@ -9,6 +9,9 @@
 //   countdown  (level_countdown.h)               the countdown, its display, the time running out
 //   results    (level_results.h)                 result pages and the coin multiplier
 //   extraTime  (boosters/extra_time_booster.h)   the extra-time booster and the continue
+//   hint       (boosters/hint_booster.h)         the hint booster
+//   freeze     (boosters/freeze_booster.h)       the freeze booster
+// The magnet is a component of its own (boosters/magnet_power.h).
 // A part publishes its fields and bindings under the controller's names (its Reflect), has
 // the engine hooks it needs (called from the controller's, in a fixed order), and reaches
 // the controller and the other parts through the `GameManager&` its steps take. Delayed
@@ -19,6 +22,8 @@
 #include <vector>
 
 #include "game/play/boosters/extra_time_booster.h"
+#include "game/play/boosters/freeze_booster.h"
+#include "game/play/boosters/hint_booster.h"
 #include "game/play/level_countdown.h"
 #include "game/play/level_results.h"
 #include "platform/core/component.h"
@@ -34,41 +39,29 @@ class GameManager : public tov::Component {
   // Scene references, in the order the scene and the inspector know them.
   std::vector<tov::Ref<tov::GameObject>> Levels;
   tov::Ref<tov::GameObject> ObjectParent;
-  tov::Ref<tov::GameObject> place;
-  tov::Ref<tov::GameObject> place1;
   tov::Ref<tov::GameObject> matchObjects;
   tov::Ref<tov::GameObject> doorAnim;
   tov::Ref<tov::GameObject> MatchEffect;
   tov::Ref<tov::GameObject> PausePage;
   tov::Ref<tov::GameObject> coint_Text;
-  tov::Ref<tov::GameObject> randSelectedObj1;
-  tov::Ref<tov::GameObject> randSelectedObj;
-  tov::Ref<tov::Text> numberOfHinds_text;
-  tov::Ref<tov::Text> numberOftimeFreeze_text;
   tov::Ref<tov::Text> level_num_ingame;
   tov::Ref<tov::Text> coins_Ingame;
+  /// Switched off by the magnet while it works (MagnetPower).
   tov::Ref<tov::Button> magnetBtn;
-  tov::Ref<tov::Button> timefreezeBtn;
-  tov::Ref<tov::Button> hindBtn;
-  std::shared_ptr<tov::Sprite> timmerBg;
-  std::shared_ptr<tov::Sprite> timmerBgFeeze;
   std::shared_ptr<tov::Sprite> rightImg;
   std::shared_ptr<tov::Sprite> plusImg;
   std::shared_ptr<tov::Sprite> planeImg;
 
   /// 0 while the level is in play, 1 once it is won or lost.
   int levelCompleteFg = 0;
-
- private:
-  int pickRandomObj = 0;
-
- public:
   static tov::Ref<GameManager> instance;
 
   // --- the parts ---
   LevelCountdown countdown;
   LevelResults results;
   ExtraTimeBooster extraTime;
+  HintBooster hint;
+  FreezeBooster freeze;
 
   // --- engine hooks ---
   void Awake() override;
@@ -119,6 +112,19 @@ class GameManager : public tov::Component {
   void OnClickExtraTime() { extraTime.OnClickExtraTime(); }
   void Extra_60_SecondsWithCoins() { extraTime.Extra_60_SecondsWithCoins(*this); }
 
+  // --- hint and freeze ---
+  void OnClickHind() { hint.OnClickHind(*this); }
+  void HindAddBtn() { hint.HindAddBtn(*this); }
+  tov::Routine CollectObj(float waitTime) { return hint.CollectObj(*this, waitTime); }
+  void PickObject() { hint.PickObject(*this); }
+  void pick() { hint.pick(*this); }
+  void RigidBody() { hint.RigidBody(*this); }
+  void FreezeTime() { freeze.FreezeTime(*this); }
+  void FreezeAddBtn() { freeze.FreezeAddBtn(*this); }
+  void ReleaseTime() { freeze.ReleaseTime(*this); }
+  /// Refreshes the boosters' count badges (after a booster was granted by a video).
+  void UpdateHindAndFreez();
+
   // --- for the parts ---
   /// Moves every object of the level to `layer` (0 blocks picking, 9 allows it).
   void SetLevelObjectsLayer(int layer);
@@ -128,5 +134,4 @@ class GameManager : public tov::Component {
  private:
   /// The stored level index, checked against the templates and the time table.
   int CheckedLevelIndex();
-  void FillBoosterCount(const tov::Ref<tov::Text>& label, int stock);
 };

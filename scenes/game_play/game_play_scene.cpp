@@ -94,8 +94,8 @@ void BuildGamePlay(tov::Scene& s, const GamePlayAssets& a) {
   gm->MatchEffect = box.matchEffect;
   gm->results.levelCompleteEffect = box.celebration;
   gm->extraTime.extraTimeParticele = box.extraTimeEffect;
-  gm->place = box.place;
-  gm->place1 = box.place1;
+  gm->hint.place = box.place;
+  gm->hint.place1 = box.place1;
 
   BuildPicker(s, box);
   auto* matches = s.CreateObject("MatchPointManager")->AddComponent<MatchPointManager>();

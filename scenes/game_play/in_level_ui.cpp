@@ -13,15 +13,29 @@ using namespace palette;
 constexpr float kBarHeight = 250;
 
 // A round booster button with its icon and the count badge in its top-right corner; the
-// count label's nearest image is the badge, whose sprite the controller switches.
-tov::Button* BoosterButton(tov::Scene& s, const char* name, GameObject* parent, tov::Vec2 anchor, tov::Vec2 at,
-                           const GamePlayAssets& a, const SpritePtr& icon, Color color, tov::Ref<tov::Text>& count) {
-  tov::Button* button = MakeButton(s, name, parent, {.anchor = anchor, .position = at, .size = {170, 170}}, a.sprites.round, color);
-  AddDecoration(Element(s, "Icon", button->gameObject(), {.size = {110, 110}}), icon, Color::White());
-  GameObject* badge = Element(s, "Badge", button->gameObject(), {.anchor = kTopRight, .position = {-12, -12}, .size = {70, 70}});
-  AddImage(badge, a.sprites.badge, kRed);
+// count label's nearest image is the badge, whose sprite the controller switches. With
+// `addButton` the badge is a button of its own (the "get more" one); without, a press on it
+// goes to the booster's button.
+struct BoosterButtons {
+  tov::Button* use = nullptr;
+  tov::Button* add = nullptr;
+};
+
+BoosterButtons BoosterButton(tov::Scene& s, const char* name, GameObject* parent, tov::Vec2 anchor, tov::Vec2 at,
+                             const GamePlayAssets& a, const SpritePtr& icon, Color color, tov::Ref<tov::Text>& count,
+                             bool addButton) {
+  BoosterButtons out;
+  out.use = MakeButton(s, name, parent, {.anchor = anchor, .position = at, .size = {170, 170}}, a.sprites.round, color);
+  AddDecoration(Element(s, "Icon", out.use->gameObject(), {.size = {110, 110}}), icon, Color::White());
+  GameObject* badge = Element(s, "Badge", out.use->gameObject(), {.anchor = kTopRight, .position = {-12, -12}, .size = {70, 70}});
+  if (addButton) {
+    AddImage(badge, a.sprites.badge, kRed);
+    out.add = badge->AddComponent<tov::Button>();
+  } else {
+    AddDecoration(badge, a.sprites.badge, kRed);
+  }
   count = AddLabel(Stretched(s, "Count", badge), "", 40, Color::White());
-  return button;
+  return out;
 }
 
 }  // namespace
@@ -47,10 +61,11 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   // The timer and the extra-time label share a parent centred on the screen: the label
   // pops up in the middle and flies to the timer's local position.
   GameObject* timer = Element(s, "TimerBg", inGame, {.anchor = kTop, .position = {0, -150}, .size = {300, 96}});
-  AddImage(timer, a.sprites.timer, kNight);
+  // Untinted: the normal and the frozen panel carry their own colours.
+  AddImage(timer, a.sprites.timer, Color::White());
   gm.countdown.timmerBg_Obj = timer;
-  gm.timmerBg = a.sprites.timer;
-  gm.timmerBgFeeze = a.sprites.timerFrozen;
+  gm.freeze.timmerBg = a.sprites.timer;
+  gm.freeze.timmerBgFeeze = a.sprites.timerFrozen;
   gm.countdown.timeText = AddLabel(Stretched(s, "TimeText", timer), "00:00", 60, Color::White());
   GameObject* extra = Element(s, "ExtraTimeText", inGame, {.size = {420, 160}});
   AddLabel(extra, "+60 s", 110, kGold);
@@ -80,16 +95,21 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   matches.mcoinPrefeb = coin;
 
   // Hint and freeze sit left and right of the hole, on the match area's row.
-  gm.hindBtn = BoosterButton(s, "HintButton", inGame, kBottomLeft, {150, 400}, a, a.sprites.hint, kGold, gm.numberOfHinds_text);
-  gm.timefreezeBtn = BoosterButton(s, "FreezeButton", inGame, kBottomRight, {-150, 400}, a, a.sprites.freeze, kBlue,
-                                   gm.numberOftimeFreeze_text);
-  // The hint and freeze boosters are not in the game yet: their buttons only click.
-  gm.hindBtn->onClick.AddListener(&gm, &GameManager::ButtonClickSound, "ButtonClickSound");
-  gm.timefreezeBtn->onClick.AddListener(&gm, &GameManager::ButtonClickSound, "ButtonClickSound");
+  BoosterButtons hint = BoosterButton(s, "HintButton", inGame, kBottomLeft, {150, 400}, a, a.sprites.hint, kGold,
+                                      gm.hint.numberOfHinds_text, true);
+  gm.hint.hindBtn = hint.use;
+  OnClick(hint.use, gm, &GameManager::OnClickHind, "OnClickHind");
+  OnClick(hint.add, gm, &GameManager::HindAddBtn, "HindAddBtn");
+  BoosterButtons freeze = BoosterButton(s, "FreezeButton", inGame, kBottomRight, {-150, 400}, a, a.sprites.freeze, kBlue,
+                                        gm.freeze.numberOftimeFreeze_text, true);
+  gm.freeze.timefreezeBtn = freeze.use;
+  OnClick(freeze.use, gm, &GameManager::FreezeTime, "FreezeTime");
+  OnClick(freeze.add, gm, &GameManager::FreezeAddBtn, "FreezeAddBtn");
   // The magnet, below the hint: it works while the button is off.
-  gm.magnetBtn = BoosterButton(s, "MagnetButton", inGame, kBottomLeft, {150, 185}, a, a.sprites.magnet, kRed,
-                               magnet.numberOfMagnets_text);
-  OnClick(gm.magnetBtn.get(), gm, magnet, &MagnetPower::UseMagnet, "UseMagnet");
+  BoosterButtons magnetButton = BoosterButton(s, "MagnetButton", inGame, kBottomLeft, {150, 185}, a, a.sprites.magnet, kRed,
+                                              magnet.numberOfMagnets_text, false);
+  gm.magnetBtn = magnetButton.use;
+  OnClick(magnetButton.use, gm, magnet, &MagnetPower::UseMagnet, "UseMagnet");
   gm.plusImg = a.sprites.plus;
   gm.planeImg = a.sprites.badge;
   gm.rightImg = a.sprites.tick;

@@ -126,5 +126,30 @@ TEST(BoostersScreenshotTest, TheMagnetHangsOverTheMiddleOfTheBoxWithItsCatch) {
   }
 }
 
+TEST(BoostersScreenshotTest, TheFrozenTimerIsIcyAndBackToNormalAfterFiveSeconds) {
+  testing::TempDir dir;
+  SceneShot shot = Play(dir.path(), [](WindowHost&) { GameData::SetFreezTime(1); });
+  ASSERT_EQ(shot.error, "");
+  ASSERT_TRUE(GameManager::instance);
+  GameManager& gm = *GameManager::instance;
+  Rect timer = ScreenRectOf(*shot.host, gm.countdown.timmerBg_Obj.get());
+  // The band above the digits: the panel's own colour.
+  Rect band{timer.x + timer.width * 0.3f, timer.y + timer.height * 0.78f, timer.width * 0.4f, timer.height * 0.1f};
+  auto icy = [](Rgba8 p) { return p.b > 200 && p.g > 150 && p.r > 90 && p.r < p.b; };
+  RgbaImage before = Frames(*shot.host, 0.1f);
+  EXPECT_LT(Share(before, band, icy), 0.05f) << "the normal timer is dark";
+
+  gm.FreezeTime();
+  RgbaImage frozen = Frames(*shot.host, 1.0f);
+  Keep(frozen, "timer_frozen.png");
+  EXPECT_GT(Share(frozen, band, icy), 0.8f) << "the frozen timer is icy blue";
+  const std::string shown = gm.countdown.timeText->text;
+  RgbaImage later = Frames(*shot.host, 3.0f);
+  EXPECT_EQ(gm.countdown.timeText->text, shown) << "the time stands still";
+  EXPECT_GT(Share(later, band, icy), 0.8f);
+  RgbaImage after = Frames(*shot.host, 1.5f);
+  EXPECT_LT(Share(after, band, icy), 0.05f) << "back to normal after 5 s";
+}
+
 }  // namespace
 }  // namespace tov

@@ -304,7 +304,7 @@ TEST(PlaySceneScreenshotTest, TheFirstPictureOfTheNextLevelShowsItsOwnLabels) {
   ASSERT_TRUE(levelRect && timerRect);
   EXPECT_LT(DifferingPixels(reloaded, later, *timerRect, 40, false), 10) << "the first picture shows another time";
   EXPECT_LT(DifferingPixels(reloaded, later, *levelRect, 60, true), 10) << "the first picture shows another level";
-  for (Text* count : {gm->numberOfHinds_text.get(), gm->numberOftimeFreeze_text.get()}) {
+  for (Text* count : {gm->hint.numberOfHinds_text.get(), gm->freeze.numberOftimeFreeze_text.get()}) {
     std::optional<Rect> badge = ui.ScreenRect(count->gameObject());
     ASSERT_TRUE(badge);
     Rect middle{badge->x + badge->width * 0.25f, badge->y + badge->height * 0.25f, badge->width * 0.5f, badge->height * 0.5f};

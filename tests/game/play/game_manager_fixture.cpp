@@ -92,10 +92,10 @@ void BuildPlay(Scene& s, const GameManagerTest::Options& o) {
   gm->countdown.timeText = Label(s, "Timer", in);
   GameObject* hindBadge = Obj(s, "HindBadge", in);
   hindBadge->AddComponent<tov::Image>();
-  gm->numberOfHinds_text = Label(s, "Count", hindBadge);
+  gm->hint.numberOfHinds_text = Label(s, "Count", hindBadge);
   GameObject* freezeBadge = Obj(s, "FreezeBadge", in);
   freezeBadge->AddComponent<tov::Image>();
-  gm->numberOftimeFreeze_text = Label(s, "Count", freezeBadge);
+  gm->freeze.numberOftimeFreeze_text = Label(s, "Count", freezeBadge);
   gm->level_num_ingame = Label(s, "Level", in);
   gm->coins_Ingame = Label(s, "Coins", in);
   gm->results.earnedCoins = Label(s, "Earned", gm->results.levelCompletePage.get());

@@ -96,9 +96,9 @@ TEST_F(GameManagerTest, StartFillsTheBoosterBadgesAndLabels) {
     GameData::SetCoins(250);
     LoadPlay();
     RunFrames(1);
-    EXPECT_EQ(gm().numberOfHinds_text->text, c.hindText);
+    EXPECT_EQ(gm().hint.numberOfHinds_text->text, c.hindText);
     EXPECT_EQ(Find("Ui/InGame/HindBadge")->GetComponent<tov::Image>()->sprite->name, c.hindBadge);
-    EXPECT_EQ(gm().numberOftimeFreeze_text->text, c.freezeText);
+    EXPECT_EQ(gm().freeze.numberOftimeFreeze_text->text, c.freezeText);
     EXPECT_EQ(Find("Ui/InGame/FreezeBadge")->GetComponent<tov::Image>()->sprite->name, c.freezeBadge);
     EXPECT_EQ(gm().level_num_ingame->text, "LEVEL 1");
     EXPECT_EQ(gm().coins_Ingame->text, "250");
@@ -189,7 +189,7 @@ TEST_F(GameManagerTest, TheFrameThatLoadsTheNextLevelEndsWithItsLabelsFilled) {
   RunFrames(1);
   EXPECT_EQ(gm().level_num_ingame->text, "LEVEL 2");
   EXPECT_EQ(gm().countdown.timeText->text, "01:15");
-  EXPECT_EQ(gm().numberOfHinds_text->text, "2");
+  EXPECT_EQ(gm().hint.numberOfHinds_text->text, "2");
   const auto& badge = Find("Ui/InGame/FreezeBadge")->GetComponent<tov::Image>()->sprite;
   EXPECT_TRUE(badge && badge->name == "plus");
   // Its first frame of play shows the same time.
@@ -220,7 +220,9 @@ TEST_F(GameManagerTest, EveryFieldAndMethodKeepsItsNameOnTheController) {
                            "RewardPop", "OpenRewardVideoPopUp", "OnClickEarnedCoins_X2", "DoubleCoinsReward",
                            "Delayreward", "RewardAfterLevelCompletePage", "CloseRewardVideoPopUp", "LevelLoosePop",
                            "LevelLoosePopClose", "LevelFailed", "CallExtraTime", "ExtraTimeMoveEffect", "ShakeEffect",
-                           "ExtraTimeReward", "OnClickExtraTime", "Extra_60_SecondsWithCoins"};
+                           "ExtraTimeReward", "OnClickExtraTime", "Extra_60_SecondsWithCoins", "OnClickHind",
+                           "HindAddBtn", "CollectObj", "PickObject", "pick", "RigidBody", "FreezeTime", "FreezeAddBtn",
+                           "ReleaseTime", "UpdateHindAndFreez"};
   std::vector<std::string> bound;
   for (const auto& [name, fn] : tov::ReflectedMethods(gm())) bound.push_back(name);
   for (const char* name : methods) EXPECT_NE(std::find(bound.begin(), bound.end(), name), bound.end()) << name;
