@@ -2,16 +2,21 @@
 
 #include <memory>
 
+#include "assets/content/config.h"
 #include "assets/content/content.h"
 #include "assets/sprites/sprites.h"
 #include "scenes/game_play/assets.h"
 #include "scenes/game_play/game_play_scene.h"
+#include "scenes/home_page/home_page_scene.h"
+#include "scenes/loading/loading_scene.h"
+#include "scenes/shared/front_end_assets.h"
 
 namespace scenes {
 namespace {
 
 struct Loaded {
   std::shared_ptr<const GamePlayAssets> play;
+  std::shared_ptr<const FrontEndAssets> frontEnd;
   std::string error;
 };
 
@@ -19,9 +24,13 @@ struct Loaded {
 // runner's reset makes a new one) registers builders over the same assets.
 const Loaded& LoadOnce() {
   static const Loaded loaded = [] {
-    content::Result<content::Content> c = content::LoadContent(content::DefaultContentDir());
-    if (!c) return Loaded{nullptr, c.error};
-    return Loaded{MakeGamePlayAssets(c.value), {}};
+    const auto dir = content::DefaultContentDir();
+    content::Result<content::Content> c = content::LoadContent(dir);
+    if (!c) return Loaded{nullptr, nullptr, c.error};
+    content::Result<content::GameConfig> config = content::LoadConfig(dir / "config.json");
+    if (!config) return Loaded{nullptr, nullptr, config.error};
+    auto play = MakeGamePlayAssets(c.value);
+    return Loaded{play, MakeFrontEndAssets(std::move(config.value), play), {}};
   }();
   return loaded;
 }
@@ -33,10 +42,13 @@ std::string RegisterAll(tov::Engine& engine) {
   if (!loaded.error.empty()) return loaded.error;
   sprites::RegisterAll();
   std::shared_ptr<const GamePlayAssets> play = loaded.play;
+  std::shared_ptr<const FrontEndAssets> frontEnd = loaded.frontEnd;
+  engine.RegisterScene(kLoadingScene, [frontEnd](tov::Scene& scene) { BuildLoading(scene, *frontEnd); });
+  engine.RegisterScene(kHomePageScene, [frontEnd](tov::Scene& scene) { BuildHomePage(scene, *frontEnd); });
   engine.RegisterScene(kGamePlayScene, [play](tov::Scene& scene) { BuildGamePlay(scene, *play); });
   return {};
 }
 
-std::string FirstScene() { return kGamePlayScene; }
+std::string FirstScene() { return kLoadingScene; }
 
 }  // namespace scenes

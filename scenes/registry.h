@@ -6,7 +6,7 @@
 
 namespace scenes {
 
-/// Loads the content and registers "Loading", "HomePage" and "GamePlay" (those that exist).
+/// Loads the content and registers "Loading", "HomePage" and "GamePlay".
 /// Returns an empty string on success, else the content error ("file: place: what").
 std::string RegisterAll(tov::Engine& engine);
 

@@ -23,6 +23,7 @@
 #include "platform/device/data_folder.h"
 #include "platform/host/headless_host.h"
 #include "platform/prefs/prefs_store.h"
+#include "scenes/game_play/game_play_scene.h"
 #include "scenes/registry.h"
 #include "tools/stocks/start_stocks.h"
 
@@ -151,7 +152,9 @@ int RunInWindow(const std::filesystem::path& dataDir, const WindowArgs& args, bo
   if (args.size) std::tie(run.host.width, run.host.height) = *args.size;
   // The debug log (and the statistics, which are log lines) go to the terminal.
   tov::Log::SetEcho(true);
-  run.scene = args.scene.empty() ? scenes::FirstScene() : args.scene;
+  // The bot plays levels, so it starts in the play scene rather than at the loading scene.
+  if (!args.scene.empty()) run.scene = args.scene;
+  else run.scene = autoplay ? std::string(scenes::kGamePlayScene) : scenes::FirstScene();
   run.screenshot = args.screenshot;
   run.seconds = args.seconds;
   if (autoplay) {

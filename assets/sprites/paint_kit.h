@@ -23,5 +23,6 @@ tov::SpriteArt Art(tov::RgbaImage img, float border = 0);
 /// Each file's recipes, added to the engine's book in the order they are listed there.
 void AddUiShapes();
 void AddPlayIcons();
+void AddFrontEndArt();
 
 }  // namespace sprites

@@ -10,6 +10,7 @@ void RegisterAll() {
   static const bool added = [] {
     AddUiShapes();
     AddPlayIcons();
+    AddFrontEndArt();
     // Sprite names the scenes use for recipes of other names.
     for (auto [name, recipe] : {std::pair{"plusImg", "plus"}, {"rightImg", "tick"}, {"planeImg", "badge"},
                                 {"timmerBg", "timerBg"}, {"timmerBgFeeze", "timerBgFreeze"}, {"hind", "hint"},

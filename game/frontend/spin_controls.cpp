@@ -1,0 +1,38 @@
+#include "game/frontend/spin_controls.h"
+
+#include "platform/core/reflect.h"
+
+namespace {
+
+void SetActive(const tov::Ref<tov::GameObject>& obj, bool active) {
+  if (obj && obj->activeSelf() != active) obj->SetActive(active);
+}
+
+}  // namespace
+
+void SpinControls::Update() {
+  if (!spinner) return;
+  const bool turning = spinner->spin == 1 || (spinner->spin == 2 && spinner->speed > 0);
+  if (spinner->spin == 1 && lastSpin_ != 1) SetActive(spinner->spinBtn, false);
+  lastSpin_ = spinner->spin;
+  SetActive(stopBtn, spinner->spin == 1);
+  SetActive(closeBtn, !turning);
+}
+
+void SpinControls::Reflect(tov::Reflector& r) {
+  r.Field("spinner", spinner);
+  r.Field("stopBtn", stopBtn);
+  r.Field("closeBtn", closeBtn);
+}
+
+void Spin1Controls::Update() {
+  if (!spinner) return;
+  if (spinBtn) spinBtn->interactable = spinner->CoroutineAllowed;
+  SetActive(closeBtn, spinner->CoroutineAllowed);
+}
+
+void Spin1Controls::Reflect(tov::Reflector& r) {
+  r.Field("spinner", spinner);
+  r.Field("spinBtn", spinBtn);
+  r.Field("closeBtn", closeBtn);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The buttons around the six-segment wheel follow the wheel: while it turns, the stop
+// button shows and the close button hides; the spin button hides when a spin starts and
+// comes back with the claim (the wheel shows it again), so a spin cannot be started twice
+// for one prize.
+#include "game/frontend/spinner.h"
+#include "game/frontend/spinner1.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/ui/button.h"
+
+class SpinControls : public tov::Component {
+  TOV_COMPONENT(SpinControls)
+
+ public:
+  tov::Ref<Spinner> spinner;
+  tov::Ref<tov::GameObject> stopBtn;
+  tov::Ref<tov::GameObject> closeBtn;
+
+  void Update() override;
+  void Reflect(tov::Reflector& r) override;
+
+ private:
+  int lastSpin_ = -1;
+};
+
+/// The same for the four-prize wheel, whose spin runs by itself: its spin and close
+/// buttons are switched off while it runs.
+class Spin1Controls : public tov::Component {
+  TOV_COMPONENT(Spin1Controls)
+
+ public:
+  tov::Ref<Spinner1> spinner;
+  tov::Ref<tov::Button> spinBtn;
+  tov::Ref<tov::GameObject> closeBtn;
+
+  void Update() override;
+  void Reflect(tov::Reflector& r) override;
+};

@@ -1,0 +1,144 @@
+#include "game/frontend/spinner1.h"
+
+#include <string>
+
+#include "game/frontend/spin_video.h"
+#include "game/frontend/stock_prize.h"
+#include "game/frontend/wheel_angle.h"
+#include "game/progress/game_data.h"
+#include "platform/core/clock.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/reflect.h"
+#include "platform/tween/tween.h"
+
+tov::Ref<Spinner1> Spinner1::instance;
+
+namespace {
+
+constexpr float kSlideSeconds = 1.0f;
+constexpr size_t kPictureCount = 4;
+// An odd draw is replaced by one of these, so the step count is always even.
+constexpr int kEvenSteps[6] = {22, 24, 28, 28, 30, 28};
+
+struct Landing {
+  int angle;
+  StockPrize stock;
+  size_t picture;
+};
+
+const Landing kLandings[] = {
+    {0, {GameData::GetMagnets, GameData::SetMagnets, 1}, 0},
+    {90, {GameData::GetHind, GameData::SetHind, 1}, 1},
+    {180, {GameData::GetFreezTime, GameData::SetFreezTime, 1}, 2},
+    {270, {GameData::GetExtraTime, GameData::SetExtraTime, 1}, 3},
+};
+
+std::string SpriteName(const std::shared_ptr<tov::Sprite>& s) { return s ? s->name : std::string(); }
+
+}  // namespace
+
+std::string Spinner1::CountText(int stock) { return stock == 0 ? "+" : std::to_string(stock); }
+
+void Spinner1::Awake() { instance = this; }
+
+void Spinner1::Start() {
+  day = tov::Clock::Today();
+  if (day == GameData::GetDate()) return;
+  GameData::SetDate(day);
+  tov::Log::Write("lucky Spin");
+  if (auto* image = spinBtn ? spinBtn->GetComponent<tov::Image>() : nullptr) image->sprite = mfreeSpin_img;
+  OpenLuckySpin();
+}
+
+void Spinner1::OpenLuckySpin() {
+  if (luckyBG) luckyBG->SetActive(true);
+  tov::Tween::MoveLocalTo(luckySpin.get(), kShown, {.duration = kSlideSeconds, .ease = tov::Ease::Spring});
+}
+
+bool Spinner1::InVideoMode() const {
+  auto* image = spinBtn ? spinBtn->GetComponent<tov::Image>() : nullptr;
+  return image && mADSpin_img && image->sprite == mADSpin_img;
+}
+
+void Spinner1::SpinClick() {
+  if (!CoroutineAllowed) return;
+  for (size_t i = 0; i < kPictureCount && spinReward && i < spinReward->childCount(); ++i)
+    spinReward->GetChild(i)->SetActive(false);
+  if (InVideoMode()) {
+    RequestSpinVideo(SpinWheel::Prize);
+    return;
+  }
+  StartRoutine(Spin());
+}
+
+void Spinner1::WatchVideoSpinReward() { StartRoutine(Spin()); }
+
+tov::Routine Spinner1::Spin() {
+  CoroutineAllowed = false;
+  randomValue = tov::Random::Range(20, 30);
+  if (randomValue % 2 != 0) randomValue = kEvenSteps[tov::Random::Range(0, 6)];
+  timeInterval = 0.1f;
+  const int half = RoundHalfEven(static_cast<float>(randomValue) * 0.5f);
+  const int late = RoundHalfEven(static_cast<float>(randomValue) * 0.85f);
+  for (int i = 0; i < randomValue; ++i) {
+    // One jump: 0° + 1° + … + 90° within the frame, 135° further on in all.
+    for (int degrees = 0; degrees <= 90; ++degrees) TurnWheel(*gameObject(), static_cast<float>(degrees));
+    if (i > half) timeInterval = 0.2f;
+    if (i > late) timeInterval = 0.4f;
+    co_await tov::Wait(timeInterval);
+  }
+  if (RoundHalfEven(LocalWheelAngle(*gameObject())) % 45 != 0) TurnWheel(*gameObject(), 90);
+  Land();
+  CoroutineAllowed = true;
+}
+
+void Spinner1::Land() {
+  finalAngle = RoundHalfEven(WheelAngle(*gameObject()));
+  for (const Landing& landing : kLandings) {
+    if (landing.angle != finalAngle) continue;
+    landing.stock.Grant();
+    if (spinReward) {
+      spinReward->SetActive(true);
+      if (landing.picture < spinReward->childCount()) spinReward->GetChild(landing.picture)->SetActive(true);
+    }
+  }
+  RefreshCounts();
+}
+
+void Spinner1::RefreshCounts() {
+  if (magnetText) magnetText->text = CountText(GameData::GetMagnets());
+  if (extraTime) extraTime->text = CountText(GameData::GetExtraTime());
+}
+
+void Spinner1::OnclickClaim() {
+  if (InVideoMode()) CloseLuckySpin();
+  if (spinReward) spinReward->SetActive(false);
+  if (auto* image = spinBtn ? spinBtn->GetComponent<tov::Image>() : nullptr) image->sprite = mADSpin_img;
+}
+
+void Spinner1::CloseLuckySpin() {
+  if (luckyBG) luckyBG->SetActive(false);
+  tov::Tween::MoveLocalTo(luckySpin.get(), kHidden, {.duration = kSlideSeconds, .ease = tov::Ease::Spring});
+}
+
+void Spinner1::Reflect(tov::Reflector& r) {
+  r.Field("magnetText", magnetText);
+  r.Field("extraTime", extraTime);
+  r.Field("luckyBG", luckyBG);
+  r.Field("luckySpin", luckySpin);
+  r.Field("spinBtn", spinBtn);
+  r.Field("mfreeSpin_img", SpriteName(mfreeSpin_img));
+  r.Field("mADSpin_img", SpriteName(mADSpin_img));
+  r.Field("day", day);
+  r.Field("spinReward", spinReward);
+  r.Field("randomValue", randomValue);
+  r.Field("timeInterval", timeInterval);
+  r.Field("finalAngle", finalAngle);
+  r.Field("CoroutineAllowed", CoroutineAllowed);
+  r.Bind("SpinClick", this, &Spinner1::SpinClick);
+  r.Bind("WatchVideoSpinReward", this, &Spinner1::WatchVideoSpinReward);
+  r.Bind("OnclickClaim", this, &Spinner1::OnclickClaim);
+  r.Bind("CloseLuckySpin", this, &Spinner1::CloseLuckySpin);
+  r.Bind("OpenLuckySpin", this, &Spinner1::OpenLuckySpin);
+}

@@ -1,0 +1,80 @@
+#include "scenes/home_page/home_page_scene.h"
+
+#include "game/effects/audio_manager.h"
+#include "platform/audio/audio.h"
+#include "scenes/game_play/play_ui.h"
+#include "scenes/game_play/ui_kit.h"
+#include "scenes/home_page/home_ui.h"
+
+namespace scenes {
+namespace {
+
+using tov::Color;
+using tov::GameObject;
+using namespace ui;
+using namespace palette;
+
+tov::Ref<tov::AudioSource> Source(tov::Scene& s, GameObject* board, const char* name, const ClipPtr& clip, float volume) {
+  auto* source = s.CreateObject(name, board)->AddComponent<tov::AudioSource>();
+  source->clip = clip;
+  source->SetVolume(volume);
+  return source;
+}
+
+// The home scene's sound board: the click and the music (which loops from the start).
+void BuildSoundBoard(tov::Scene& s, const GamePlayAssets& a) {
+  GameObject* board = s.CreateObject("AudioManager");
+  auto* audio = board->AddComponent<AudioManager>();
+  audio->buttonsound = Source(s, board, "buttonsound", a.sounds.button, 1.0f);
+  audio->CoinSound = Source(s, board, "CoinSound", a.sounds.coin, 0.8f);
+  audio->bgMusic = Source(s, board, "bgMusic", a.sounds.music, 0.35f);
+  audio->bgMusic->loop = true;
+  audio->bgMusic->playOnAwake = true;
+}
+
+}  // namespace
+
+void BuildHomePage(tov::Scene& s, const FrontEndAssets& a) {
+  auto* home = s.CreateObject("HomePage")->AddComponent<HomePage>();
+  home->storePage = a.config.storePage;
+  home->applicationId = a.config.applicationId;
+  const GameSprites& sprites = a.play->sprites;
+  home->rightImg = sprites.tick;
+  home->plusImg = sprites.plus;
+  home->planeImg = sprites.badge;
+  home->musicOn = a.sprites.musicOn;
+  home->musicOff = a.sprites.musicOff;
+  home->filledStar = kFilledStar;
+  home->emptyStar = kEmptyStar;
+  BuildSoundBoard(s, *a.play);
+
+  GameObject* canvas = s.CreateObject("Canvas");
+  canvas->AddComponent<tov::Canvas>();
+  home::HomeScreen screen = home::BuildHomeScreen(s, canvas, a, *home);
+  home::BoosterCounts counts = home::BuildBoosterPopup(s, canvas, a, *home);
+  home::BuildRatePopup(s, canvas, a, *home);
+  home::BuildFeedbackPage(s, canvas, a, *home);
+  // The daily wheel starts first, so it is the one that takes the day's offer.
+  Spinner& daily = home::BuildLuckySpin(s, canvas, a, *home, counts);
+  Spinner1& prize = home::BuildPrizeWheel(s, canvas, a, *home);
+  home::BuildLoadingCover(s, canvas, a, *home);
+
+  home::OnClick(screen.boosters, *home, home, &HomePage::BoosterPopUp, "BoosterPopUp");
+  home::OnClick(screen.luckySpin, *home, &daily, &Spinner::OpenLuckySpin, "OpenLuckySpin");
+  home::OnClick(screen.prizeWheel, *home, &prize, &Spinner1::OpenLuckySpin, "OpenLuckySpin");
+  home::OnClick(screen.shop, *home, home, &HomePage::OpenShop, "OpenShop");
+  home::OnClick(screen.rate, *home, home, &HomePage::OpenRatePopup, "OpenRatePopup");
+}
+
+namespace home {
+
+void BuildLoadingCover(tov::Scene& s, GameObject* canvas, const FrontEndAssets& a, HomePage& home) {
+  GameObject* cover = Stretched(s, "LoadingScreen", canvas);
+  AddImage(cover, a.play->sprites.dim, {0.08f, 0.12f, 0.32f, 0.96f});
+  Label(s, "Text", cover, {.position = {0, 0}, .size = {800, 120}}, "Loading...", 72, Color::White());
+  cover->SetActive(false);
+  home.loadingScreen = cover;
+}
+
+}  // namespace home
+}  // namespace scenes

@@ -1,0 +1,85 @@
+// The four-prize wheel's card, opened from the home screen. Its quarters are printed where
+// its landing table pays them, and its panel shows the magnet and extra time counts.
+#include <string>
+
+#include "game/frontend/spin_controls.h"
+#include "game/progress/game_data.h"
+#include "scenes/game_play/play_ui.h"
+#include "scenes/game_play/ui_kit.h"
+#include "scenes/home_page/home_ui.h"
+#include "scenes/home_page/wheel_parts.h"
+
+namespace scenes::home {
+namespace {
+
+using tov::Color;
+using tov::GameObject;
+using namespace ui;
+using namespace palette;
+
+// A landing at `angle` brings the quarter printed at 90 - angle under the pointer.
+struct Quarter {
+  const char* name;
+  int landing;
+  SpinPrizeKind kind;
+};
+constexpr Quarter kQuarters[] = {{"Magnet", 0, SpinPrizeKind::Magnet},
+                                 {"Hint", 90, SpinPrizeKind::Hint},
+                                 {"Freeze", 180, SpinPrizeKind::Freeze},
+                                 {"ExtraTime", 270, SpinPrizeKind::ExtraTime}};
+
+tov::Text* CountChip(tov::Scene& s, GameObject* card, const char* name, float x, const SpritePtr& icon, const GameSprites& sp,
+                     int stock) {
+  GameObject* chip = Element(s, name, card, {.position = {x, -640}, .size = {260, 90}});
+  AddImage(chip, sp.pill, kNight);
+  AddDecoration(Element(s, "Icon", chip, {.anchor = {0, 0.5f}, .position = {10, 0}, .size = {100, 100}}), icon, Color::White());
+  return Label(s, "Count", chip, {.position = {30, 0}, .size = {160, 80}}, Spinner1::CountText(stock), 52, Color::White());
+}
+
+}  // namespace
+
+Spinner1& BuildPrizeWheel(tov::Scene& s, GameObject* canvas, const FrontEndAssets& a, HomePage& home) {
+  const GameSprites& sp = a.play->sprites;
+  GameObject* cover = Stretched(s, "PrizeWheelBG", canvas);
+  AddImage(cover, sp.dim, {0, 0, 0.05f, 0.72f});
+  cover->SetActive(false);
+
+  GameObject* card = WheelCard(s, canvas, "PrizeWheel", a, "PRIZE WHEEL", "", Spinner1::kHidden);
+  GameObject* disc = WheelDisc(s, card, a, a.sprites.wheel4, 4, 45);
+  auto* wheel = disc->AddComponent<Spinner1>();
+  for (const Quarter& q : kQuarters) SegmentMark(s, disc, static_cast<float>(90 - q.landing), PrizeIcon(a, q.kind), "");
+  WheelPointer(s, card, a);
+
+  tov::Button* spin = MakeButton(s, "SpinButton", card, {.position = {0, -470}, .size = {480, 160}}, a.sprites.spinVideo, Color::White());
+  AddLabel(Stretched(s, "Text", spin->gameObject()), "SPIN", 72, Color::White());
+  OnClick(spin, home, wheel, &Spinner1::SpinClick, "SpinClick");
+  tov::Button* close = MakeButton(s, "CloseButton", card, {.anchor = kTopRight, .position = {-20, -20}, .size = {110, 110}, .pivot = {1, 1}},
+                                  sp.round, kRed, "X", 60);
+  OnClick(close, home, wheel, &Spinner1::CloseLuckySpin, "CloseLuckySpin");
+
+  // Children 0 to 3 are the prize pictures; the title and the claim button come after.
+  GameObject* reward = Element(s, "SpinReward", card, {.position = {0, 40}, .size = {900, 1000}});
+  AddImage(reward, sp.panel, kPaper);
+  for (const Quarter& q : kQuarters) PrizePicture(s, reward, q.name, a, PrizeIcon(a, q.kind), PrizeText(q.kind, 1));
+  Label(s, "Title", reward, {.position = {0, 390}, .size = {800, 120}}, "YOU WON!", 96, kOrange);
+  tov::Button* claim = MakeButton(s, "ClaimButton", reward, {.position = {0, -360}, .size = {520, 160}}, sp.button, kGreen, "CLAIM", 72);
+  OnClick(claim, home, wheel, &Spinner1::OnclickClaim, "OnclickClaim");
+  reward->SetActive(false);
+
+  wheel->magnetText = CountChip(s, card, "MagnetCount", -160, a.sprites.magnet, sp, GameData::GetMagnets());
+  wheel->extraTime = CountChip(s, card, "ExtraTimeCount", 160, sp.clock, sp, GameData::GetExtraTime());
+  wheel->luckyBG = cover;
+  wheel->luckySpin = card;
+  wheel->spinBtn = spin->gameObject();
+  wheel->mfreeSpin_img = a.sprites.spinFree;
+  wheel->mADSpin_img = a.sprites.spinVideo;
+  wheel->spinReward = reward;
+
+  auto* controls = card->AddComponent<Spin1Controls>();
+  controls->spinner = wheel;
+  controls->spinBtn = spin;
+  controls->closeBtn = close->gameObject();
+  return *wheel;
+}
+
+}  // namespace scenes::home

@@ -1,0 +1,101 @@
+#include "scenes/home_page/wheel_parts.h"
+
+#include <cmath>
+
+#include "game/frontend/spin_pointer.h"
+#include "platform/physics/collider_2d.h"
+#include "scenes/game_play/play_ui.h"
+#include "scenes/game_play/ui_kit.h"
+
+namespace scenes::home {
+
+using tov::Color;
+using tov::GameObject;
+using namespace ui;
+using namespace palette;
+
+namespace {
+
+constexpr float kPegRadius = 16;
+// Pegs sit on the golden rim, between the face's edge and the disc's edge.
+constexpr float kPegRing = kWheelSize * 0.455f;
+
+}  // namespace
+
+GameObject* WheelCard(tov::Scene& s, GameObject* parent, const char* name, const FrontEndAssets& a, const char* title,
+                      const char* caption, tov::Vec3 hidden) {
+  GameObject* card = Element(s, name, parent, {.size = {1000, 1480}});
+  AddImage(card, a.play->sprites.panel, {0.3f, 0.2f, 0.55f, 1});
+  card->SetLocalPosition(hidden);
+  Label(s, "Title", card, {.position = {0, 630}, .size = {900, 130}}, title, 100, kGold);
+  Label(s, "Caption", card, {.position = {0, -640}, .size = {900, 60}}, caption, 40, {0.9f, 0.88f, 1, 1});
+  return card;
+}
+
+GameObject* WheelDisc(tov::Scene& s, GameObject* card, const FrontEndAssets& a, const SpritePtr& sprite, int segments,
+                      float firstBoundary) {
+  GameObject* disc = Element(s, "Wheel", card, {.position = kWheelAt, .size = {kWheelSize, kWheelSize}});
+  AddDecoration(disc, sprite, Color::White());
+  for (int k = 0; k < segments; ++k) {
+    float deg = firstBoundary + 360.0f * static_cast<float>(k) / static_cast<float>(segments);
+    tov::Vec2 at{kPegRing * std::cos(deg * tov::kDeg2Rad), kPegRing * std::sin(deg * tov::kDeg2Rad)};
+    GameObject* peg = Element(s, "Peg" + std::to_string(k), disc, {.position = at, .size = {2 * kPegRadius, 2 * kPegRadius}});
+    AddDecoration(peg, a.play->sprites.round, {1, 0.97f, 0.85f, 1});
+    peg->AddComponent<tov::CircleCollider2D>(tov::CircleCollider2DDef{.radius = kPegRadius});
+  }
+  return disc;
+}
+
+void SegmentMark(tov::Scene& s, GameObject* disc, float degrees, const SpritePtr& icon, const std::string& text) {
+  GameObject* mark = Element(s, "Mark" + std::to_string(static_cast<int>(std::lround(degrees))), disc, {.size = {200, 300}});
+  const float r = kWheelSize * 0.27f;
+  mark->SetLocalPosition({r * std::cos(degrees * tov::kDeg2Rad), r * std::sin(degrees * tov::kDeg2Rad), 0});
+  mark->SetLocalEulerAngles({0, 0, degrees - 90});
+  AddDecoration(Element(s, "Icon", mark, {.position = {0, 30}, .size = {125, 125}}), icon, Color::White());
+  if (!text.empty()) Label(s, "Text", mark, {.position = {0, -70}, .size = {200, 60}}, text, 46, Color::White());
+}
+
+GameObject* WheelPointer(tov::Scene& s, GameObject* card, const FrontEndAssets& a) {
+  // Pivot near the pointer's top, so a kick swings its tip along the rim.
+  const float top = kWheelAt.y + kWheelSize * 0.5f;
+  GameObject* pointer = Element(s, "Pointer", card, {.position = {0, top + 40}, .size = {110, 150}, .pivot = {0.5f, 0.8f}});
+  AddDecoration(pointer, a.play->sprites.pointer, kRed);
+  pointer->AddComponent<tov::BoxCollider2D>(tov::BoxCollider2DDef{.size = {24, 60}, .offset = {0, -(40 + kWheelSize * 0.5f - kPegRing)}, .isTrigger = true});
+  pointer->AddComponent<SpinPointer>();
+  return pointer;
+}
+
+GameObject* PrizePicture(tov::Scene& s, GameObject* panel, const char* name, const FrontEndAssets& a, const SpritePtr& icon,
+                         const std::string& text) {
+  GameObject* picture = Element(s, name, panel, {.position = {0, 60}, .size = {700, 440}});
+  AddDecoration(Element(s, "Shine", picture, {.position = {0, 60}, .size = {520, 520}}), a.play->sprites.shine, {1, 0.9f, 0.5f, 0.7f});
+  AddDecoration(Element(s, "Icon", picture, {.position = {0, 60}, .size = {260, 260}}), icon, Color::White());
+  Label(s, "Text", picture, {.position = {0, -160}, .size = {700, 100}}, text, 72, kInk);
+  picture->SetActive(false);
+  return picture;
+}
+
+const SpritePtr& PrizeIcon(const FrontEndAssets& a, SpinPrizeKind kind) {
+  const GameSprites& sp = a.play->sprites;
+  switch (kind) {
+    case SpinPrizeKind::Coins: return sp.coin;
+    case SpinPrizeKind::Hint: return sp.hint;
+    case SpinPrizeKind::Freeze: return sp.freeze;
+    case SpinPrizeKind::Magnet: return a.sprites.magnet;
+    case SpinPrizeKind::ExtraTime: return sp.clock;
+  }
+  return sp.coin;
+}
+
+std::string PrizeText(SpinPrizeKind kind, int amount) {
+  switch (kind) {
+    case SpinPrizeKind::Coins: return std::to_string(amount) + " COINS";
+    case SpinPrizeKind::Hint: return std::to_string(amount) + " HINT";
+    case SpinPrizeKind::Freeze: return std::to_string(amount) + " FREEZE";
+    case SpinPrizeKind::Magnet: return std::to_string(amount) + " MAGNET";
+    case SpinPrizeKind::ExtraTime: return std::to_string(amount) + " EXTRA TIME";
+  }
+  return {};
+}
+
+}  // namespace scenes::home

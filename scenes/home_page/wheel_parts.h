@@ -1,0 +1,35 @@
+#pragma once
+// Pieces both prize wheel panels are made of: the card that slides in, the disc with its
+// pegs and segment icons, the ticking pointer, and the prize pictures.
+#include <string>
+
+#include "game/frontend/spinner.h"
+#include "platform/core/scene.h"
+#include "scenes/shared/front_end_assets.h"
+
+namespace scenes::home {
+
+inline constexpr float kWheelSize = 800;
+inline constexpr tov::Vec2 kWheelAt{0, 100};
+
+/// The card, waiting at `hidden`, with its title and the line under the spin button.
+tov::GameObject* WheelCard(tov::Scene& s, tov::GameObject* parent, const char* name, const FrontEndAssets& a,
+                           const char* title, const char* caption, tov::Vec3 hidden);
+/// The disc (its sprite printed with `segments` segments from `firstBoundary`°), with a
+/// peg on every segment boundary of its rim.
+tov::GameObject* WheelDisc(tov::Scene& s, tov::GameObject* card, const FrontEndAssets& a, const SpritePtr& sprite,
+                           int segments, float firstBoundary);
+/// An icon (and a text, if any) on the disc at the local angle `degrees`, upright when
+/// that angle is at the top.
+void SegmentMark(tov::Scene& s, tov::GameObject* disc, float degrees, const SpritePtr& icon, const std::string& text);
+/// The pointer above the disc's top with its trigger area on the rim.
+tov::GameObject* WheelPointer(tov::Scene& s, tov::GameObject* card, const FrontEndAssets& a);
+/// A prize picture: a big icon with its line, shown when the prize is won.
+tov::GameObject* PrizePicture(tov::Scene& s, tov::GameObject* panel, const char* name, const FrontEndAssets& a,
+                              const SpritePtr& icon, const std::string& text);
+/// The icon of a prize kind.
+const SpritePtr& PrizeIcon(const FrontEndAssets& a, SpinPrizeKind kind);
+/// "1000 COINS", "1 HINT", …
+std::string PrizeText(SpinPrizeKind kind, int amount);
+
+}  // namespace scenes::home
