@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kShopMagnet = 0, kShopExtraTime = 1;
 constexpr size_t kStarCount = 5;
+// Long enough for the cover to be drawn before the play scene's build holds the frame.
+constexpr float kCoverSeconds = 0.05f;
 
 std::string SpriteName(const std::shared_ptr<tov::Sprite>& s) { return s ? s->name : std::string(); }
 
@@ -41,7 +43,7 @@ void HomePage::Play() {
 }
 
 tov::Routine HomePage::LoadPlayScene() {
-  co_await tov::Wait(0);
+  co_await tov::Wait(kCoverSeconds);
   tov::SceneManager::LoadScene("GamePlay");
 }
 

@@ -81,6 +81,6 @@ class HomePage : public tov::Component {
   void OpenShopFor(int icon);
   /// Stars 1 to `count` filled, the others empty.
   void FillStars(int count);
-  /// The play scene loads one frame after the cover shows, so the cover is seen.
+  /// The play scene loads a moment after the cover shows, so the cover is seen.
   tov::Routine LoadPlayScene();
 };

@@ -2,6 +2,7 @@
 // method calls, inspection and search.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/host/inspector.h"
 #include "platform/host/object_path.h"
@@ -64,6 +65,16 @@ Component* ComponentArg(Engine& engine, const Command& cmd) {
   }
   if (Component* c = FindLiveComponent(engine, type)) return c;
   cmd.Fail("no live component " + Quote(type));
+}
+
+// [x, y, z] of finite numbers within a million of 0, or nullopt when the key is absent.
+std::optional<Vec3> OptVec3(const Command& cmd, const char* key) {
+  const nlohmann::json* v = cmd.Find(key);
+  if (!v) return std::nullopt;
+  auto ok = [](const nlohmann::json& n) { return n.is_number() && std::isfinite(n.get<double>()) && std::abs(n.get<double>()) <= kMaxPixel; };
+  if (!v->is_array() || v->size() != 3 || !ok((*v)[0]) || !ok((*v)[1]) || !ok((*v)[2]))
+    cmd.BadArgument(key, "[x, y, z], three numbers within a million of 0");
+  return Vec3{(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
 }
 
 SimJson PointJson(Vec2 p) { return SimJson::array({NumberJson(p.x), NumberJson(p.y)}); }
@@ -215,6 +226,28 @@ SimJson SimSession::Inspect(const Command& cmd) {
   if (!cmd.Has("object")) cmd.Fail("give \"object\" or \"component\" (or both)");
   SimJson described = InspectObject(*ResolveArg(engine, cmd, "object"));
   for (auto it = described.begin(); it != described.end(); ++it) answer[it.key()] = std::move(it.value());
+  return answer;
+}
+
+SimJson SimSession::Set(const Command& cmd) {
+  GameObject* obj = ResolveArg(host_->engine(), cmd, "object");
+  // Everything is checked before anything changes.
+  std::optional<Vec3> position = OptVec3(cmd, "localPosition");
+  std::optional<Vec3> euler = OptVec3(cmd, "eulerAngles");
+  std::optional<bool> active;
+  if (const nlohmann::json* a = cmd.Find("active")) {
+    if (!a->is_boolean()) cmd.BadArgument("active", "true or false");
+    active = a->get<bool>();
+  }
+  if (!position && !euler && !active) cmd.Fail("give \"localPosition\", \"eulerAngles\" or \"active\"");
+  if (position) obj->SetLocalPosition(*position);
+  if (euler) obj->SetEulerAngles(*euler);
+  if (active) obj->SetActive(*active);
+  SimJson answer{{"ok", true}};
+  answer["path"] = PathOf(*obj);
+  answer["localPosition"] = Vec3Json(obj->localPosition());
+  answer["eulerAngles"] = Vec3Json(obj->eulerAngles());
+  answer["activeSelf"] = obj->activeSelf();
   return answer;
 }
 

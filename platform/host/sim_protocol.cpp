@@ -32,7 +32,7 @@ const std::map<std::string, Op, std::less<>>& Ops() {
       {"click", &SimSession::Click},     {"call", &SimSession::Call},         {"pointer", &SimSession::Pointer},
       {"drag", &SimSession::Drag},       {"inspect", &SimSession::Inspect},   {"find", &SimSession::Find},
       {"events", &SimSession::Events},   {"timescale", &SimSession::TimeScale}, {"screen", &SimSession::Screen},
-      {"quit", &SimSession::Quit},
+      {"quit", &SimSession::Quit},       {"set", &SimSession::Set},
   };
   return ops;
 }

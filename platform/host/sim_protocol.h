@@ -63,6 +63,7 @@ class SimSession {
   SimJson Pointer(const Command&);
   SimJson Drag(const Command&);
   SimJson Inspect(const Command&);
+  SimJson Set(const Command&);
   SimJson Find(const Command&);
   SimJson Events(const Command&);
   SimJson TimeScale(const Command&);

@@ -329,5 +329,33 @@ TEST_F(SimProtocolTest, QuitIsAcknowledgedAndRecorded) {
   EXPECT_TRUE(session->quitRequested());
 }
 
+TEST_F(SimProtocolTest, SetPlacesTurnsAndSwitchesAnObjectAndABadSetChangesNothing) {
+  SendOk(R"({"op":"load","scene":"Field"})");
+  json moved = SendOk(R"({"op":"set","object":"Cube","localPosition":[4,5,6],"eulerAngles":[0,0,30]})");
+  EXPECT_EQ(moved["localPosition"], json::array({4, 5, 6}));
+  EXPECT_NEAR(moved["eulerAngles"][2].get<double>(), 30.0, 1e-4);
+  EXPECT_EQ(moved["activeSelf"], true);
+  const std::pair<const char*, const char*> kBad[] = {
+      {R"({"op":"set","object":"Cube","localPosition":[1,2],"active":false})", "set: \"localPosition\" must be [x, y, z]"},
+      {R"({"op":"set","object":"Cube","eulerAngles":[0,0,"up"],"active":false})", "set: \"eulerAngles\" must be [x, y, z]"},
+      {R"({"op":"set","object":"Cube","localPosition":[0,0,1e300]})", "within a million of 0"},
+      {R"({"op":"set","object":"Cube","localPosition":[0,0,0],"active":1})", "set: \"active\" must be true or false"},
+      {R"({"op":"set","object":"Cube"})", "set: give \"localPosition\", \"eulerAngles\" or \"active\""},
+      {R"({"op":"set","object":"Nowhere","active":true})", "set: no object \"Nowhere\""},
+  };
+  for (auto [line, message] : kBad) {
+    json answer = Send(line);
+    EXPECT_EQ(answer["ok"], false) << line;
+    EXPECT_THAT(answer.value("error", std::string()), HasSubstr(message)) << line;
+  }
+  json cube = SendOk(R"({"op":"inspect","object":"Cube"})");
+  EXPECT_EQ(cube["localPosition"], json::array({4, 5, 6}));
+  EXPECT_EQ(cube["activeSelf"], true);
+  // Switched off, an object still resolves, so it can be switched on again.
+  EXPECT_EQ(SendOk(R"({"op":"set","object":"Cube","active":false})")["activeSelf"], false);
+  EXPECT_EQ(SendOk(R"({"op":"find","name":"Cube"})")["paths"], json::array());
+  EXPECT_EQ(SendOk(R"({"op":"set","object":"Cube","active":true})")["activeSelf"], true);
+}
+
 }  // namespace
 }  // namespace tov
