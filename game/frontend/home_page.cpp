@@ -3,11 +3,11 @@
 #include <string>
 
 #include "game/effects/audio_manager.h"
+#include "game/frontend/shop_handler.h"
 #include "game/frontend/spinner.h"
 #include "game/frontend/store_page.h"
 #include "game/progress/game_data.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/device/device.h"
 #include "platform/tween/tween.h"
@@ -16,7 +16,7 @@ tov::Ref<HomePage> HomePage::instance;
 
 namespace {
 
-constexpr int kShopMagnet = 0, kShopExtraTime = 1;
+constexpr int kShopMagnet = ShopHandler::kMagnet, kShopExtraTime = ShopHandler::kTime;
 constexpr size_t kStarCount = 5;
 // Long enough for the cover to be drawn before the play scene's build holds the frame.
 constexpr float kCoverSeconds = 0.05f;
@@ -115,8 +115,8 @@ void HomePage::OnSelectExtraTime() { Select(fg1, ExtraTime(), GameData::Set_Is_E
 void HomePage::OpenShop() { OpenShopFor(kShopMagnet); }
 
 void HomePage::OpenShopFor(int icon) {
-  (void)icon;
-  tov::Log::Write("HomePage: no shop panel in this scene");
+  // OpenShop, the booster's icon and its name as the reward kind, in one call.
+  if (ShopHandler::instance) ShopHandler::instance->OpenShopFor(icon);
 }
 
 // --- sound ---

@@ -5,6 +5,7 @@
 #include "scenes/game_play/play_ui.h"
 #include "scenes/game_play/ui_kit.h"
 #include "scenes/home_page/home_ui.h"
+#include "scenes/shared/shop_panel.h"
 
 namespace scenes {
 namespace {
@@ -57,6 +58,7 @@ void BuildHomePage(tov::Scene& s, const FrontEndAssets& a) {
   // The daily wheel starts first, so it is the one that takes the day's offer.
   Spinner& daily = home::BuildLuckySpin(s, canvas, a, *home, counts);
   Spinner1& prize = home::BuildPrizeWheel(s, canvas, a, *home);
+  PlaceShopPanel(s, canvas);
   home::BuildLoadingCover(s, canvas, a, *home);
 
   home::OnClick(screen.boosters, *home, home, &HomePage::BoosterPopUp, "BoosterPopUp");

@@ -10,7 +10,7 @@
 #include "game/frontend/spinner1.h"
 #include "game/frontend/wheel_angle.h"
 #include "game/progress/game_data.h"
-#include "home_scene_fixture.h"
+#include "support/home_scene_fixture.h"
 #include "platform/core/random.h"
 #include "platform/ui/ui.h"
 
