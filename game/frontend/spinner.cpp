@@ -5,7 +5,6 @@
 #include "game/frontend/stock_prize.h"
 #include "game/frontend/wheel_angle.h"
 #include "game/progress/game_data.h"
-#include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
@@ -20,7 +19,6 @@ constexpr float kDegreesPerSecond = 90.0f;
 // Per frame, not per second: the coast depends on the frame rate.
 constexpr float kSlowDownPerFrame = 0.005f;
 constexpr float kGrantDelay = 0.8f;
-constexpr float kSlideSeconds = 1.0f;
 constexpr size_t kFirstPicture = 2, kPictureCount = 6;
 
 struct Prize {
@@ -56,8 +54,6 @@ void SetActiveChild(const tov::Ref<tov::GameObject>& parent, size_t index, bool 
   if (parent && index < parent->childCount()) parent->GetChild(index)->SetActive(active);
 }
 
-std::string SpriteName(const std::shared_ptr<tov::Sprite>& s) { return s ? s->name : std::string(); }
-
 }  // namespace
 
 std::vector<SpinSegment> Spinner::Segments() {
@@ -67,25 +63,6 @@ std::vector<SpinSegment> Spinner::Segments() {
 }
 
 void Spinner::Awake() { instance = this; }
-
-void Spinner::Start() {
-  day = tov::Clock::Today();
-  if (day == GameData::GetDate()) return;
-  GameData::SetDate(day);
-  tov::Log::Write("lucky Spin");
-  if (auto* image = spinBtn ? spinBtn->GetComponent<tov::Image>() : nullptr) image->sprite = mfreeSpin_img;
-  OpenLuckySpin();
-}
-
-void Spinner::OpenLuckySpin() {
-  if (luckyBG) luckyBG->SetActive(true);
-  tov::Tween::MoveLocalTo(luckySpin.get(), kShown, {.duration = kSlideSeconds, .ease = tov::Ease::Spring});
-}
-
-bool Spinner::InVideoMode() const {
-  auto* image = spinBtn ? spinBtn->GetComponent<tov::Image>() : nullptr;
-  return image && mADSpin_img && image->sprite == mADSpin_img;
-}
 
 void Spinner::Update() {
   if (spin == 1) {
@@ -139,29 +116,18 @@ void Spinner::SpinReward() {
 void Spinner::OnclickClaim() {
   if (InVideoMode()) CloseLuckySpin();
   if (spinReward) spinReward->SetActive(false);
-  if (spinBtn) {
-    spinBtn->SetActive(true);
-    if (auto* image = spinBtn->GetComponent<tov::Image>()) image->sprite = mADSpin_img;
-  }
+  if (spinBtn) spinBtn->SetActive(true);
+  SetSpinSprite(mADSpin_img);
   if (HomePage::instance) HomePage::instance->UpdateCoins();
 }
 
 void Spinner::CloseLuckySpin() {
-  if (luckyBG) luckyBG->SetActive(false);
-  tov::Tween::MoveLocalTo(luckySpin.get(), kHidden, {.duration = kSlideSeconds, .ease = tov::Ease::Spring});
+  SlideOut();
   spin = 3;
 }
 
 void Spinner::Reflect(tov::Reflector& r) {
-  r.Field("magnetText", magnetText);
-  r.Field("extraTime", extraTime);
-  r.Field("luckyBG", luckyBG);
-  r.Field("luckySpin", luckySpin);
-  r.Field("spinBtn", spinBtn);
-  r.Field("mfreeSpin_img", SpriteName(mfreeSpin_img));
-  r.Field("mADSpin_img", SpriteName(mADSpin_img));
-  r.Field("day", day);
-  r.Field("spinReward", spinReward);
+  ReflectWheel(r);
   r.Field("spin", spin);
   r.Field("speed", speed);
   r.Bind("StarSpin", this, &Spinner::StarSpin);
@@ -170,5 +136,5 @@ void Spinner::Reflect(tov::Reflector& r) {
   r.Bind("SpinReward", this, &Spinner::SpinReward);
   r.Bind("OnclickClaim", this, &Spinner::OnclickClaim);
   r.Bind("CloseLuckySpin", this, &Spinner::CloseLuckySpin);
-  r.Bind("OpenLuckySpin", this, &Spinner::OpenLuckySpin);
+  r.Bind<LuckyWheel>("OpenLuckySpin", this, &LuckyWheel::OpenLuckySpin);
 }

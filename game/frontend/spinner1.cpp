@@ -6,17 +6,13 @@
 #include "game/frontend/stock_prize.h"
 #include "game/frontend/wheel_angle.h"
 #include "game/progress/game_data.h"
-#include "platform/core/clock.h"
-#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/reflect.h"
-#include "platform/tween/tween.h"
 
 tov::Ref<Spinner1> Spinner1::instance;
 
 namespace {
 
-constexpr float kSlideSeconds = 1.0f;
 constexpr size_t kPictureCount = 4;
 // An odd draw is replaced by one of these, so the step count is always even.
 constexpr int kEvenSteps[6] = {22, 24, 28, 28, 30, 28};
@@ -34,32 +30,11 @@ const Landing kLandings[] = {
     {270, {GameData::GetExtraTime, GameData::SetExtraTime, 1}, 3},
 };
 
-std::string SpriteName(const std::shared_ptr<tov::Sprite>& s) { return s ? s->name : std::string(); }
-
 }  // namespace
 
 std::string Spinner1::CountText(int stock) { return stock == 0 ? "+" : std::to_string(stock); }
 
 void Spinner1::Awake() { instance = this; }
-
-void Spinner1::Start() {
-  day = tov::Clock::Today();
-  if (day == GameData::GetDate()) return;
-  GameData::SetDate(day);
-  tov::Log::Write("lucky Spin");
-  if (auto* image = spinBtn ? spinBtn->GetComponent<tov::Image>() : nullptr) image->sprite = mfreeSpin_img;
-  OpenLuckySpin();
-}
-
-void Spinner1::OpenLuckySpin() {
-  if (luckyBG) luckyBG->SetActive(true);
-  tov::Tween::MoveLocalTo(luckySpin.get(), kShown, {.duration = kSlideSeconds, .ease = tov::Ease::Spring});
-}
-
-bool Spinner1::InVideoMode() const {
-  auto* image = spinBtn ? spinBtn->GetComponent<tov::Image>() : nullptr;
-  return image && mADSpin_img && image->sprite == mADSpin_img;
-}
 
 void Spinner1::SpinClick() {
   if (!CoroutineAllowed) return;
@@ -114,24 +89,13 @@ void Spinner1::RefreshCounts() {
 void Spinner1::OnclickClaim() {
   if (InVideoMode()) CloseLuckySpin();
   if (spinReward) spinReward->SetActive(false);
-  if (auto* image = spinBtn ? spinBtn->GetComponent<tov::Image>() : nullptr) image->sprite = mADSpin_img;
+  SetSpinSprite(mADSpin_img);
 }
 
-void Spinner1::CloseLuckySpin() {
-  if (luckyBG) luckyBG->SetActive(false);
-  tov::Tween::MoveLocalTo(luckySpin.get(), kHidden, {.duration = kSlideSeconds, .ease = tov::Ease::Spring});
-}
+void Spinner1::CloseLuckySpin() { SlideOut(); }
 
 void Spinner1::Reflect(tov::Reflector& r) {
-  r.Field("magnetText", magnetText);
-  r.Field("extraTime", extraTime);
-  r.Field("luckyBG", luckyBG);
-  r.Field("luckySpin", luckySpin);
-  r.Field("spinBtn", spinBtn);
-  r.Field("mfreeSpin_img", SpriteName(mfreeSpin_img));
-  r.Field("mADSpin_img", SpriteName(mADSpin_img));
-  r.Field("day", day);
-  r.Field("spinReward", spinReward);
+  ReflectWheel(r);
   r.Field("randomValue", randomValue);
   r.Field("timeInterval", timeInterval);
   r.Field("finalAngle", finalAngle);
@@ -140,5 +104,5 @@ void Spinner1::Reflect(tov::Reflector& r) {
   r.Bind("WatchVideoSpinReward", this, &Spinner1::WatchVideoSpinReward);
   r.Bind("OnclickClaim", this, &Spinner1::OnclickClaim);
   r.Bind("CloseLuckySpin", this, &Spinner1::CloseLuckySpin);
-  r.Bind("OpenLuckySpin", this, &Spinner1::OpenLuckySpin);
+  r.Bind<LuckyWheel>("OpenLuckySpin", this, &LuckyWheel::OpenLuckySpin);
 }

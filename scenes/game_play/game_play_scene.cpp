@@ -15,35 +15,28 @@
 #include "scenes/game_play/play_box_layout.h"
 #include "scenes/game_play/play_ui.h"
 #include "scenes/shared/shop_panel.h"
+#include "scenes/shared/sound_board.h"
 
 namespace scenes {
 namespace {
 
 using tov::GameObject;
 
-tov::Ref<tov::AudioSource> Source(tov::Scene& s, GameObject* board, const char* name, const ClipPtr& clip,
-                                  float volume = 1.0f) {
-  auto* source = s.CreateObject(name, board)->AddComponent<tov::AudioSource>();
-  source->clip = clip;
-  source->SetVolume(volume);
-  return source;
-}
-
 void BuildSoundBoard(tov::Scene& s, const GamePlayAssets& a) {
   GameObject* board = s.CreateObject("AudioManager");
   auto* audio = board->AddComponent<AudioManager>();
   const GameSounds& snd = a.sounds;
-  audio->ErrorSound = Source(s, board, "ErrorSound", snd.error, 0.7f);
-  audio->matchSound = Source(s, board, "matchSound", snd.match);
-  audio->mLelComtParticleSound = Source(s, board, "mLelComtParticleSound", snd.burst, 0.8f);
-  audio->levelCompleteSound = Source(s, board, "levelCompleteSound", snd.complete);
-  audio->takSound = Source(s, board, "takSound", snd.tak);
+  audio->ErrorSound = AddAudioSource(s, board, "ErrorSound", snd.error, 0.7f);
+  audio->matchSound = AddAudioSource(s, board, "matchSound", snd.match);
+  audio->mLelComtParticleSound = AddAudioSource(s, board, "mLelComtParticleSound", snd.burst, 0.8f);
+  audio->levelCompleteSound = AddAudioSource(s, board, "levelCompleteSound", snd.complete);
+  audio->takSound = AddAudioSource(s, board, "takSound", snd.tak);
   // The music is the source's own business: it loops from the moment the scene starts.
-  audio->bgMusic = Source(s, board, "bgMusic", snd.music, 0.35f);
+  audio->bgMusic = AddAudioSource(s, board, "bgMusic", snd.music, 0.35f);
   audio->bgMusic->loop = true;
   audio->bgMusic->playOnAwake = true;
-  audio->CoinSound = Source(s, board, "CoinSound", snd.coin, 0.8f);
-  audio->buttonsound = Source(s, board, "buttonsound", snd.button);
+  audio->CoinSound = AddAudioSource(s, board, "CoinSound", snd.coin, 0.8f);
+  audio->buttonsound = AddAudioSource(s, board, "buttonsound", snd.button);
 }
 
 void BuildTheme(tov::Scene& s, const GamePlayAssets& a, const PlayBox& box) {

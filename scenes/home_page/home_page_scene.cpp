@@ -6,6 +6,7 @@
 #include "scenes/game_play/ui_kit.h"
 #include "scenes/home_page/home_ui.h"
 #include "scenes/shared/shop_panel.h"
+#include "scenes/shared/sound_board.h"
 
 namespace scenes {
 namespace {
@@ -15,20 +16,13 @@ using tov::GameObject;
 using namespace ui;
 using namespace palette;
 
-tov::Ref<tov::AudioSource> Source(tov::Scene& s, GameObject* board, const char* name, const ClipPtr& clip, float volume) {
-  auto* source = s.CreateObject(name, board)->AddComponent<tov::AudioSource>();
-  source->clip = clip;
-  source->SetVolume(volume);
-  return source;
-}
-
 // The home scene's sound board: the click and the music (which loops from the start).
 void BuildSoundBoard(tov::Scene& s, const GamePlayAssets& a) {
   GameObject* board = s.CreateObject("AudioManager");
   auto* audio = board->AddComponent<AudioManager>();
-  audio->buttonsound = Source(s, board, "buttonsound", a.sounds.button, 1.0f);
-  audio->CoinSound = Source(s, board, "CoinSound", a.sounds.coin, 0.8f);
-  audio->bgMusic = Source(s, board, "bgMusic", a.sounds.music, 0.35f);
+  audio->buttonsound = AddAudioSource(s, board, "buttonsound", a.sounds.button, 1.0f);
+  audio->CoinSound = AddAudioSource(s, board, "CoinSound", a.sounds.coin, 0.8f);
+  audio->bgMusic = AddAudioSource(s, board, "bgMusic", a.sounds.music, 0.35f);
   audio->bgMusic->loop = true;
   audio->bgMusic->playOnAwake = true;
 }
@@ -62,8 +56,8 @@ void BuildHomePage(tov::Scene& s, const FrontEndAssets& a) {
   home::BuildLoadingCover(s, canvas, a, *home);
 
   home::OnClick(screen.boosters, *home, home, &HomePage::BoosterPopUp, "BoosterPopUp");
-  home::OnClick(screen.luckySpin, *home, &daily, &Spinner::OpenLuckySpin, "OpenLuckySpin");
-  home::OnClick(screen.prizeWheel, *home, &prize, &Spinner1::OpenLuckySpin, "OpenLuckySpin");
+  home::OnClick<LuckyWheel>(screen.luckySpin, *home, &daily, &LuckyWheel::OpenLuckySpin, "OpenLuckySpin");
+  home::OnClick<LuckyWheel>(screen.prizeWheel, *home, &prize, &LuckyWheel::OpenLuckySpin, "OpenLuckySpin");
   home::OnClick(screen.shop, *home, home, &HomePage::OpenShop, "OpenShop");
   home::OnClick(screen.rate, *home, home, &HomePage::OpenRatePopup, "OpenRatePopup");
 }

@@ -12,7 +12,6 @@
 namespace scenes::home {
 namespace {
 
-using tov::Color;
 using tov::GameObject;
 using namespace ui;
 using namespace palette;
@@ -20,12 +19,8 @@ using namespace palette;
 // Children 0 and 1 are the panel's own (title, claim button); 2 to 7 the prize pictures in
 // the order the wheel numbers them.
 GameObject* PrizePanel(tov::Scene& s, GameObject* card, const FrontEndAssets& a, HomePage& home, Spinner& wheel) {
-  const GameSprites& sp = a.play->sprites;
-  GameObject* reward = Element(s, "SpinReward", card, {.position = {0, 40}, .size = {900, 1000}});
-  AddImage(reward, sp.panel, kPaper);
-  Label(s, "Title", reward, {.position = {0, 390}, .size = {800, 120}}, "YOU WON!", 96, kOrange);
-  tov::Button* claim = MakeButton(s, "ClaimButton", reward, {.position = {0, -360}, .size = {520, 160}}, sp.button, kGreen, "CLAIM", 72);
-  OnClick(claim, home, &wheel, &Spinner::OnclickClaim, "OnclickClaim");
+  GameObject* reward = PrizeCard(s, card, a);
+  OnClick(AddClaim(s, reward, a), home, &wheel, &Spinner::OnclickClaim, "OnclickClaim");
   const struct {
     const char* name;
     SpinPrizeKind kind;
@@ -34,18 +29,13 @@ GameObject* PrizePanel(tov::Scene& s, GameObject* card, const FrontEndAssets& a,
                   {"Freeze", SpinPrizeKind::Freeze, 1},       {"ExtraTime", SpinPrizeKind::ExtraTime, 1},
                   {"Coins500", SpinPrizeKind::Coins, 500},    {"Coins1000", SpinPrizeKind::Coins, 1000}};
   for (const auto& p : pictures) PrizePicture(s, reward, p.name, a, PrizeIcon(a, p.kind), PrizeText(p.kind, p.amount));
-  reward->SetActive(false);
   return reward;
 }
 
 }  // namespace
 
 Spinner& BuildLuckySpin(tov::Scene& s, GameObject* canvas, const FrontEndAssets& a, HomePage& home, const BoosterCounts& counts) {
-  const GameSprites& sp = a.play->sprites;
-  GameObject* cover = Stretched(s, "LuckyBG", canvas);
-  AddImage(cover, sp.dim, {0, 0, 0.05f, 0.72f});
-  cover->SetActive(false);
-
+  GameObject* cover = WheelCover(s, canvas, "LuckyBG", a);
   GameObject* card = WheelCard(s, canvas, "LuckySpin", a, "LUCKY SPIN", "One free spin every day", Spinner::kHidden);
   GameObject* disc = WheelDisc(s, card, a, a.sprites.wheel6, 6, 0);
   auto* wheel = disc->AddComponent<Spinner>();
@@ -55,29 +45,22 @@ Spinner& BuildLuckySpin(tov::Scene& s, GameObject* canvas, const FrontEndAssets&
     SegmentMark(s, disc, 90 - seg.snap, PrizeIcon(a, seg.kind), seg.kind == SpinPrizeKind::Coins ? std::to_string(seg.amount) : "");
   WheelPointer(s, card, a);
 
-  tov::Button* spin = MakeButton(s, "SpinButton", card, {.position = {0, -480}, .size = {480, 160}}, a.sprites.spinVideo, Color::White());
-  AddLabel(Stretched(s, "Text", spin->gameObject()), "SPIN", 72, Color::White());
-  OnClick(spin, home, wheel, &Spinner::StarSpin, "StarSpin");
-  tov::Button* stop = MakeButton(s, "StopButton", card, {.position = {0, -480}, .size = {480, 160}}, sp.button, kRed, "STOP", 72);
+  WheelButtons buttons = AddWheelButtons(s, card, a);
+  OnClick(buttons.spin, home, wheel, &Spinner::StarSpin, "StarSpin");
+  OnClick(buttons.close, home, wheel, &Spinner::CloseLuckySpin, "CloseLuckySpin");
+  tov::Button* stop = MakeButton(s, "StopButton", card, {.position = {0, -480}, .size = {480, 160}}, a.play->sprites.button, kRed,
+                                 "STOP", 72);
   OnClick(stop, home, wheel, &Spinner::StopSpin, "StopSpin");
   stop->gameObject()->SetActive(false);
-  tov::Button* close = MakeButton(s, "CloseButton", card, {.anchor = kTopRight, .position = {-20, -20}, .size = {110, 110}, .pivot = {1, 1}},
-                                  sp.round, kRed, "X", 60);
-  OnClick(close, home, wheel, &Spinner::CloseLuckySpin, "CloseLuckySpin");
 
+  WireWheel(*wheel, cover, card, buttons, PrizePanel(s, card, a, home, *wheel), a);
   wheel->magnetText = counts.magnet;
   wheel->extraTime = counts.extraTime;
-  wheel->luckyBG = cover;
-  wheel->luckySpin = card;
-  wheel->spinBtn = spin->gameObject();
-  wheel->mfreeSpin_img = a.sprites.spinFree;
-  wheel->mADSpin_img = a.sprites.spinVideo;
-  wheel->spinReward = PrizePanel(s, card, a, home, *wheel);
 
   auto* controls = card->AddComponent<SpinControls>();
   controls->spinner = wheel;
   controls->stopBtn = stop->gameObject();
-  controls->closeBtn = close->gameObject();
+  controls->closeBtn = buttons.close->gameObject();
   return *wheel;
 }
 

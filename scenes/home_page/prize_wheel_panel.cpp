@@ -39,46 +39,31 @@ tov::Text* CountChip(tov::Scene& s, GameObject* card, const char* name, float x,
 }  // namespace
 
 Spinner1& BuildPrizeWheel(tov::Scene& s, GameObject* canvas, const FrontEndAssets& a, HomePage& home) {
-  const GameSprites& sp = a.play->sprites;
-  GameObject* cover = Stretched(s, "PrizeWheelBG", canvas);
-  AddImage(cover, sp.dim, {0, 0, 0.05f, 0.72f});
-  cover->SetActive(false);
-
+  GameObject* cover = WheelCover(s, canvas, "PrizeWheelBG", a);
   GameObject* card = WheelCard(s, canvas, "PrizeWheel", a, "PRIZE WHEEL", "", Spinner1::kHidden);
   GameObject* disc = WheelDisc(s, card, a, a.sprites.wheel4, 4, 45);
   auto* wheel = disc->AddComponent<Spinner1>();
   for (const Quarter& q : kQuarters) SegmentMark(s, disc, static_cast<float>(90 - q.landing), PrizeIcon(a, q.kind), "");
   WheelPointer(s, card, a);
 
-  tov::Button* spin = MakeButton(s, "SpinButton", card, {.position = {0, -470}, .size = {480, 160}}, a.sprites.spinVideo, Color::White());
-  AddLabel(Stretched(s, "Text", spin->gameObject()), "SPIN", 72, Color::White());
-  OnClick(spin, home, wheel, &Spinner1::SpinClick, "SpinClick");
-  tov::Button* close = MakeButton(s, "CloseButton", card, {.anchor = kTopRight, .position = {-20, -20}, .size = {110, 110}, .pivot = {1, 1}},
-                                  sp.round, kRed, "X", 60);
-  OnClick(close, home, wheel, &Spinner1::CloseLuckySpin, "CloseLuckySpin");
+  WheelButtons buttons = AddWheelButtons(s, card, a);
+  OnClick(buttons.spin, home, wheel, &Spinner1::SpinClick, "SpinClick");
+  OnClick(buttons.close, home, wheel, &Spinner1::CloseLuckySpin, "CloseLuckySpin");
 
   // Children 0 to 3 are the prize pictures; the title and the claim button come after.
-  GameObject* reward = Element(s, "SpinReward", card, {.position = {0, 40}, .size = {900, 1000}});
-  AddImage(reward, sp.panel, kPaper);
+  GameObject* reward = PrizeCard(s, card, a);
   for (const Quarter& q : kQuarters) PrizePicture(s, reward, q.name, a, PrizeIcon(a, q.kind), PrizeText(q.kind, 1));
-  Label(s, "Title", reward, {.position = {0, 390}, .size = {800, 120}}, "YOU WON!", 96, kOrange);
-  tov::Button* claim = MakeButton(s, "ClaimButton", reward, {.position = {0, -360}, .size = {520, 160}}, sp.button, kGreen, "CLAIM", 72);
-  OnClick(claim, home, wheel, &Spinner1::OnclickClaim, "OnclickClaim");
-  reward->SetActive(false);
+  OnClick(AddClaim(s, reward, a), home, wheel, &Spinner1::OnclickClaim, "OnclickClaim");
 
+  WireWheel(*wheel, cover, card, buttons, reward, a);
+  const GameSprites& sp = a.play->sprites;
   wheel->magnetText = CountChip(s, card, "MagnetCount", -160, a.sprites.magnet, sp, GameData::GetMagnets());
   wheel->extraTime = CountChip(s, card, "ExtraTimeCount", 160, sp.clock, sp, GameData::GetExtraTime());
-  wheel->luckyBG = cover;
-  wheel->luckySpin = card;
-  wheel->spinBtn = spin->gameObject();
-  wheel->mfreeSpin_img = a.sprites.spinFree;
-  wheel->mADSpin_img = a.sprites.spinVideo;
-  wheel->spinReward = reward;
 
   auto* controls = card->AddComponent<Spin1Controls>();
   controls->spinner = wheel;
-  controls->spinBtn = spin;
-  controls->closeBtn = close->gameObject();
+  controls->spinBtn = buttons.spin;
+  controls->closeBtn = buttons.close->gameObject();
   return *wheel;
 }
 

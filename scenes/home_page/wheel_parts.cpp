@@ -75,6 +75,44 @@ GameObject* PrizePicture(tov::Scene& s, GameObject* panel, const char* name, con
   return picture;
 }
 
+GameObject* WheelCover(tov::Scene& s, GameObject* canvas, const char* name, const FrontEndAssets& a) {
+  GameObject* cover = Stretched(s, name, canvas);
+  AddImage(cover, a.play->sprites.dim, {0, 0, 0.05f, 0.72f});
+  cover->SetActive(false);
+  return cover;
+}
+
+WheelButtons AddWheelButtons(tov::Scene& s, GameObject* card, const FrontEndAssets& a) {
+  WheelButtons out{};
+  out.spin = MakeButton(s, "SpinButton", card, {.position = {0, -480}, .size = {480, 160}}, a.sprites.spinVideo, Color::White());
+  AddLabel(Stretched(s, "Text", out.spin->gameObject()), "SPIN", 72, Color::White());
+  out.close = MakeButton(s, "CloseButton", card, {.anchor = kTopRight, .position = {-20, -20}, .size = {110, 110}, .pivot = {1, 1}},
+                         a.play->sprites.round, kRed, "X", 60);
+  return out;
+}
+
+GameObject* PrizeCard(tov::Scene& s, GameObject* card, const FrontEndAssets& a) {
+  GameObject* reward = Element(s, "SpinReward", card, {.position = {0, 40}, .size = {900, 1000}});
+  AddImage(reward, a.play->sprites.panel, kPaper);
+  reward->SetActive(false);
+  return reward;
+}
+
+tov::Button* AddClaim(tov::Scene& s, GameObject* reward, const FrontEndAssets& a) {
+  Label(s, "Title", reward, {.position = {0, 390}, .size = {800, 120}}, "YOU WON!", 96, kOrange);
+  return MakeButton(s, "ClaimButton", reward, {.position = {0, -360}, .size = {520, 160}}, a.play->sprites.button, kGreen, "CLAIM", 72);
+}
+
+void WireWheel(LuckyWheel& wheel, GameObject* cover, GameObject* card, const WheelButtons& buttons, GameObject* reward,
+               const FrontEndAssets& a) {
+  wheel.luckyBG = cover;
+  wheel.luckySpin = card;
+  wheel.spinBtn = buttons.spin->gameObject();
+  wheel.mfreeSpin_img = a.sprites.spinFree;
+  wheel.mADSpin_img = a.sprites.spinVideo;
+  wheel.spinReward = reward;
+}
+
 const SpritePtr& PrizeIcon(const FrontEndAssets& a, SpinPrizeKind kind) {
   const GameSprites& sp = a.play->sprites;
   switch (kind) {

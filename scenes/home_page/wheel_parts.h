@@ -3,8 +3,10 @@
 // pegs and segment icons, the ticking pointer, and the prize pictures.
 #include <string>
 
+#include "game/frontend/lucky_wheel.h"
 #include "game/frontend/spinner.h"
 #include "platform/core/scene.h"
+#include "platform/ui/button.h"
 #include "scenes/shared/front_end_assets.h"
 
 namespace scenes::home {
@@ -27,6 +29,21 @@ tov::GameObject* WheelPointer(tov::Scene& s, tov::GameObject* card, const FrontE
 /// A prize picture: a big icon with its line, shown when the prize is won.
 tov::GameObject* PrizePicture(tov::Scene& s, tov::GameObject* panel, const char* name, const FrontEndAssets& a,
                               const SpritePtr& icon, const std::string& text);
+/// The dark cover behind a wheel's card, off at start.
+tov::GameObject* WheelCover(tov::Scene& s, tov::GameObject* canvas, const char* name, const FrontEndAssets& a);
+/// The spin button (video face until the day's offer turns it free) and the close button.
+struct WheelButtons {
+  tov::Button* spin;
+  tov::Button* close;
+};
+WheelButtons AddWheelButtons(tov::Scene& s, tov::GameObject* card, const FrontEndAssets& a);
+/// The prize panel over the wheel, off at start: its card, then its children.
+tov::GameObject* PrizeCard(tov::Scene& s, tov::GameObject* card, const FrontEndAssets& a);
+/// The prize panel's title and claim button.
+tov::Button* AddClaim(tov::Scene& s, tov::GameObject* reward, const FrontEndAssets& a);
+/// Fills the fields both wheels share.
+void WireWheel(LuckyWheel& wheel, tov::GameObject* cover, tov::GameObject* card, const WheelButtons& buttons,
+               tov::GameObject* reward, const FrontEndAssets& a);
 /// The icon of a prize kind.
 const SpritePtr& PrizeIcon(const FrontEndAssets& a, SpinPrizeKind kind);
 /// "1000 COINS", "1 HINT", …
