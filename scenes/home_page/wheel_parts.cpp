@@ -68,7 +68,7 @@ GameObject* WheelPointer(tov::Scene& s, GameObject* card, const FrontEndAssets& 
 GameObject* PrizePicture(tov::Scene& s, GameObject* panel, const char* name, const FrontEndAssets& a, const SpritePtr& icon,
                          const std::string& text) {
   GameObject* picture = Element(s, name, panel, {.position = {0, 60}, .size = {700, 440}});
-  AddDecoration(Element(s, "Shine", picture, {.position = {0, 60}, .size = {520, 520}}), a.play->sprites.shine, {1, 0.9f, 0.5f, 0.7f});
+  AddDecoration(Element(s, "Glow", picture, {.position = {0, 60}, .size = {460, 460}}), a.sprites.glow, {1, 0.85f, 0.4f, 0.8f});
   AddDecoration(Element(s, "Icon", picture, {.position = {0, 60}, .size = {260, 260}}), icon, Color::White());
   Label(s, "Text", picture, {.position = {0, -160}, .size = {700, 100}}, text, 72, kInk);
   picture->SetActive(false);

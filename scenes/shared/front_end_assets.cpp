@@ -26,6 +26,7 @@ std::shared_ptr<const FrontEndAssets> MakeFrontEndAssets(content::GameConfig con
   s.musicOff = Sprite("musicOff", "musicOff");
   s.magnet = Sprite("magnet", "magnet");
   s.star = Sprite("star", "starFilled");
+  s.glow = Sprite("glow", "glow");
   return a;
 }
 

@@ -9,7 +9,7 @@
 namespace scenes {
 
 struct FrontEndSprites {
-  SpritePtr sky, wheel6, wheel4, spinFree, spinVideo, musicOn, musicOff, magnet, star;
+  SpritePtr sky, wheel6, wheel4, spinFree, spinVideo, musicOn, musicOff, magnet, star, glow;
 };
 
 struct FrontEndAssets {
