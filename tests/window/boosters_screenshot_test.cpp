@@ -3,9 +3,7 @@
 // and the frozen timer. Each picture is checked where the layout says things are.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -16,13 +14,16 @@
 #include "platform/render/camera.h"
 #include "platform/host/sdl/run_window.h"
 #include "platform/input/input.h"
-#include "platform/render/png_file.h"
 #include "platform/ui/ui_module.h"
 #include "scenes/registry.h"
 #include "support/temp_dir.h"
+#include "window/picture_checks.h"
 
 namespace tov {
 namespace {
+
+using pictures::PixelAt;
+using pictures::Share;
 
 constexpr float kFrame = 1.0f / 30.0f;
 
@@ -38,35 +39,9 @@ SceneShot Play(const std::filesystem::path& dataDir, const std::function<void(Wi
   return RenderScene([](Engine& e) { return scenes::RegisterAll(e); }, "GamePlay", 0.5f, onStart, Options(dataDir), kFrame);
 }
 
-void Keep(const RgbaImage& image, const char* name) {
-  if (const char* dir = std::getenv("TOVARIN_KEEP_PLAY_SHOTS")) WritePng(std::filesystem::path(dir) / name, image);
-}
+void Keep(const RgbaImage& image, const char* name) { pictures::Keep("TOVARIN_KEEP_PLAY_SHOTS", image, name); }
 
-RgbaImage Frames(WindowHost& host, float seconds) {
-  RgbaImage out;
-  const int n = std::max(1, static_cast<int>(seconds / kFrame + 0.5f));
-  for (int i = 0; i < n - 1; ++i) host.Frame(kFrame);
-  host.Frame(kFrame, &out);
-  return out;
-}
-
-Rgba8 PixelAt(const RgbaImage& img, Vec2 screen) {
-  int x = std::clamp(static_cast<int>(screen.x), 0, img.width() - 1);
-  int y = std::clamp(img.height() - 1 - static_cast<int>(screen.y), 0, img.height() - 1);
-  return img.At(x, y);
-}
-
-// Share of the pixels in `rect` for which `test` holds.
-template <class Test>
-float Share(const RgbaImage& img, Rect rect, Test test) {
-  int all = 0, hits = 0;
-  for (float y = rect.y + 0.5f; y < rect.y + rect.height; y += 2)
-    for (float x = rect.x + 0.5f; x < rect.x + rect.width; x += 2) {
-      ++all;
-      hits += test(PixelAt(img, {x, y})) ? 1 : 0;
-    }
-  return all ? static_cast<float>(hits) / static_cast<float>(all) : 0;
-}
+RgbaImage Frames(WindowHost& host, float seconds) { return pictures::Frames(host, seconds, kFrame); }
 
 Rect ScreenRectOf(WindowHost& host, GameObject* obj) {
   std::optional<Rect> r = host.engine().Module<UiModule>().ScreenRect(obj);

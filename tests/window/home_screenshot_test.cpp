@@ -3,8 +3,6 @@
 // checked where the layout says things are. TOVARIN_KEEP_HOME_SHOTS (a folder) keeps them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,13 +12,16 @@
 #include "game/progress/game_data.h"
 #include "platform/core/clock.h"
 #include "platform/host/sdl/run_window.h"
-#include "platform/render/png_file.h"
 #include "platform/ui/ui_module.h"
 #include "scenes/registry.h"
 #include "support/temp_dir.h"
+#include "window/picture_checks.h"
 
 namespace tov {
 namespace {
+
+using pictures::PixelAt;
+using pictures::Share;
 
 constexpr float kFrame = 1.0f / 30.0f;
 // The size of the README's pictures.
@@ -36,34 +37,9 @@ SceneShot Home(const std::filesystem::path& dataDir, bool fresh) {
                      [fresh](WindowHost&) { GameData::SetDate(fresh ? "" : Clock::Today()); }, o, kFrame);
 }
 
-void Keep(const RgbaImage& image, const char* name) {
-  if (const char* dir = std::getenv("TOVARIN_KEEP_HOME_SHOTS")) WritePng(std::filesystem::path(dir) / name, image);
-}
+void Keep(const RgbaImage& image, const char* name) { pictures::Keep("TOVARIN_KEEP_HOME_SHOTS", image, name); }
 
-RgbaImage Frames(WindowHost& host, float seconds) {
-  RgbaImage out;
-  const int n = std::max(1, static_cast<int>(seconds / kFrame + 0.5f));
-  for (int i = 0; i < n - 1; ++i) host.Frame(kFrame);
-  host.Frame(kFrame, &out);
-  return out;
-}
-
-Rgba8 PixelAt(const RgbaImage& img, Vec2 screen) {
-  int x = std::clamp(static_cast<int>(screen.x), 0, img.width() - 1);
-  int y = std::clamp(img.height() - 1 - static_cast<int>(screen.y), 0, img.height() - 1);
-  return img.At(x, y);
-}
-
-template <class Test>
-float Share(const RgbaImage& img, Rect rect, Test test) {
-  int all = 0, hits = 0;
-  for (float y = rect.y + 0.5f; y < rect.y + rect.height; y += 2)
-    for (float x = rect.x + 0.5f; x < rect.x + rect.width; x += 2) {
-      ++all;
-      hits += test(PixelAt(img, {x, y})) ? 1 : 0;
-    }
-  return all ? static_cast<float>(hits) / static_cast<float>(all) : 0;
-}
+RgbaImage Frames(WindowHost& host, float seconds) { return pictures::Frames(host, seconds, kFrame); }
 
 // Where an element is on the picture: the game lays out a screen at least 1280 lines tall
 // and the window shows it scaled down.
