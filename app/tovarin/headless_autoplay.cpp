@@ -51,6 +51,8 @@ int RunHeadlessAutoplay(const HeadlessAutoplayOptions& options) {
                           .seed = options.seed,
                           .analyticsOut = tov::DesktopAnalyticsBackend::InDataFolder(options.dataDir)});
   tov::Engine& engine = host.engine();
+  // The debug log goes to stderr, beside the level lines on stdout.
+  tov::Log::SetEcho(true);
   if (std::string error = scenes::RegisterAll(engine); !error.empty()) {
     std::fprintf(stderr, "tovarin: %s\n", error.c_str());
     return 2;
@@ -67,7 +69,7 @@ int RunHeadlessAutoplay(const HeadlessAutoplayOptions& options) {
       seenLevels = bot.levelsStarted();
       run = LevelRun{.level = GameData::GetLevel(), .startTime = bot.levelStartTime()};
       reported = false;
-      tov::Log::Drain();  // nobody reads the log here; keep it from growing
+      tov::Log::Drain();  // echoed already; keep it from growing
     }
     bool ended = bot.result() == AutoplayResult::Won || bot.result() == AutoplayResult::Lost;
     if (ended && !reported) {

@@ -1,5 +1,6 @@
 // objects.json: the object kinds, each a list of primitive parts.
 #include <array>
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -110,6 +111,11 @@ bool ReadKind(Reader& r, const Json& j, const std::string& path, KindDef& kind) 
   if (!detail::CheckObject(r, j, path, {"name", "size", "parts"})) return false;
   if (!detail::NameField(r, j, path, "name", kind.name)) return false;
   if (!detail::PositiveFloat(r, j, path, "size", kind.size)) return false;
+  if (kind.size > kMaxKindSize) {
+    char limit[64];
+    std::snprintf(limit, sizeof limit, "at most %g (the largest toy a slot holds)", kMaxKindSize);
+    return r.Fail(Key(path, "size"), limit);
+  }
   const Json* parts = detail::ArrayField(r, j, path, "parts");
   if (!parts) return false;
   std::string partsPath = Key(path, "parts");

@@ -50,10 +50,14 @@ struct PartDef {
   tov::Color color;
 };
 
+/// The largest kind a match slot holds (a kind's `size`, before the play scene's toy scale).
+/// The play box's slots and release zone are laid out for kinds up to this size.
+inline constexpr float kMaxKindSize = 0.8f;
+
 /// An object kind. `name` is the scene object's name, which pairs objects.
 struct KindDef {
   std::string name;
-  float size = 0;  ///< largest extent of the built mesh, in world units
+  float size = 0;  ///< largest extent of the built mesh, in world units; at most kMaxKindSize
   std::vector<PartDef> parts;
 };
 

@@ -19,7 +19,31 @@ void Still(tov::GameObject* obj) {
   }
 }
 
+// Still in play: active with a collider that can reach a trigger. A match or the magnet
+// switches colliders off without a leave report.
+bool InPlay(const tov::GameObject* obj) {
+  if (!obj || !obj->activeInHierarchy()) return false;
+  for (const auto& c : obj->components())
+    if (auto* collider = dynamic_cast<const tov::Collider*>(c.get()); collider && collider->enabled()) return true;
+  return false;
+}
+
 }  // namespace
+
+bool MatchPoint::Takes(const tov::GameObject* obj) const {
+  // One toy per slot: a second one lying in it is neither recorded nor pinned, so the pair
+  // on record stays the pair that matches.
+  if (mpickedObject && mpickedObject.get() != obj && InPlay(mpickedObject.get())) return false;
+  MatchPointManager* manager = MatchPointManager::instance.get();
+  if (!manager) return true;
+  MatchPoint* one = manager->SlotOne();
+  MatchPoint* other = one == this ? manager->SlotTwo() : one;
+  // A toy lying across both slots belongs to the one that recorded it first.
+  if (other && other->mpickedObject.get() == obj) return false;
+  // Slot two holds only the twin of slot one's toy, as the release zone promises it.
+  if (one && one != this) return one->mpickedObject && one->objectName == obj->name;
+  return true;
+}
 
 void MatchPoint::Clear() {
   objectName = kEmpty;
@@ -29,18 +53,22 @@ void MatchPoint::Clear() {
 
 void MatchPoint::OnTriggerEnter(tov::Collider& other) {
   tov::GameObject* obj = other.gameObject();
-  if (obj->tag != "PickAble" || mpickedObject) return;
-  // The release zone took the body off on the way in; AddTo keeps an existing one.
+  if (obj->tag != "PickAble") return;
+  // The release zone took the body off on the way in; AddTo keeps an existing one. Even a
+  // toy sent to a slot that is taken gets one, so it never hangs in the air.
   tov::Rigidbody::AddTo(obj);
+  if (mpickedObject) return;
   if (OnReleaseObject::instance) OnReleaseObject::instance->flag = 0;
   Vibration::SlotDrop();
 }
 
 void MatchPoint::OnTriggerStay(tov::Collider& other) {
   tov::GameObject* obj = other.gameObject();
-  if (obj->tag != "PickAble") return;
+  if (obj->tag != "PickAble" || !Takes(obj)) return;
   mpickedObject = obj;
   objectName = obj->name;
+  // Taken, however the toy got here: the zone offers this slot to no other toy.
+  placeReserved = true;
   if (gameObject()->name == "Left") obj->SetPosition(gameObject()->position() + kLeftPin);
   Still(obj);
   if (MatchPointManager::instance) MatchPointManager::instance->CheckWhether_Matched();

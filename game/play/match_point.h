@@ -1,7 +1,9 @@
 #pragma once
 // One of the two match slots. An object in the slot's trigger is held still there (the
 // slot named "Left" pins it 0.2 to the right of its centre) and recorded by name; every
-// stay asks the manager whether the two slots now hold a pair.
+// stay asks the manager whether the two slots now hold a pair. A slot holds one toy at a
+// time, slot two only the twin of slot one's; any other toy lying there is left to the
+// tray (TrayGuard), which pushes it back into the box.
 #include <string>
 
 #include "platform/core/component.h"
@@ -31,4 +33,7 @@ class MatchPoint : public tov::Component {
   /// Back to empty: marker name, not reserved, no object.
   void Clear();
   bool IsEmpty() const { return objectName == kEmpty; }
+  /// Whether the slot records `obj` from a stay report: not while it holds another toy,
+  /// not a toy the other slot holds, and in slot two only the twin of slot one's toy.
+  bool Takes(const tov::GameObject* obj) const;
 };

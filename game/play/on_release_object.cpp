@@ -47,6 +47,8 @@ void OnReleaseObject::OnTriggerStay(tov::Collider& other) {
     return;
   }
   if (two->placeReserved) return;
+  // Slot one's own toy is never its own twin: should it reach back into the zone, it stays.
+  if (one->mpickedObject.get() == candidate) return;
   if (one->objectName == candidate->name) {
     two->placeReserved = true;
     tov::Rigidbody::RemoveFrom(candidate);

@@ -3,6 +3,7 @@
 #include "game/effects/particles_handler.h"
 #include "game/play/match_point.h"
 #include "game/play/on_release_object.h"
+#include "game/play/tray_guard.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -42,7 +43,9 @@ GameObject* Visual(tov::Scene& s, const char* name, GameObject* parent, Vec3 at,
 GameObject* Slot(tov::Scene& s, const char* name, GameObject* parent, Vec3 at) {
   GameObject* slot = s.CreateObject(name, parent);
   slot->SetLocalPosition(at);
-  slot->AddComponent<tov::BoxCollider>(tov::BoxColliderDef{.size = kSlotTriggerSize, .isTrigger = true});
+  const Vec3 size{kSlotTriggerSpan.x, kSlotTop - kSlotBottom, kSlotTriggerSpan.y};
+  const Vec3 centre{0, (kSlotTop + kSlotBottom) * 0.5f - at.y, 0};
+  slot->AddComponent<tov::BoxCollider>(tov::BoxColliderDef{.size = size, .center = centre, .isTrigger = true});
   slot->AddComponent<tov::Rigidbody>(tov::RigidbodyDef{.useGravity = false, .isKinematic = true});
   slot->AddComponent<MatchPoint>();
   return slot;
@@ -89,6 +92,12 @@ void BuildMatchArea(tov::Scene& s, const GamePlayAssets& a, PlayBox& box) {
   box.place->SetLocalPosition({-kSlotOffsetX, kSlotHeight + 0.3f, row});
   box.place1 = s.CreateObject("Place1", zone);
   box.place1->SetLocalPosition({kSlotOffsetX, kSlotHeight + 0.3f, row});
+
+  // No body of its own either: a toy on its way to a slot carries none and is let be.
+  box.tray = s.CreateObject("Tray", zone);
+  box.tray->SetLocalPosition({0, kTraySize.y * 0.5f, row + (kTrayNear + kTrayFar) * 0.5f});
+  box.tray->AddComponent<tov::BoxCollider>(tov::BoxColliderDef{.size = kTraySize, .isTrigger = true});
+  box.tray->AddComponent<TrayGuard>();
 
   // No body of its own: the zone sees only objects that still carry theirs, so an object
   // it has sent to a slot (body removed) drops out of its reports.

@@ -24,6 +24,8 @@ struct PlayBox {
   tov::GameObject* rightDoor = nullptr;
   tov::GameObject* slotLeft = nullptr;
   tov::GameObject* slotRight = nullptr;
+  /// Pushes toys no slot holds out of the tray (TrayGuard).
+  tov::GameObject* tray = nullptr;
   tov::GameObject* releaseZone = nullptr;
   /// Where the hint puts its two objects: just above the slots.
   tov::GameObject* place = nullptr;

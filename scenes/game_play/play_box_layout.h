@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/content/content.h"
 #include "platform/core/math.h"
 
 namespace scenes::box {
@@ -43,22 +44,46 @@ inline constexpr tov::Vec3 kRailSize{kHoleSize.x + 2 * kRingWidth, 0.3f, 0.15f};
 /// of them shows beyond the tray.
 inline constexpr float kDoorOpenScale = 0.06f;
 
-/// Slot centres: left and right of the hole's middle, a little above the floor. Their
-/// triggers do not touch, so an object in one slot is never seen by the other.
+/// Where a carried object's centre is: kHoldDistance below the camera.
+inline constexpr float kHoldHeight = kCameraPosition.y - kHoldDistance;
+
+/// The farthest any toy reaches from its centre, in any turn: meshes are centred on their
+/// bounds, so half the bounds' diagonal of the largest kind a slot holds, at the toy scale.
+inline constexpr float kMaxToyReach = content::kMaxKindSize * 0.8660254f * kToyScale;
+
+/// Slot centres: left and right of the hole's middle, a little above the floor (a toy
+/// tweened there stands clear of it). Their triggers do not touch, so an object in one
+/// slot is never seen by the other.
 inline constexpr float kSlotOffsetX = 0.8f;
 inline constexpr float kSlotHeight = 0.55f;
-inline constexpr tov::Vec3 kSlotTriggerSize{1.2f, 1.2f, 1.4f};
+/// A slot's trigger reaches from just below the floor (a flat toy resting there stays in
+/// it) up to kSlotTop.
+inline constexpr float kSlotBottom = -0.05f;
+inline constexpr float kSlotTop = 0.8f;
+inline constexpr tov::Vec2 kSlotTriggerSpan{1.2f, 1.4f};  // x, z
 
-/// The release zone: a volume above the match area whose floor is above the slots' tops,
-/// so an object resting in a slot is never in it. A drop at the picker's lowest screen
-/// point lands well inside.
-inline constexpr float kZoneBottom = 1.4f;
-inline constexpr float kZoneTop = 4.5f;
+/// What trigger tests add to the shapes (collision margins of both sides).
+inline constexpr float kOverlapSlack = 0.25f;
+
+/// The release zone: a volume above the match area. A toy the zone sends to a slot gets
+/// its body back when it first touches the slot's trigger, with its lowest point at
+/// kSlotTop, its highest at most two reaches above, and it only sinks from there: the
+/// zone's floor lies above that, so it never reports a toy a slot has taken (it would offer
+/// slot two to slot one's own toy). A carried toy's centre lies well inside.
+inline constexpr float kZoneBottom = kSlotTop + 2 * kMaxToyReach + kOverlapSlack;
+inline constexpr float kZoneTop = kHoldHeight + kMaxToyReach + kOverlapSlack;
 inline constexpr tov::Vec2 kZoneSize{3.8f, 2.8f};  // x, z
 inline constexpr float kZoneDepth = 3.1f;          // centre above the bottom edge
+static_assert(kZoneBottom + 0.3f < kHoldHeight, "a toy let go over the match area must lie in the release zone");
 
 /// The rail's centre above the hole's middle (toward the heap).
 inline constexpr float kRailOffset = kZoneDepth + kZoneSize.y * 0.5f + kRailSize.z * 0.5f - kSlotRowDepth;
+
+/// The tray guard's volume around the hole's middle: the tray and its ring from the floor
+/// up to the release zone, toward the heap as far as the rail.
+inline constexpr float kTrayNear = -(kHoleSize.y * 0.5f + kRingWidth + 0.2f);
+inline constexpr float kTrayFar = kRailOffset - kRailSize.z * 0.5f;
+inline constexpr tov::Vec3 kTraySize{kHoleSize.x + 2 * kRingWidth + 0.4f, kZoneBottom, kTrayFar - kTrayNear};
 
 /// Half the visible extents at `depth` below the camera for a screen `aspect` (w / h).
 inline tov::Vec2 HalfView(float depth, float aspect) {

@@ -7,7 +7,8 @@ Starts `tovarin --headless --autoplay --levels N --data-dir <new temporary folde
 checks its output: one JSON line per level, levels 0, 1, ... in order, each a "win" with
 all of the level's pairs matched within its time limit (content/time_table.json); then
 that the data folder's analytics.jsonl holds one "level_success" event per level, named
-"Tovarin <index>". Exit status 1 on the first problem, with a message naming it.
+"Tovarin <index>", and that the debug log (stderr) shows no match removal called off
+because a slot lost its toy. Exit status 1 on the first problem, with a message naming it.
 """
 
 import argparse
@@ -59,6 +60,9 @@ def main():
                 fail(f"{where}: frame figures missing")
         if run.returncode != 0:
             fail(f"all levels won but the exit status is {run.returncode}")
+        called_off = [l for l in run.stderr.splitlines() if "pair left the slots before removal" in l]
+        if called_off:
+            fail(f"{len(called_off)} match removals called off: {called_off[0]}")
 
         with open(os.path.join(data, "analytics.jsonl")) as f:
             events = [json.loads(l) for l in f if l.strip()]

@@ -130,6 +130,7 @@ TEST(ContentErrors, NameTheFileAndThePlace) {
       {"objects", "/kinds/1/name", "Apple", "objects.json: kinds[1].name: duplicate kind \"Apple\" (first at kinds[0])"},
       {"objects", "/kinds/0/name", "Apple/Red", "objects.json: kinds[0].name: expected a name"},
       {"objects", "/kinds/0/size", "big", "objects.json: kinds[0].size: expected a positive number"},
+      {"objects", "/kinds/0/size", 0.85, "objects.json: kinds[0].size: at most 0.8 (the largest toy a slot holds)"},
       {"objects", "/kinds/0/parts", json::array(), "objects.json: kinds[0].parts: expected a non-empty array"},
       {"objects", "/kinds/0/parts/0/type", "blob", "objects.json: kinds[0].parts[0].type: expected one of box,"},
       {"objects", "/kinds/0/parts/0/radius", -0.5, "objects.json: kinds[0].parts[0].radius: expected a positive number"},

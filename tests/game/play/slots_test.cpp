@@ -1,6 +1,9 @@
 // The release zone's slot decisions, the match slots and the match removal.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "game/progress/game_data.h"
 #include "pairing_fixture.h"
 #include "platform/core/log.h"
@@ -163,15 +166,44 @@ TEST_F(SlotsTest, MatchRemovesThePairAfterTheShrinkAndFreesTheSlotsAtOnce) {
   for (auto& line : tov::Log::Lines()) EXPECT_EQ(line.find("MatchPointManager"), std::string::npos) << line;
 }
 
-TEST_F(SlotsTest, DifferentNamesInTheSlotsStayPut) {
+// A slot holds one toy, slot two only the twin of slot one's, and a toy lying across both
+// slots is held by one of them only: whatever else lies there stays off the record (and
+// unpinned), so the pair on record is the pair that matches.
+TEST_F(SlotsTest, EachSlotHoldsOneToyAndSlotTwoOnlySlotOnesTwin) {
+  struct Case {
+    const char* what;
+    std::function<void()> place;
+    const char* one;
+    const char* two;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"a pear beside slot one's apple",
+       [this] { IntoSlot(pear1, kRight); }, "Apple", "1", false},
+      {"slot one's twin", [this] { IntoSlot(apple2, kRight); }, "Apple", "Apple", true},
+      {"a second toy in slot one",
+       [this] { IntoSlot(pear1, kLeft, -0.3f); }, "Apple", "1", false},
+      {"the pair's own toy reaching into slot two",
+       [this] { apple1->SetPosition({0, kPieceSize * 0.5f, kLeft.z}); }, "Apple", "1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build();
+    IntoSlot(apple1, kLeft);
+    RunFrames(2, kStep);
+    ASSERT_EQ(one().mpickedObject, apple1);
+    c.place();
+    RunFrames(3, kStep);
+    EXPECT_EQ(one().objectName, c.one);
+    EXPECT_EQ(two().objectName, c.two);
+    EXPECT_EQ(one().mpickedObject, apple1);
+    EXPECT_EQ(manager().matchFg, c.matches ? 1 : 0);
+  }
+  // With slot one empty, slot two takes nothing.
   Build();
-  IntoSlot(apple1, kLeft);
   IntoSlot(pear1, kRight);
-  RunSeconds(1.0f, kStep);
-  EXPECT_TRUE(SlotsHold("Apple", "Pear"));
-  EXPECT_EQ(manager().matchFg, 0);
-  EXPECT_TRUE(DoorTriggers().empty());
-  EXPECT_EQ(level->childCount(), 4u);
+  RunFrames(3, kStep);
+  EXPECT_TRUE(two().IsEmpty());
 }
 
 TEST_F(SlotsTest, LeftPinsItsPieceRightOfCentreAndRightLeavesItsPieceAlone) {
@@ -195,24 +227,25 @@ TEST_F(SlotsTest, AnyColliderLeavingFreesTheSlot) {
       crate->AddComponent<tov::BoxCollider>(tov::BoxColliderDef{.size = {0.3f, 0.3f, 0.3f}});
       crate->AddComponent<Rigidbody>(tov::RigidbodyDef{.isKinematic = true});
     });
-    IntoSlot(pear1, kRight);
-    two().placeReserved = true;
+    IntoSlot(pear1, kLeft);
     RunFrames(2, kStep);
-    ASSERT_EQ(two().objectName, "Pear");
+    ASSERT_EQ(one().objectName, "Pear");
+    ASSERT_TRUE(one().placeReserved) << "a slot holding a toy is taken";
     if (recordedLeaves) {
       pear1->SetPosition({4, 0.3f, 0});
     } else {
-      crate->SetPosition({kRight.x - 0.3f, 0.5f, kRight.z});
+      crate->SetPosition({kLeft.x - 0.3f, 0.5f, kLeft.z});
       RunFrames(2, kStep);
       crate->SetPosition({5, 0.5f, -6.3f});
     }
     RunFrames(1, kStep);
-    EXPECT_EQ(two().objectName, "1");
-    EXPECT_FALSE(two().placeReserved);
-    EXPECT_FALSE(two().mpickedObject);
+    EXPECT_EQ(one().objectName, "1");
+    EXPECT_FALSE(one().placeReserved);
+    EXPECT_FALSE(one().mpickedObject);
     RunFrames(1, kStep);
-    // A piece still lying there is recorded again by the next stay.
-    EXPECT_EQ(two().objectName, recordedLeaves ? "1" : "Pear");
+    // A piece still lying there is recorded (and taken) again by the next stay.
+    EXPECT_EQ(one().objectName, recordedLeaves ? "1" : "Pear");
+    EXPECT_EQ(one().placeReserved, !recordedLeaves);
   }
 }
 
