@@ -44,6 +44,9 @@ struct RecordingAnalyticsBackend::State {
   std::map<std::string, std::string> userProperties;
   std::optional<bool> collectionEnabled;
   int checks = 0;
+  bool held = false;
+  // Checks asked for while held, in order; started by WaitForDependencyCheck.
+  std::vector<DependencyContinuation> heldChecks;
   // Last, so that it is joined before the rest goes.
   AnalyticsWorker worker;
 };
@@ -54,22 +57,55 @@ RecordingAnalyticsBackend::RecordingAnalyticsBackend(std::shared_ptr<AnalyticsBa
 RecordingAnalyticsBackend::~RecordingAnalyticsBackend() = default;
 
 void RecordingAnalyticsBackend::CheckAndFixDependencies(DependencyContinuation done) {
-  DependencyStatus status;
   {
     std::lock_guard lock(state_->mutex);
     ++state_->checks;
-    status = state_->status;
+    if (state_->held) {
+      state_->heldChecks.push_back(std::move(done));
+      return;
+    }
   }
+  StartCheck(std::move(done));
+}
+
+void RecordingAnalyticsBackend::StartCheck(DependencyContinuation done) {
   if (inner_) {
     inner_->CheckAndFixDependencies(std::move(done));
     return;
+  }
+  DependencyStatus status;
+  {
+    std::lock_guard lock(state_->mutex);
+    status = state_->status;
   }
   state_->worker.Run([status, done = std::move(done)] { done(status); });
 }
 
 void RecordingAnalyticsBackend::WaitForDependencyCheck() {
+  std::vector<DependencyContinuation> held;
+  {
+    std::lock_guard lock(state_->mutex);
+    held.swap(state_->heldChecks);
+  }
+  // One at a time, each finished before the next starts: the order is the order asked.
+  for (DependencyContinuation& done : held) {
+    StartCheck(std::move(done));
+    JoinCheck();
+  }
+  JoinCheck();
+}
+
+void RecordingAnalyticsBackend::JoinCheck() {
   if (inner_) inner_->WaitForDependencyCheck();
   state_->worker.Wait();
+}
+
+void RecordingAnalyticsBackend::HoldChecksUntilWait(bool held) {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->held = held;
+  }
+  if (!held) WaitForDependencyCheck();
 }
 
 void RecordingAnalyticsBackend::SetCollectionEnabled(bool enabled) {

@@ -107,6 +107,11 @@ class RecordingAnalyticsBackend : public AnalyticsBackend {
   void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
 
   void SetDependencyStatus(DependencyStatus status);
+  /// Held: a dependency check asked for is started only by the next WaitForDependencyCheck,
+  /// which then waits for it, so the check and its continuation land where the caller
+  /// waits (the headless host: at the end of the frame that asked) however fast the worker
+  /// thread is. The continuation still runs on a worker thread.
+  void HoldChecksUntilWait(bool held);
   /// Events logged since the last Drain (also those dropped while collection was off),
   /// oldest first; forgets them.
   std::vector<AnalyticsEvent> Drain();
@@ -117,6 +122,9 @@ class RecordingAnalyticsBackend : public AnalyticsBackend {
 
  private:
   struct State;
+  void StartCheck(DependencyContinuation done);
+  void JoinCheck();
+
   std::shared_ptr<AnalyticsBackend> inner_;
   std::unique_ptr<State> state_;
 };

@@ -39,11 +39,17 @@ HeadlessHost::HeadlessHost(HeadlessHostOptions options) : options_(std::move(opt
   device.UseBackend(std::move(recordingDevice));
 
   auto recordingAnalytics = std::make_shared<RecordingAnalyticsBackend>(options_.analyticsOut);
+  // A check finishing on its thread whenever the thread gets to it would land at a moment
+  // of the clock's choosing (before or after the rest of its frame's work): held, it lands
+  // at the end of the frame that asked for it, in every run.
+  recordingAnalytics->HoldChecksUntilWait(true);
   analytics_ = recordingAnalytics.get();
   engine_->Module<AnalyticsModule>().UseBackend(std::move(recordingAnalytics));
 }
 
 HeadlessHost::~HeadlessHost() {
+  // A held check keeps the back end alive through its continuation; let it finish first.
+  analytics_->WaitForDependencyCheck();
   engine_.reset();
   Prefs::Uninstall();
   if (ownsFakeClock_) Clock::ClearFake();
@@ -53,7 +59,8 @@ void HeadlessHost::Frame() { Frame(options_.frameTime); }
 
 void HeadlessHost::Frame(float dt) {
   engine_->Frame(dt);
-  // The check reports on a worker thread; waiting here keeps what it does inside this frame.
+  // The check asked for in this frame runs now, on its worker thread, and is done before
+  // the next frame.
   analytics_->WaitForDependencyCheck();
 }
 
