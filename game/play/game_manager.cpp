@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/animator.h"
 #include "platform/tween/tween.h"
 
@@ -110,9 +111,13 @@ void GameManager::Retry() {
 }
 
 void GameManager::OnClickNext() {
-  GameData::SetPercentageLevel(GameData::GetPercentageLevel() + kPercentagePerLevel);
-  GameData::SetLevel(GameData::GetLevel() + 1);
-  if (GameData::GetLevel() > static_cast<int>(Levels.size()) - 1) GameData::SetLevel(0);
+  {
+    // The bar and the level move together: a kill between them would leave a mix.
+    tov::Prefs::Transaction together;
+    GameData::SetPercentageLevel(GameData::GetPercentageLevel() + kPercentagePerLevel);
+    GameData::SetLevel(GameData::GetLevel() + 1);
+    if (GameData::GetLevel() > static_cast<int>(Levels.size()) - 1) GameData::SetLevel(0);
+  }
   tov::SceneManager::LoadScene(tov::SceneManager::ActiveSceneName());
 }
 

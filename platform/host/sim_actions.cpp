@@ -168,6 +168,7 @@ SimJson SimSession::Drag(const Command& cmd) {
   Vec2 from = ScreenPointOf(engine, *obj, cmd);
   Vec2 to = TargetPoint(engine, cmd);
   int64_t frames = cmd.OptInteger("frames", 1, kMaxDragFrames).value_or(kDefaultDragFrames);
+  CheckWork(cmd, *host_, frames + 2, host_->frameTime());
 
   Input& input = host_->input();
   input.InjectDown(from.x, from.y);

@@ -45,6 +45,17 @@ class SimSession::Command {
   std::string op_;
 };
 
+/// Game seconds one command may run at most, so that the work of a line stays bounded at
+/// any time scale (a frame at scale 100 runs a hundred times the physics of one at 1). As
+/// much as a million frames of 1/60 s, the most a plain `run` takes.
+inline constexpr double kMaxGameSecondsPerCommand = 20000.0;
+
+/// The most frames of `dt` a command may run on `host` at its engine's time scale (counted
+/// as 1 while it is below, since game code may set it back to 1 during the frames).
+int64_t FramesWithinWork(HeadlessHost& host, double dt);
+/// Fails ("<op>: … game seconds …") if `frames` frames of `dt` would pass that bound.
+void CheckWork(const SimSession::Command& cmd, HeadlessHost& host, int64_t frames, double dt);
+
 /// A short, one-line rendering of a JSON value for error messages.
 std::string Preview(const nlohmann::json& value);
 /// "\"text\"".

@@ -1,5 +1,6 @@
 #include "platform/host/sim_protocol.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <map>
@@ -77,6 +78,7 @@ bool IsPrefsValue(const nlohmann::json& value) {
   return type == "text" && v.is_string();
 }
 
+// Inside a transaction: the result tells nothing until it commits.
 bool WritePrefsValue(PrefsStore& store, const std::string& key, const nlohmann::json& value) {
   if (value.is_null()) return store.DeleteKey(key);
   const std::string& type = value.begin().key();
@@ -89,6 +91,19 @@ bool WritePrefsValue(PrefsStore& store, const std::string& key, const nlohmann::
 }  // namespace
 
 // --- Command ---
+
+int64_t FramesWithinWork(HeadlessHost& host, double dt) {
+  const double scale = std::max(1.0, static_cast<double>(host.engine().timeScale()));
+  return static_cast<int64_t>(std::floor(kMaxGameSecondsPerCommand / (dt * scale)));
+}
+
+void CheckWork(const SimSession::Command& cmd, HeadlessHost& host, int64_t frames, double dt) {
+  if (frames <= FramesWithinWork(host, dt)) return;
+  const double scale = std::max(1.0, static_cast<double>(host.engine().timeScale()));
+  cmd.Fail("too much work: " + std::to_string(frames) + " frames of " + NumberJson(dt).dump() + " s at time scale " +
+           NumberJson(scale).dump() + " are " + NumberJson(static_cast<double>(frames) * dt * scale).dump() +
+           " s of game time; one command runs at most " + NumberJson(kMaxGameSecondsPerCommand).dump() + " s");
+}
 
 std::string Quote(const std::string& text) { return "\"" + text + "\""; }
 
@@ -139,10 +154,22 @@ std::optional<int64_t> SimSession::Command::OptInteger(const char* key, int64_t 
   if (!v) return std::nullopt;
   std::string what = "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
   if (!v->is_number()) BadArgument(key, what);
-  double d = v->get<double>();
-  if (!std::isfinite(d) || d != std::floor(d) || d < static_cast<double>(min) || d > static_cast<double>(max))
-    BadArgument(key, what);
-  return v->is_number_float() ? static_cast<int64_t>(d) : v->get<int64_t>();
+  // Compared in the number's own type: as a double, 2^63 equals INT64_MAX and would pass.
+  int64_t n = 0;
+  if (v->is_number_unsigned()) {
+    uint64_t u = v->get<uint64_t>();
+    if (u > static_cast<uint64_t>(INT64_MAX)) BadArgument(key, what);
+    n = static_cast<int64_t>(u);
+  } else if (v->is_number_integer()) {
+    n = v->get<int64_t>();
+  } else {
+    double d = v->get<double>();
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (!std::isfinite(d) || d != std::floor(d) || d < -kTwoTo63 || d >= kTwoTo63) BadArgument(key, what);
+    n = static_cast<int64_t>(d);
+  }
+  if (n < min || n > max) BadArgument(key, what);
+  return n;
 }
 
 int64_t SimSession::Command::Integer(const char* key, int64_t min, int64_t max) const {
@@ -170,26 +197,23 @@ void SimSession::StartHost() {
 }
 
 std::string SimSession::HandleLine(std::string_view line) {
-  SimJson answer;
+  auto dump = [](const SimJson& answer) { return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); };
+  if (line.find_first_not_of(" \t\r") == std::string_view::npos) return dump(Error("empty line: expected one JSON command"));
+  nlohmann::json command;
   try {
-    if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
-      answer = Error("empty line: expected one JSON command");
-    } else {
-      auto depthGuard = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth > kMaxJsonDepth)
-          throw SimCommandError("bad JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-        return true;
-      };
-      answer = HandleCommand(nlohmann::json::parse(line, depthGuard));
-    }
-  } catch (const nlohmann::json::parse_error& e) {
-    answer = Error(std::string("bad JSON: ") + e.what());
+    auto depthGuard = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+      if (depth > kMaxJsonDepth)
+        throw SimCommandError("bad JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+      return true;
+    };
+    command = nlohmann::json::parse(line, depthGuard);
   } catch (const SimCommandError& e) {
-    answer = Error(e.what());
+    return dump(Error(e.what()));
   } catch (const std::exception& e) {
-    answer = Error(std::string("bad command: ") + e.what());
+    // Also a number too big for any type (out_of_range): the line is not JSON we can read.
+    return dump(Error(std::string("bad JSON: ") + e.what()));
   }
-  return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return dump(HandleCommand(command));
 }
 
 SimJson SimSession::HandleCommand(const nlohmann::json& command) {
@@ -277,10 +301,10 @@ SimJson SimSession::Prefs(const Command& cmd) {
         cmd.Fail("the value of " + Quote(key) +
                  " must be {\"int\":32-bit integer}, {\"float\":number}, {\"text\":text} or null, got " + Preview(value));
     }
-    for (const auto& [key, value] : set->items()) {
-      if (!WritePrefsValue(store, key, value))
-        cmd.Fail("could not store " + Quote(key) + " (the database refused it; see the log)");
-    }
+    // One transaction: a kill half-way leaves none of the entries, not some.
+    PrefsStore::Transaction all(store);
+    for (const auto& [key, value] : set->items()) WritePrefsValue(store, key, value);
+    if (!all.Commit()) cmd.Fail("could not store " + Preview(*set) + " (the database refused it; see the log)");
   }
   SimJson answer = Ok();
   answer["prefs"] = PrefsJson(store);
@@ -320,6 +344,7 @@ SimJson SimSession::Run(const Command& cmd) {
       cmd.Fail("too long: at most " + std::to_string(kMaxFrames) + " frames per run");
     frames = HeadlessHost::FramesFor(static_cast<float>(seconds), dt);
   }
+  CheckWork(cmd, *host_, frames, dt);
   host_->RunFrames(static_cast<int>(frames), dt);
   SimJson answer = Ok();
   answer["frames"] = frames;

@@ -195,6 +195,7 @@ bool PrefsStore::Save() {
   }
   unsaved_.clear();
   wipeUnsaved_ = false;
+  ++writes_;
   ReportSuccess();
   return true;
 }

@@ -107,6 +107,8 @@ class PrefsStore {
   /// Why changes are not being saved, one line ("… prefs.db: attempt to write a readonly
   /// database"); empty while they are, and for a store in memory by choice.
   const std::string& SaveProblem() const { return saveProblem_; }
+  /// Transactions written to the database so far (each setter outside a Transaction is one).
+  uint64_t writes() const { return writes_; }
 
  private:
   using Changes = std::map<std::string, std::optional<PrefsEntry>, std::less<>>;
@@ -129,6 +131,7 @@ class PrefsStore {
   // DeleteAll not yet in the database: nothing it holds counts.
   bool wipeUnsaved_ = false;
   int depth_ = 0;
+  uint64_t writes_ = 0;
   // The path can never be opened (too long): no retry.
   bool hopeless_ = false;
   bool failing_ = false;

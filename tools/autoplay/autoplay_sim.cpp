@@ -1,5 +1,7 @@
 #include "tools/autoplay/autoplay_sim.h"
 
+#include <algorithm>
+
 #include "game/play/game_manager.h"
 #include "platform/host/inspector.h"
 #include "platform/host/sim_command.h"
@@ -13,7 +15,9 @@ constexpr int64_t kMaxCount = 1'000'000;
 
 tov::SimJson Serve(tov::HeadlessHost& host, const tov::SimSession::Command& cmd) {
   const int64_t wanted = cmd.OptInteger("matches", 1, kMaxCount).value_or(kMaxCount);
-  const int64_t cap = cmd.OptInteger("frames", 1, kMaxCount).value_or(kDefaultFrames);
+  // The bot stops at the end of the level anyway; at a high time scale the work bound comes first.
+  const int64_t cap = std::min(cmd.OptInteger("frames", 1, kMaxCount).value_or(kDefaultFrames),
+                               tov::FramesWithinWork(host, host.frameTime()));
   if (!GameManager::instance) cmd.Fail("no level is being played (load \"GamePlay\" first)");
 
   AutoplayBot bot(host.engine());

@@ -6,6 +6,7 @@
 #include "game/progress/game_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
+#include "platform/prefs/prefs.h"
 #include "platform/tween/tween.h"
 
 using tov::Ease;
@@ -55,6 +56,8 @@ void ExtraTimeBooster::ExtraTimeReward(GameManager& gm) {
 void ExtraTimeBooster::CallExtraTime(GameManager& gm) {
   // Only the call scheduled at creation finds the home page's selection set; it uses it up.
   if (GameData::Get_Is_ExtraTimeSelected() == 1) {
+    // Used up together: a kill between would leave the selection for a second free use.
+    tov::Prefs::Transaction together;
     GameData::Set_Is_ExtraTimeSelected(0);
     GameData::SetExtraTime(GameData::GetExtraTime() - 1);
   }

@@ -12,6 +12,7 @@
 #include "platform/core/reflect.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/prefs/prefs.h"
 #include "platform/tween/tween.h"
 
 using tov::GameObject;
@@ -52,9 +53,13 @@ void MagnetPower::UpdateMagnetCount() {
 
 void MagnetPower::CallMagnet() {
   if (GameData::Get_Is_MagnetSelected() != 1) return;
-  GameData::Set_Is_MagnetSelected(0);
-  // The home page lets the player select the magnet only with a stock above 0.
-  GameData::SetMagnets(GameData::GetMagnets() - 1);
+  {
+    // Used up together: a kill between would leave the selection for a second free use.
+    tov::Prefs::Transaction together;
+    GameData::Set_Is_MagnetSelected(0);
+    // The home page lets the player select the magnet only with a stock above 0.
+    GameData::SetMagnets(GameData::GetMagnets() - 1);
+  }
   UpdateMagnetCount();
   OnClickMagnet();
 }

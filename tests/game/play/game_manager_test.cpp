@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/host/inspector.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/animator.h"
 
 namespace {
@@ -176,6 +177,29 @@ TEST_F(GameManagerTest, NextLevelAdvancesAndWrapsAfterTheLastTemplate) {
     EXPECT_FLOAT_EQ(GameData::GetPercentageLevel(), expected);
     engine->SetTimeScale(1.0f);
   }
+}
+
+// Writes that belong together reach the disk as one transaction, so a kill between them
+// cannot leave the level moved on with the old bar, or a selection used up and its stock kept.
+TEST_F(GameManagerTest, PairedWritesAreOneTransaction) {
+  options.templates = 2;
+  options.times = {60, 60};
+  GameData::SetLevel(1);
+  GameData::Set_Is_ExtraTimeSelected(1);
+  GameData::SetExtraTime(2);
+  LoadPlay();
+  RunFrames(1);
+  tov::PrefsStore& store = tov::Prefs::Store();
+  uint64_t before = store.writes();
+  gm().CallExtraTime();
+  EXPECT_EQ(store.writes(), before + 1);
+  EXPECT_EQ(GameData::Get_Is_ExtraTimeSelected(), 0);
+  EXPECT_EQ(GameData::GetExtraTime(), 1);
+
+  before = store.writes();
+  gm().OnClickNext();  // from the last level: the bar, the level and its wrap to 0
+  EXPECT_EQ(store.writes(), before + 1);
+  EXPECT_EQ(GameData::GetLevel(), 0);
 }
 
 TEST_F(GameManagerTest, TheFrameThatLoadsTheNextLevelEndsWithItsLabelsFilled) {

@@ -1,7 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/analytics/analytics.h"
 #include "platform/audio/audio.h"
@@ -164,6 +171,13 @@ TEST_F(SimProtocolTest, BadCommandsGetAnErrorNamingTheProblemAndTheRunnerGoesOn)
       {R"({"op":"fly"})", "unknown op \"fly\""},
       {R"({"op":"seed","value":"seven"})", "seed: \"value\" must be a whole number"},
       {R"({"op":"seed"})", "seed: \"value\" must be a whole number from 0 to 9223372036854775807, and it is missing"},
+      {R"({"op":"seed","value":9223372036854775808})",
+       "seed: \"value\" must be a whole number from 0 to 9223372036854775807, got 9223372036854775808"},
+      {R"({"op":"seed","value":-9223372036854775809})", "seed: \"value\" must be a whole number"},
+      {R"({"op":"seed","value":9.3e18})", "seed: \"value\" must be a whole number"},
+      {R"({"op":"run","frames":1e999})", "bad JSON: [json.exception.out_of_range.406] number overflow"},
+      {R"({"op":"run","frames":1000000,"dt":1})",
+       "run: too much work: 1000000 frames of 1 s at time scale 1 are 1000000 s of game time; one command runs at most 20000 s"},
       {R"({"op":"date","today":"13/45"})", "date: \"today\" must be a date \"MM/dd\""},
       {R"({"op":"prefs","set":{"Coins":{"int":"many"}}})", "prefs: the value of \"Coins\" must be"},
       {R"({"op":"prefs","set":{"Coins":{"int":3000000000}}})", "the value of \"Coins\""},
@@ -198,6 +212,44 @@ TEST_F(SimProtocolTest, BadCommandsGetAnErrorNamingTheProblemAndTheRunnerGoesOn)
   }
   EXPECT_EQ(Fields("Counter")["coins"], 0);  // nothing half-done
   EXPECT_EQ(SendOk(R"({"op":"find","name":"Play"})")["paths"], json::array({"Canvas/Play"}));
+}
+
+// A high time scale makes every frame more work: the bound is on game time, not frames.
+TEST_F(SimProtocolTest, OneCommandsWorkIsBoundedAtAnyTimeScale) {
+  SendOk(R"({"op":"load","scene":"Menu"})");
+  SendOk(R"({"op":"timescale","value":100})");
+  EXPECT_EQ(SendOk(R"({"op":"run","frames":11999})")["frames"], 11999);
+  json answer = Send(R"({"op":"run","frames":12001})");
+  EXPECT_EQ(answer["error"], "run: too much work: 12001 frames of 0.016666668 s at time scale 100 are 20001.668 s of game time; "
+                             "one command runs at most 20000 s");
+  EXPECT_THAT(Send(R"({"op":"run","seconds":201})").value("error", ""), HasSubstr("run: too much work"));
+  EXPECT_THAT(Send(R"({"op":"drag","object":"Canvas/Play","to":[1,1],"frames":12000})").value("error", ""),
+              HasSubstr("drag: too much work: 12002 frames"));
+  // Paused, the frames still count as the time scale game code may set back to 1.
+  SendOk(R"({"op":"timescale","value":0})");
+  EXPECT_THAT(Send(R"({"op":"run","frames":1000000,"dt":0.5})").value("error", ""), HasSubstr("at time scale 1 are"));
+}
+
+// Every entry of one `prefs` command reaches the disk together. Here the second cannot (the
+// file may not grow), and neither is stored; written one by one, the first would be.
+TEST_F(SimProtocolTest, AMultiKeyPrefsSetIsOneTransaction) {
+  SendOk(R"({"op":"prefs","set":{"Level":{"int":4}}})");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(std::filesystem::file_size(dir / "prefs.db-wal"));
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const std::string big(200000, 'x');
+    json answer = Send(R"({"op":"prefs","set":{"Coins":{"int":4242},"Notes":{"text":")" + big + R"("}}})");
+    ::_exit(answer["ok"] == false ? 0 : 3);  // no destructors: they would retry the writes
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  Open();
+  EXPECT_EQ(SendOk(R"({"op":"prefs"})")["prefs"], (json{{"Level", {{"int", 4}}}}));
 }
 
 TEST_F(SimProtocolTest, ContentErrorOfTheSceneRegistrationIsAnErrorAnswer) {
