@@ -25,6 +25,16 @@ struct PartShape {
 
 constexpr std::string_view kCommonKeys[] = {"type", "offset", "rotation", "scale", "color"};
 
+// What a part's numbers may be. Parts are scaled together so the kind's largest extent is
+// its size, so only proportions matter; these keep every mesh buildable (a part squashed to
+// nothing has no normals) and far inside float precision.
+constexpr detail::Range kDimension{0.001, 100};
+constexpr detail::Range kPartScale{0.01, 100};
+constexpr detail::Range kOffset{-100, 100};
+constexpr detail::Range kRotation{-360, 360};
+constexpr detail::Range kDegrees{1, 360};
+constexpr detail::Range kTaper{0.01, 1};
+
 const std::array<PartShape, 12>& PartShapes() {
   static const std::array<PartShape, 12> shapes = {{
       {"box", PartType::Box, {"size"}},
@@ -44,7 +54,7 @@ const std::array<PartShape, 12>& PartShapes() {
 }
 
 bool ReadDimension(Reader& r, const Json& obj, const std::string& path, std::string_view key, PartDef& part) {
-  if (key == "size") return detail::Vec3Field(r, obj, path, key, true, part.size);
+  if (key == "size") return detail::Vec3InRange(r, obj, path, key, kDimension, part.size);
   if (key == "sides" || key == "points") {
     int64_t n = 0;
     if (!detail::IntInRange(r, obj, path, key, 3, 64, n)) return false;
@@ -59,7 +69,8 @@ bool ReadDimension(Reader& r, const Json& obj, const std::string& path, std::str
                   : key == "minor"       ? &part.minor
                   : key == "degrees"     ? &part.degrees
                                          : &part.taper;
-  return detail::PositiveFloat(r, obj, path, key, *target);
+  const detail::Range range = key == "degrees" ? kDegrees : key == "taper" ? kTaper : kDimension;
+  return detail::FloatInRange(r, obj, path, key, range, *target);
 }
 
 // Shapes whose dimensions contradict each other.
@@ -68,8 +79,6 @@ bool CheckProportions(Reader& r, const std::string& path, const PartDef& part) {
     return r.Fail(Key(path, "height"), "a capsule's height must be at least 2 x radius");
   if ((part.type == PartType::Torus || part.type == PartType::Arc) && part.minor >= part.major)
     return r.Fail(Key(path, "minor"), "must be smaller than major");
-  if (part.type == PartType::Arc && part.degrees > 360) return r.Fail(Key(path, "degrees"), "must be at most 360");
-  if (part.type == PartType::Arc && part.taper > 1) return r.Fail(Key(path, "taper"), "must be at most 1");
   if (part.type == PartType::Star && part.innerRadius >= part.radius)
     return r.Fail(Key(path, "innerRadius"), "must be smaller than radius");
   return true;
@@ -101,9 +110,9 @@ bool ReadPart(Reader& r, const Json& j, const std::string& path, PartDef& part) 
   for (std::string_view key : shape->optional)
     if (j.contains(key) && !ReadDimension(r, j, path, key, part)) return false;
   if (!CheckProportions(r, path, part)) return false;
-  if (j.contains("offset") && !detail::Vec3Field(r, j, path, "offset", false, part.offset)) return false;
-  if (j.contains("rotation") && !detail::Vec3Field(r, j, path, "rotation", false, part.rotation)) return false;
-  if (j.contains("scale") && !detail::Vec3Field(r, j, path, "scale", true, part.scale)) return false;
+  if (j.contains("offset") && !detail::Vec3InRange(r, j, path, "offset", kOffset, part.offset)) return false;
+  if (j.contains("rotation") && !detail::Vec3InRange(r, j, path, "rotation", kRotation, part.rotation)) return false;
+  if (j.contains("scale") && !detail::Vec3InRange(r, j, path, "scale", kPartScale, part.scale)) return false;
   return detail::ColorField(r, j, path, "color", part.color);
 }
 
@@ -111,9 +120,11 @@ bool ReadKind(Reader& r, const Json& j, const std::string& path, KindDef& kind) 
   if (!detail::CheckObject(r, j, path, {"name", "size", "parts"})) return false;
   if (!detail::NameField(r, j, path, "name", kind.name)) return false;
   if (!detail::PositiveFloat(r, j, path, "size", kind.size)) return false;
-  if (kind.size > kMaxKindSize) {
-    char limit[64];
-    std::snprintf(limit, sizeof limit, "at most %g (the largest toy a slot holds)", kMaxKindSize);
+  if (kind.size > kMaxKindSize || kind.size < kMinKindSize) {
+    char limit[96];
+    std::snprintf(limit, sizeof limit, kind.size > kMaxKindSize ? "at most %g (the largest toy a slot holds)"
+                                                                : "at least %g (the smallest toy a finger picks)",
+                  static_cast<double>(kind.size > kMaxKindSize ? kMaxKindSize : kMinKindSize));
     return r.Fail(Key(path, "size"), limit);
   }
   const Json* parts = detail::ArrayField(r, j, path, "parts");

@@ -18,7 +18,7 @@ namespace {
 bool ReadLevel(Reader& r, const Json& j, const std::string& path, LevelDef& level) {
   if (!detail::CheckObject(r, j, path, {"pairs", "seed", "kinds"})) return false;
   int64_t pairs = 0, seed = 0;
-  if (!detail::IntInRange(r, j, path, "pairs", 1, INT32_MAX, pairs)) return false;
+  if (!detail::IntInRange(r, j, path, "pairs", 1, kMaxLevelPairs, pairs)) return false;
   if (!detail::IntInRange(r, j, path, "seed", 0, UINT32_MAX, seed)) return false;
   level.pairs = static_cast<int>(pairs);
   level.seed = static_cast<uint32_t>(seed);
@@ -84,7 +84,9 @@ Result<std::vector<int32_t>> LoadTimeTable(const std::filesystem::path& file) {
   return LoadList<int32_t>(file, "LevelFinishTime", [](Reader& r, const Json& j, const std::string& path, int32_t& out) {
     bool ok = j.is_number_integer() && (!j.is_number_unsigned() || j.get<uint64_t>() <= INT32_MAX);
     int64_t seconds = ok ? j.get<int64_t>() : 0;
-    if (seconds <= 0 || seconds > INT32_MAX) return r.Fail(path, "expected a positive whole number of seconds");
+    if (seconds < kMinLevelSeconds || seconds > kMaxLevelSeconds)
+      return r.Fail(path, "expected a whole number of seconds from " + std::to_string(kMinLevelSeconds) + " to " +
+                              std::to_string(kMaxLevelSeconds));
     out = static_cast<int32_t>(seconds);
     return true;
   });

@@ -32,6 +32,9 @@ enum class PartType { Box, RoundedBox, Sphere, Cylinder, Frustum, Cone, Capsule,
 /// minor, degrees and optionally taper;
 /// prism: sides, radius, height; pyramid: sides, radius, height and optionally topRadius;
 /// star: points, radius (tips), innerRadius, height.
+/// The loader keeps every number in range: dimensions and box sizes from 0.001 to 100, sides
+/// and points 3 to 64, degrees 1 to 360, taper 0.01 to 1, scale 0.01 to 100 per axis,
+/// offset -100 to 100, rotation -360 to 360, colours 0 to 1.
 struct PartDef {
   PartType type = PartType::Box;
   tov::Vec3 size;
@@ -53,6 +56,8 @@ struct PartDef {
 /// The largest kind a match slot holds (a kind's `size`, before the play scene's toy scale).
 /// The play box's slots and release zone are laid out for kinds up to this size.
 inline constexpr float kMaxKindSize = 0.8f;
+/// The smallest kind: below it a toy is hard to see and to hit with a finger.
+inline constexpr float kMinKindSize = 0.2f;
 
 /// An object kind. `name` is the scene object's name, which pairs objects.
 struct KindDef {
@@ -66,6 +71,11 @@ struct Catalogue {
   /// The kind with this name, or nullptr.
   const KindDef* Find(std::string_view name) const;
 };
+
+/// The most pairs a level may hold: the play box fits a heap of that many toys.
+inline constexpr int kMaxLevelPairs = 120;
+/// A level's time limit, in whole seconds.
+inline constexpr int kMinLevelSeconds = 5, kMaxLevelSeconds = 3600;
 
 struct LevelDef {
   int pairs = 0;

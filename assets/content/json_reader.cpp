@@ -1,16 +1,21 @@
 #include "assets/content/json_reader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 namespace content::detail {
 
 bool Reader::Parse(Json& out) {
+  // A folder opens as a stream on Linux and reads as nothing: it would pass for empty JSON.
+  std::error_code ec;
+  if (std::filesystem::is_directory(file_, ec)) return Fail("", "cannot read the file: it is a folder");
   std::ifstream in(file_, std::ios::binary);
   if (!in) return Fail("", "cannot read the file");
   std::stringstream text;
   text << in.rdbuf();
+  if (in.bad()) return Fail("", "cannot read the file");
   // The library reports syntax errors (and numbers too large for a double) by throwing;
   // keep that inside this function. what() starts with a tag such as
   // "[json.exception.parse_error.101] ", which says nothing to a content author.
@@ -92,6 +97,36 @@ const Json* ArrayField(Reader& r, const Json& obj, const std::string& path, std:
     return nullptr;
   }
   return j;
+}
+
+std::string RangeText(Range range) {
+  char text[64];
+  std::snprintf(text, sizeof text, "from %g to %g", range.min, range.max);
+  return text;
+}
+
+bool FloatInRange(Reader& r, const Json& obj, const std::string& path, std::string_view key, Range range, float& out) {
+  const Json* j = Member(r, obj, path, key);
+  if (!j) return false;
+  if (!j->is_number() || !(j->get<double>() >= range.min && j->get<double>() <= range.max))
+    return r.Fail(Key(path, key), "expected a number " + RangeText(range));
+  out = static_cast<float>(j->get<double>());
+  return true;
+}
+
+bool Vec3InRange(Reader& r, const Json& obj, const std::string& path, std::string_view key, Range range, tov::Vec3& out) {
+  const Json* j = Member(r, obj, path, key);
+  if (!j) return false;
+  double v[3] = {0, 0, 0};
+  bool ok = j->is_array() && j->size() == 3;
+  for (size_t i = 0; ok && i < 3; ++i) {
+    ok = (*j)[i].is_number();
+    if (ok) v[i] = (*j)[i].get<double>();
+    ok = ok && v[i] >= range.min && v[i] <= range.max;
+  }
+  if (!ok) return r.Fail(Key(path, key), "expected [x, y, z], each " + RangeText(range));
+  out = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+  return true;
 }
 
 bool PositiveFloat(Reader& r, const Json& obj, const std::string& path, std::string_view key, float& out) {

@@ -41,7 +41,18 @@ bool CheckObject(Reader& r, const Json& j, const std::string& path, std::initial
 /// obj[key] as a non-empty array, or nullptr.
 const Json* ArrayField(Reader& r, const Json& obj, const std::string& path, std::string_view key);
 
+/// The numbers a content value may take, both ends included.
+struct Range {
+  double min, max;
+};
+/// "from 0.001 to 100".
+std::string RangeText(Range range);
+
 // Each reads obj[key] into `out`; a missing key is an error.
+/// A number in `range`.
+bool FloatInRange(Reader& r, const Json& obj, const std::string& path, std::string_view key, Range range, float& out);
+/// Three numbers, each in `range`.
+bool Vec3InRange(Reader& r, const Json& obj, const std::string& path, std::string_view key, Range range, tov::Vec3& out);
 bool PositiveFloat(Reader& r, const Json& obj, const std::string& path, std::string_view key, float& out);
 bool UnitFloat(Reader& r, const Json& obj, const std::string& path, std::string_view key, float& out);
 /// An integer in min..max.

@@ -119,8 +119,10 @@ json Remove() { return json(json::value_t::discarded); }
 
 TEST(ContentErrors, NameTheFileAndThePlace) {
   const std::vector<BadCase> cases = {
-      {"levels", "/levels/1/pairs", 0, "levels.json: levels[1].pairs: expected a positive integer"},
-      {"levels", "/levels/0/pairs", 2.5, "levels.json: levels[0].pairs: expected a positive integer"},
+      {"levels", "/levels/1/pairs", 0, "levels.json: levels[1].pairs: expected an integer from 1 to 120"},
+      {"levels", "/levels/0/pairs", 2.5, "levels.json: levels[0].pairs: expected an integer from 1 to 120"},
+      {"levels", "/levels/0/pairs", 121, "levels.json: levels[0].pairs: expected an integer from 1 to 120"},
+      {"levels", "/levels/0/pairs", 1e30, "levels.json: levels[0].pairs: expected an integer from 1 to 120"},
       {"levels", "/levels/0/pairs", 3, "levels.json: levels[0].kinds: lists 2 kinds but pairs is 3"},
       {"levels", "/levels/0/kinds/1", "Pear", "levels.json: levels[0].kinds[1]: unknown kind \"Pear\""},
       {"levels", "/levels/0/kinds/1", "Apple", "levels.json: levels[0].kinds[1]: kind \"Apple\" listed twice"},
@@ -131,17 +133,32 @@ TEST(ContentErrors, NameTheFileAndThePlace) {
       {"objects", "/kinds/0/name", "Apple/Red", "objects.json: kinds[0].name: expected a name"},
       {"objects", "/kinds/0/size", "big", "objects.json: kinds[0].size: expected a positive number"},
       {"objects", "/kinds/0/size", 0.85, "objects.json: kinds[0].size: at most 0.8 (the largest toy a slot holds)"},
+      {"objects", "/kinds/0/size", 50, "objects.json: kinds[0].size: at most 0.8"},
+      {"objects", "/kinds/0/size", 1e30, "objects.json: kinds[0].size: at most 0.8"},
+      {"objects", "/kinds/0/size", 0.0001, "objects.json: kinds[0].size: at least 0.2 (the smallest toy a finger picks)"},
       {"objects", "/kinds/0/parts", json::array(), "objects.json: kinds[0].parts: expected a non-empty array"},
       {"objects", "/kinds/0/parts/0/type", "blob", "objects.json: kinds[0].parts[0].type: expected one of box,"},
-      {"objects", "/kinds/0/parts/0/radius", -0.5, "objects.json: kinds[0].parts[0].radius: expected a positive number"},
+      {"objects", "/kinds/0/parts/0/radius", -0.5, "objects.json: kinds[0].parts[0].radius: expected a number from 0.001 to 100"},
+      {"objects", "/kinds/0/parts/0/radius", 1e30, "objects.json: kinds[0].parts[0].radius: expected a number from 0.001 to 100"},
+      {"objects", "/kinds/0/parts/0/radius", 0.0001, "objects.json: kinds[0].parts[0].radius: expected a number from 0.001"},
+      {"objects", "/kinds/0/parts/0/scale", json::array({0.0001, 1, 1}),
+       "objects.json: kinds[0].parts[0].scale: expected [x, y, z], each from 0.01 to 100"},
+      {"objects", "/kinds/0/parts/0/scale", json::array({1, 1e30, 1}), "objects.json: kinds[0].parts[0].scale: expected [x, y, z]"},
+      {"objects", "/kinds/0/parts/0/rotation", json::array({0, 720, 0}),
+       "objects.json: kinds[0].parts[0].rotation: expected [x, y, z], each from -360 to 360"},
+      {"objects", "/kinds/0/parts/0/offset", json::array({0, -1e30, 0}),
+       "objects.json: kinds[0].parts[0].offset: expected [x, y, z], each from -100 to 100"},
       {"objects", "/kinds/0/parts/0/radus", 0.5, "objects.json: kinds[0].parts[0].radus: unknown key for a sphere"},
-      {"objects", "/kinds/1/parts/0/size/2", 0, "objects.json: kinds[1].parts[0].size: expected [x, y, z] of positive"},
+      {"objects", "/kinds/1/parts/0/size/2", 0, "objects.json: kinds[1].parts[0].size: expected [x, y, z], each from 0.001 to 100"},
+      {"objects", "/kinds/1/parts/0/size/0", 50000, "objects.json: kinds[1].parts[0].size: expected [x, y, z], each from 0.001"},
       {"objects", "/kinds/1/parts/0/color/1", 1.5, "objects.json: kinds[1].parts[0].color: expected [r, g, b]"},
       {"objects", "/kinds/1/parts/1/height", 0.3, "objects.json: kinds[1].parts[1].height: a capsule's height"},
       {"objects", "/kinds/1/parts/1/offset", json::array({0, 1}), "objects.json: kinds[1].parts[1].offset: expected [x, y, z]"},
       {"times", "/LevelFinishTime", json::array({60}), "time_table.json: LevelFinishTime: 1 entries for 2 levels"},
-      {"times", "/LevelFinishTime/1", -5, "time_table.json: LevelFinishTime[1]: expected a positive whole number"},
-      {"times", "/LevelFinishTime/1", 90.5, "time_table.json: LevelFinishTime[1]: expected a positive whole number"},
+      {"times", "/LevelFinishTime/1", -5, "time_table.json: LevelFinishTime[1]: expected a whole number of seconds from 5 to 3600"},
+      {"times", "/LevelFinishTime/1", 90.5, "time_table.json: LevelFinishTime[1]: expected a whole number of seconds"},
+      {"times", "/LevelFinishTime/1", 1e30, "time_table.json: LevelFinishTime[1]: expected a whole number of seconds"},
+      {"times", "/LevelFinishTime/1", 3601, "time_table.json: LevelFinishTime[1]: expected a whole number of seconds"},
       {"themes", "/themes/0/door", Remove(), "themes.json: themes[0].door: missing"},
       {"themes", "/themes/0/wall/shininess", 2, "themes.json: themes[0].wall.shininess: expected a number in 0..1"},
       {"themes", "/themes/0/extra", 1, "themes.json: themes[0].extra: unknown key"},
@@ -198,6 +215,8 @@ TEST(ContentErrors, BrokenOrMissingFiles) {
   Fixture().Write(dir.path());
   std::filesystem::remove(dir / "themes.json");
   EXPECT_EQ(LoadContent(dir.path()).error, (dir.path() / "themes.json").generic_string() + ": cannot read the file");
+  std::filesystem::create_directory(dir / "themes.json");  // a folder where the file should be
+  EXPECT_EQ(LoadContent(dir.path()).error, (dir.path() / "themes.json").generic_string() + ": cannot read the file: it is a folder");
 }
 
 TEST(KindMesh, ScaledToSizeCentredAndColouredPerPart) {
