@@ -4,6 +4,7 @@
 #include "platform/core/reflect.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/ui/ui_module.h"
 
 tov::Ref<ObjectPicker> ObjectPicker::instance;
 
@@ -63,7 +64,9 @@ void ObjectPicker::Update() {
   tov::Vec3 pointer = tov::Input::mousePosition();
   tov::Ray ray = cam->ScreenPointToRay(pointer);
 
-  if (tov::Input::GetMouseButtonDown(0)) {
+  // A press on the interface (a button, or a page or pop-up covering the box) is the
+  // interface's: it lifts nothing behind it.
+  if (tov::Input::GetMouseButtonDown(0) && !tov::UiModule::Current().pressOverUi()) {
     // A miss leaves an empty record, so nothing stale follows the finger.
     hit = {};
     bool got = tov::Physics::Raycast(ray.origin, ray.direction, hit, kRayLength, IgnoreMe);

@@ -1,7 +1,8 @@
 #pragma once
 // Lets the finger lift one object out of the heap and carry it over the play box. At start
 // it lays the box walls and the match zone out along the screen edges; every frame it
-// handles press, hold and release of the primary pointer.
+// handles press, hold and release of the primary pointer. A press the interface takes (it
+// lands on a button or on a page covering the box, see UiModule::pressOverUi) starts no drag.
 #include <cstdint>
 
 #include "platform/core/component.h"

@@ -43,7 +43,9 @@ class UiModule : public EngineModule {
   /// Every drawn element, bottom first, with the layout brought up to date.
   std::vector<Graphic*> DrawList();
 
-  /// True in a frame whose pointer press landed on a raycast target.
+  /// True in a frame whose pointer press landed on a raycast target: a button, or a page
+  /// or pop-up whose backdrop catches the pointer. World input (picking an object under the
+  /// pointer) ignores such a press, so whatever the interface covers is out of reach.
   bool pressOverUi() const { return pressOverUi_; }
 
   void OnFrameBegin() override;

@@ -61,8 +61,9 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   // The timer and the extra-time label share a parent centred on the screen: the label
   // pops up in the middle and flies to the timer's local position.
   GameObject* timer = Element(s, "TimerBg", inGame, {.anchor = kTop, .position = {0, -150}, .size = {300, 96}});
-  // Untinted: the normal and the frozen panel carry their own colours.
-  AddImage(timer, a.sprites.timer, Color::White());
+  // Untinted: the normal and the frozen panel carry their own colours. Like every panel of
+  // the bar that takes no input, the pointer passes through it to the toys below.
+  AddDecoration(timer, a.sprites.timer, Color::White());
   gm.countdown.timmerBg_Obj = timer;
   gm.freeze.timmerBg = a.sprites.timer;
   gm.freeze.timmerBgFeeze = a.sprites.timerFrozen;
@@ -73,7 +74,7 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   gm.extraTime.ExtraTime_Text = extra;
 
   GameObject* coins = Element(s, "CoinBar", inGame, {.anchor = kTopRight, .position = {-175, -100}, .size = {280, 90}});
-  AddImage(coins, a.sprites.pill, kNight);
+  AddDecoration(coins, a.sprites.pill, kNight);
   AddDecoration(Element(s, "CoinIcon", coins, {.anchor = {0, 0.5f}, .position = {20, 0}, .size = {100, 100}}), a.sprites.coin,
                 Color::White());
   gm.coins_Ingame = Label(s, "CoinText", coins, {.position = {30, 0}, .size = {190, 80}}, "0", 52, Color::White());

@@ -153,22 +153,25 @@ void AddPointerSweep(GameObject* pointer) {
   animator->MapTrigger("Sweep", "PointerSweep");
 }
 
+// Dims and covers the screen like the other pop-ups, the panel in the middle.
 void BuildMultiplierPopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm) {
-  GameObject* pop = Element(s, "RewardVideoPopup", canvas, {.size = {900, 1050}});
-  AddImage(pop, a.sprites.panel, kPaper);
-  pop->SetLocalScale(Vec3::Zero());
-  gm.results.RewardVideoPopup = pop;
+  GameObject* cover = Page(s, "RewardVideoPopup", canvas, a, kDim);
+  cover->SetLocalScale(Vec3::Zero());
+  gm.results.RewardVideoPopup = cover;
+  GameObject* pop = Panel(s, cover, a, {900, 1050});
   Label(s, "Title", pop, {.position = {0, 420}, .size = {800, 120}}, "BONUS COINS!", 80, kOrange);
   Label(s, "Message", pop, {.position = {0, 315}, .size = {800, 80}}, "Stop the arrow to multiply your coins", 42, kInk);
 
   GameObject* bar = Element(s, "Bar", pop, {.position = {0, 60}, .size = {580, 90}});
+  // The best factor in the middle, on gold with dark ink; the others white on colour.
   const Color colours[] = {kGreen, kBlue, {0.66f, 0.4f, 0.95f, 1}, kGold, {0.66f, 0.4f, 0.95f, 1}, kBlue, kGreen};
   for (int i = 0; i < 7; ++i) {
     float left = kSegmentEdges[i], right = kSegmentEdges[i + 1];
     GameObject* seg = Element(s, "Segment" + std::to_string(i), bar, {.position = {(left + right) * 0.5f, 0}, .size = {right - left - 4, 90}});
     // The blink leaves the chosen segment white, lit up among the coloured ones.
     AddImage(seg, a.sprites.segment, colours[i]);
-    AddLabel(Stretched(s, "Text", seg), "x" + std::to_string(kSegmentFactors[i]), 40, Color::White());
+    const bool best = kSegmentFactors[i] == 5;
+    AddLabel(Stretched(s, "Text", seg), "x" + std::to_string(kSegmentFactors[i]), best ? 48 : 40, best ? kInk : Color::White());
     gm.results.blinkImgs.push_back(seg);
   }
   GameObject* pointer = Element(s, "Pointer", bar, {.position = {-kPointerSweep, kPointerY}, .size = {70, 80}});

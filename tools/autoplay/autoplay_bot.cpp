@@ -302,7 +302,7 @@ std::optional<Vec2> AutoplayBot::Reach(GameObject* obj) const {
     Vec3 s = cam->WorldToScreenPoint(at);
     if (s.z <= 0 || s.x < kEdge || s.y < kEdge || s.x > w - kEdge || s.y > h - kEdge) continue;
     Vec2 p{s.x, s.y};
-    if (ui.ButtonAt(p)) continue;  // a press there would click the button too
+    if (ui.HitTest(p)) continue;  // the interface takes a press there (a button, a cover)
     tov::Ray ray = cam->ScreenPointToRay(s);
     tov::RaycastHit hit;
     if (tov::Physics::Raycast(ray.origin, ray.direction, hit, ObjectPicker::kRayLength, picker->IgnoreMe) &&
