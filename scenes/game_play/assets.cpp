@@ -1,5 +1,6 @@
 #include "scenes/game_play/assets.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "assets/sounds/game_sounds.h"
@@ -77,6 +78,19 @@ tov::MeshData Frame(float innerX, float innerZ, float thickness, float height) {
   return frame;
 }
 
+// Turns the hull's thinnest axis up.
+tov::Quat RestTurn(const std::vector<Vec3>& hull) {
+  Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+  for (Vec3 p : hull) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  const Vec3 size = hi - lo;
+  if (size.y <= size.x && size.y <= size.z) return tov::Quat::Identity();
+  if (size.x <= size.z) return tov::Quat::AxisAngle({0, 0, 1}, 90);  // x up
+  return tov::Quat::AxisAngle({1, 0, 0}, 90);                        // z up
+}
+
 }  // namespace
 
 std::shared_ptr<const GamePlayAssets> MakeGamePlayAssets(const content::Content& content) {
@@ -87,6 +101,7 @@ std::shared_ptr<const GamePlayAssets> MakeGamePlayAssets(const content::Content&
     content::KindMeshes meshes = content::BuildKindMeshes(kind);
     KindAsset asset;
     asset.hull = tov::HullPoints(meshes.full, kHullPoints);
+    asset.rest = RestTurn(asset.hull);
     asset.mesh = tov::MakeMesh(kind.name, std::move(meshes.drawn));
     a->kinds.emplace(kind.name, std::move(asset));
   }

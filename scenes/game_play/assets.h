@@ -23,6 +23,9 @@ struct KindAsset {
   tov::MeshPtr mesh;
   /// Points of the kind's convex hull collider; equal lists share one physics shape.
   std::vector<tov::Vec3> hull;
+  /// Lays the kind on its broadest side (its thinnest extent up), so that seen from above
+  /// it shows its outline: a star lies flat, a bottle on its side.
+  tov::Quat rest = tov::Quat::Identity();
 };
 
 /// The five materials of one theme, index-aligned with the content's themes.

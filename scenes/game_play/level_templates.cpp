@@ -19,6 +19,7 @@ constexpr float kCell = 0.8f * box::kToyScale;
 constexpr float kFirstLayerY = 0.45f * box::kToyScale;
 constexpr float kLayerStep = 0.8f * box::kToyScale;
 constexpr float kJitter = 0.08f;
+constexpr float kTilt = 12.0f;  // degrees
 // Light toys that stop rolling soon after they land.
 constexpr float kObjectMass = 1.0f;
 constexpr float kObjectDrag = 0.3f;
@@ -65,7 +66,10 @@ std::vector<Placement> LayOutHeap(const content::LevelDef& level, const box::Hea
     tov::Vec3 p{area.minX + cellX * (static_cast<float>(cell % cols) + 0.5f) + jx,
                 kFirstLayerY + kLayerStep * static_cast<float>(layer),
                 area.minZ + cellZ * (static_cast<float>(cell / cols) + 0.5f) + jz};
-    tov::Vec3 e{rng.Unit() * 360.0f, rng.Unit() * 360.0f, rng.Unit() * 360.0f};
+    // Any heading, tipped a little off the kind's resting side so a heap does not stack
+    // like bricks.
+    const float tiltX = (rng.Unit() - 0.5f) * 2 * kTilt, yaw = rng.Unit() * 360.0f, tiltZ = (rng.Unit() - 0.5f) * 2 * kTilt;
+    tov::Vec3 e{tiltX, yaw, tiltZ};
     out.push_back({kinds[i], p, e});
   }
   return out;
@@ -84,7 +88,7 @@ tov::GameObject* BuildLevelTemplate(tov::Scene& scene, const content::LevelDef& 
     obj->tag = kPickableTag;
     obj->layer = kPickableLayer;
     obj->SetLocalPosition(p.position);
-    obj->SetLocalEulerAngles(p.euler);
+    obj->SetLocalRotation(tov::Quat::Euler(p.euler) * kind->second.rest);
     obj->SetLocalScale(tov::Vec3::One() * box::kToyScale);
     obj->AddComponent<tov::MeshRenderer>(kind->second.mesh, assets.toy);
     obj->AddComponent<tov::ConvexHullCollider>(tov::ConvexHullColliderDef{.points = kind->second.hull});

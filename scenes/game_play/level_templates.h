@@ -20,7 +20,8 @@ inline constexpr const char* kPickableTag = "PickAble";
 struct Placement {
   std::string kind;
   tov::Vec3 position;
-  tov::Vec3 euler;  // degrees
+  /// Degrees, applied on top of the kind's resting turn (KindAsset::rest).
+  tov::Vec3 euler;
 };
 
 /// The start of every object of `level` (two per kind), in child order.

@@ -253,6 +253,43 @@ TEST_F(GamePlaySceneTest, TheSameLevelSettlesTheSameWay) {
   }
 }
 
+// Flat kinds (a star, a cookie, a key) come to rest lying on their broad side, showing
+// their outline to the camera instead of an edge; the same seed still settles the same
+// way (TheSameLevelSettlesTheSameWay).
+TEST_F(GamePlaySceneTest, FlatToysSettleShowingTheirOutline) {
+  int flat = 0, showing = 0, edge = 0;
+  for (int level : {1, 7, 12, 20, 29}) {
+    Load(level);
+    host().RunSeconds(3.0f);
+    GameObject* objects = Find("Level");
+    for (size_t i = 0; i < objects->childCount(); ++i) {
+      GameObject* toy = objects->GetChild(i);
+      Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+      for (Vec3 p : toy->GetComponent<tov::ConvexHullCollider>()->points()) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+      }
+      const Vec3 size = hi - lo;
+      const float sides[] = {size.x, size.y, size.z};
+      const int thin = static_cast<int>(std::min_element(sides, sides + 3) - sides);
+      std::vector<float> others;
+      for (int a = 0; a < 3; ++a)
+        if (a != thin) others.push_back(sides[a]);
+      if (sides[thin] > 0.5f * std::min(others[0], others[1])) continue;  // not flat
+      ++flat;
+      Vec3 axis{thin == 0 ? 1.0f : 0.0f, thin == 1 ? 1.0f : 0.0f, thin == 2 ? 1.0f : 0.0f};
+      const float up = std::fabs(toy->rotation().Rotate(axis).y);
+      if (up > 0.866f) ++showing;  // within 30 degrees of lying flat
+      if (up < 0.5f) ++edge;       // within 30 degrees of standing on an edge
+    }
+  }
+  ASSERT_GT(flat, 50);
+  // A crowded heap leans a few on their neighbours; left to chance, one in nine stood on
+  // an edge.
+  EXPECT_GE(showing, flat * 4 / 5) << showing << " of " << flat << " flat toys lie flat";
+  EXPECT_LE(edge, flat / 20) << edge << " of " << flat << " flat toys stand on an edge";
+}
+
 // A slot carries a kinematic body, so it reports an object that arrives without one; the
 // object resting there lies below the release zone, which never sees it.
 TEST_F(GamePlaySceneTest, ASlotHoldsAnObjectThatArrivesWithoutABody) {
