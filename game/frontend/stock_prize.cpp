@@ -1,7 +1,5 @@
 #include "game/frontend/stock_prize.h"
 
-#include <cstdint>
+#include "game/progress/stored_sum.h"
 
-void StockPrize::Grant() const {
-  set(static_cast<int>(static_cast<uint32_t>(get()) + static_cast<uint32_t>(amount)));
-}
+void StockPrize::Grant() const { set(StoredSum(get(), amount)); }

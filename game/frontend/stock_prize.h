@@ -6,7 +6,6 @@ struct StockPrize {
   void (*set)(int);
   int amount;
 
-  /// Adds the amount; a balance at the top of the integer range wraps instead of
-  /// overflowing, as every coin sum of the game does.
+  /// Adds the amount; a balance at the top of the integer range stays there (StoredSum).
   void Grant() const;
 };

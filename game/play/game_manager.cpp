@@ -7,6 +7,7 @@
 #include "game/frontend/level_finish_timing.h"
 #include "game/play/boosters/magnet_power.h"
 #include "game/progress/game_data.h"
+#include "game/progress/stored_sum.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
@@ -63,7 +64,7 @@ int GameManager::CheckedLevelIndex() {
 void GameManager::Start() {
   hint.Start(*this);
   freeze.Start(*this);
-  level_num_ingame->text = "LEVEL " + std::to_string(GameData::GetLevel() + 1);
+  level_num_ingame->text = "LEVEL " + std::to_string(ShownLevelNumber(GameData::GetLevel()));
   coins_Ingame->text = std::to_string(GameData::GetCoins());
   countdown.Start();
 }
@@ -115,7 +116,7 @@ void GameManager::OnClickNext() {
     // The bar and the level move together: a kill between them would leave a mix.
     tov::Prefs::Transaction together;
     GameData::SetPercentageLevel(GameData::GetPercentageLevel() + kPercentagePerLevel);
-    GameData::SetLevel(GameData::GetLevel() + 1);
+    GameData::SetLevel(StoredSum(GameData::GetLevel(), 1));
     if (GameData::GetLevel() > static_cast<int>(Levels.size()) - 1) GameData::SetLevel(0);
   }
   tov::SceneManager::LoadScene(tov::SceneManager::ActiveSceneName());
@@ -124,7 +125,7 @@ void GameManager::OnClickNext() {
 void GameManager::PlayDoorAnim() { doorAnim->GetComponent<tov::Animator>()->SetTrigger("DoorAnim"); }
 
 void GameManager::UpdateCoins() {
-  level_num_ingame->text = std::to_string(GameData::GetLevel() + 1);
+  level_num_ingame->text = std::to_string(ShownLevelNumber(GameData::GetLevel()));
   coins_Ingame->text = std::to_string(GameData::GetCoins());
 }
 

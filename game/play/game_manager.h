@@ -126,7 +126,7 @@ class GameManager : public tov::Component {
   void UpdateHindAndFreez();
 
   // --- for the parts ---
-  /// Moves every object of the level to `layer` (0 blocks picking, 9 allows it).
+  /// Moves every object of the level to `layer` (kBlockedLayer or kPickableLayer, pickable.h).
   void SetLevelObjectsLayer(int layer);
   /// The level's name for analytics: "Tovarin " and the 0-based index.
   std::string LevelName() const;

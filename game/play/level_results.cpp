@@ -5,7 +5,10 @@
 #include "game/ads/ads_handler.h"
 #include "game/play/game_manager.h"
 #include "game/play/match_point_manager.h"
+#include "game/play/multiplier_segments.h"
+#include "game/play/pickable.h"
 #include "game/progress/game_data.h"
+#include "game/progress/stored_sum.h"
 #include "game/services/analytics/analytics_setup.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
@@ -24,32 +27,10 @@ constexpr int kLevelBonus = 100;
 constexpr int kWinsPerMultiplierOffer = 3;
 constexpr float kResultPageDelay = 1.5f;
 constexpr float kPopupTweenSeconds = 0.2f;
-constexpr float kLosePopTweenSeconds = 0.5f;
 constexpr float kWarningTweenSeconds = 1.0f;
 constexpr float kRewardDelay = 1.7f;
 constexpr float kBlinkStep = 0.07f;
 constexpr int kBlinks = 4;
-
-// The multiplier bar, left to right, by the pointer's local x. Rows are tried in order;
-// a pointer on none of them (x = 40 exactly, or off the bar) changes nothing.
-struct MultiplierSegment {
-  float lo, hi;
-  bool loInclusive;
-  int factor;
-};
-constexpr MultiplierSegment kSegments[] = {
-    {-290, -215, false, 2}, {-215, -125, true, 3}, {-125, -40, true, 4}, {-40, 40, true, 5},
-    {40, 125, false, 4},    {125, 215, true, 3},   {215, 290, true, 2},
-};
-
-int SegmentAt(float x) {
-  for (int i = 0; i < static_cast<int>(std::size(kSegments)); ++i) {
-    const MultiplierSegment& s = kSegments[i];
-    bool aboveLo = s.loInclusive ? x >= s.lo : x > s.lo;
-    if (aboveLo && x < s.hi) return i;
-  }
-  return -1;
-}
 
 void SetPointerAnimatorEnabled(const tov::Ref<tov::GameObject>& pointerAnim, bool enabled) {
   if (auto* animator = pointerAnim->GetComponent<tov::Animator>()) animator->SetEnabled(enabled);
@@ -66,10 +47,10 @@ void LevelResults::LevelComplete(GameManager& gm) {
   inGameUi->SetActive(false);
   levelCompleteEffect->SetActive(true);
   levelPercentage_img->SetFillAmount(GameData::GetPercentageLevel());
-  levelNum_Text->text = std::to_string(GameData::GetLevel() + 1);
+  levelNum_Text->text = std::to_string(ShownLevelNumber(GameData::GetLevel()));
 
   MatchPointManager::instance->EarnedCoins = kLevelBonus;
-  GameData::SetCoins(GameData::GetCoins() + kLevelBonus);
+  GameData::SetCoins(StoredSum(GameData::GetCoins(), kLevelBonus));
   earnedCoins->text = EarnedCoinsLabel(MatchPointManager::instance->EarnedCoins);
 
   countLevelComplete += 1;
@@ -89,9 +70,9 @@ void LevelResults::OpenRewardVideoPopUp() {
 
 void LevelResults::Update() {
   if (!pointer) return;
-  int segment = SegmentAt(pointer->localPosition().x);
+  int segment = MultiplierSegmentAt(pointer->localPosition().x);
   if (segment < 0) return;
-  int factor = kSegments[segment].factor;
+  int factor = kMultiplierSegments[segment].factor;
   pointerText->text = "X" + std::to_string(factor);
   coinsInto->text = "GET COINS X" + std::to_string(factor);
   coinsDoubleInto = factor;
@@ -135,7 +116,7 @@ void LevelResults::Delayreward(GameManager& gm) {
   MatchPointManager& matches = *MatchPointManager::instance;
   int before = matches.EarnedCoins;
   matches.EarnedCoins = before * coinsDoubleInto;
-  GameData::SetCoins(GameData::GetCoins() + (matches.EarnedCoins - before));
+  GameData::SetCoins(StoredSum(GameData::GetCoins(), matches.EarnedCoins - before));
   earnedCoins->text = EarnedCoinsLabel(matches.EarnedCoins);
 }
 
@@ -172,12 +153,12 @@ void LevelResults::LevelLoosePopClose(GameManager& gm) {
 void LevelResults::LevelFailed(GameManager& gm) {
   Authentication::LogLevelFail(gm.LevelName(), 1, 1, true);
   BG->SetActive(false);
-  int shown = GameData::GetLevel() + 1;
-  level_num_LevelFail->text = std::to_string(shown);
-  gm.SetLevelObjectsLayer(0);
+  const std::string shown = std::to_string(ShownLevelNumber(GameData::GetLevel()));
+  level_num_LevelFail->text = shown;
+  gm.SetLevelObjectsLayer(kBlockedLayer);
   levelFailPage->SetActive(true);
   levelFailPercentage_img->SetFillAmount(GameData::GetPercentageLevel());
-  levelFailNum_Text->text = std::to_string(shown);
+  levelFailNum_Text->text = shown;
 }
 
 void LevelResults::Reflect(tov::Reflector& r, GameManager& gm) {

@@ -55,6 +55,8 @@ class LevelResults {
   tov::Ref<tov::Image> levelFailPercentage_img;
   /// Today as "MM/dd", taken when the lose pop-up opens.
   std::string day;
+  /// The lose pop-up opens and closes in this time.
+  static constexpr float kLosePopTweenSeconds = 0.5f;
 
   /// Every frame: reads the multiplier segment under the pointer.
   void Update();

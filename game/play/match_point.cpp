@@ -3,6 +3,7 @@
 #include "game/effects/vibration.h"
 #include "game/play/match_point_manager.h"
 #include "game/play/on_release_object.h"
+#include "game/play/pickable.h"
 #include "platform/core/reflect.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -53,7 +54,7 @@ void MatchPoint::Clear() {
 
 void MatchPoint::OnTriggerEnter(tov::Collider& other) {
   tov::GameObject* obj = other.gameObject();
-  if (obj->tag != "PickAble") return;
+  if (!IsPickable(*obj)) return;
   // The release zone took the body off on the way in; AddTo keeps an existing one. Even a
   // toy sent to a slot that is taken gets one, so it never hangs in the air.
   tov::Rigidbody::AddTo(obj);
@@ -64,7 +65,7 @@ void MatchPoint::OnTriggerEnter(tov::Collider& other) {
 
 void MatchPoint::OnTriggerStay(tov::Collider& other) {
   tov::GameObject* obj = other.gameObject();
-  if (obj->tag != "PickAble" || !Takes(obj)) return;
+  if (!IsPickable(*obj) || !Takes(obj)) return;
   mpickedObject = obj;
   objectName = obj->name;
   // Taken, however the toy got here: the zone offers this slot to no other toy.

@@ -1,12 +1,12 @@
 #include "game/play/match_point_manager.h"
 
-#include <cstdint>
 #include <string>
 
 #include "game/effects/audio_manager.h"
 #include "game/play/game_manager.h"
 #include "game/play/match_point.h"
 #include "game/progress/game_data.h"
+#include "game/progress/stored_sum.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
@@ -32,17 +32,6 @@ MatchPoint* SlotOf(const tov::Ref<tov::GameObject>& slot) { return slot ? slot->
 void PlayParticles(tov::GameObject* obj) {
   if (auto* ps = obj->GetComponent<tov::ParticleSystem>()) ps->Play();
   for (size_t i = 0; i < obj->childCount(); ++i) PlayParticles(obj->GetChild(i));
-}
-
-// Coin sums wrap like the stored 32-bit value instead of overflowing.
-int AddWrapping(int a, int b) {
-  return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-// A scene binding's wait time; anything but a number counts as 0.
-float FirstFloat(const tov::Reflector::Json& args) {
-  if (args.is_array() && !args.empty() && args[0].is_number()) return args[0].get<float>();
-  return 0.0f;
 }
 
 }  // namespace
@@ -129,7 +118,7 @@ tov::Routine MatchPointManager::CoinsAnim(float /*waitTime*/) {
     if (AudioManager::instance) AudioManager::instance->PlayCoinSound();
     ++EarnedCoins;
   }
-  int coins = AddWrapping(GameData::GetCoins(), cointRate);
+  int coins = StoredSum(GameData::GetCoins(), cointRate);
   GameData::SetCoins(coins);
   ShowBalance(coins);
   ShowRate();
@@ -159,6 +148,6 @@ void MatchPointManager::Reflect(tov::Reflector& r) {
   r.Field("EarnedCoins", EarnedCoins);
   r.Bind("CheckWhether_Matched", this, &MatchPointManager::CheckWhether_Matched);
   r.Bind("DestroyObj", this, &MatchPointManager::DestroyObj);
-  r.Method("CoinForMatchFast", [this](const tov::Reflector::Json& args) { StartRoutine(CoinForMatchFast(FirstFloat(args))); });
-  r.Method("CoinsAnim", [this](const tov::Reflector::Json& args) { StartRoutine(CoinsAnim(FirstFloat(args))); });
+  r.Method("CoinForMatchFast", [this](const tov::Reflector::Json& args) { StartRoutine(CoinForMatchFast(tov::Reflector::Arg<float>(args))); });
+  r.Method("CoinsAnim", [this](const tov::Reflector::Json& args) { StartRoutine(CoinsAnim(tov::Reflector::Arg<float>(args))); });
 }

@@ -1,5 +1,6 @@
 #include "game/play/object_picker.h"
 
+#include "game/play/pickable.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/input/input.h"
@@ -44,8 +45,8 @@ void ObjectPicker::LayOutBox() {
   width = 1.0f / (vx - 0.5f);
   height = 1.0f / (vy - 0.5f);
 
-  SetWorldX(rightObj, width * 0.5f + 0.2f);
-  SetWorldX(leftObj, -width * 0.5f - 0.27f);
+  SetWorldX(rightObj, RightWallX(width));
+  SetWorldX(leftObj, LeftWallX(width));
   SetWorldZ(upObj, height * 0.5f);
   SetWorldZ(downObj, -height * 0.5f);
   SetWorldZ(matchPoint, -height * 0.5f);
@@ -70,7 +71,7 @@ void ObjectPicker::Update() {
     // A miss leaves an empty record, so nothing stale follows the finger.
     hit = {};
     bool got = tov::Physics::Raycast(ray.origin, ray.direction, hit, kRayLength, IgnoreMe);
-    if (got && hit.gameObject && hit.gameObject->tag == "PickAble") pickAble = true;
+    if (got && hit.gameObject && IsPickable(*hit.gameObject)) pickAble = true;
   }
   if (tov::Input::GetMouseButtonUp(0)) pickAble = false;
 

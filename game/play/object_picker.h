@@ -5,6 +5,7 @@
 // lands on a button or on a page covering the box, see UiModule::pressOverUi) starts no drag.
 #include <cstdint>
 
+#include "game/play/pickable.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/physics/physics_world.h"
@@ -21,8 +22,8 @@ class ObjectPicker : public tov::Component {
   tov::Ref<tov::GameObject> upObj;
   tov::Ref<tov::GameObject> downObj;
   tov::Ref<tov::GameObject> matchPoint;
-  /// Layers the press ray may hit (bit 1 << layer): layer 9 in, layer 0 out.
-  uint32_t IgnoreMe = 1u << 9;
+  /// Layers the press ray may hit (bit 1 << layer): the pickable layer in, layer 0 out.
+  uint32_t IgnoreMe = 1u << kPickableLayer;
   /// Depth in front of the camera at which a held object is carried.
   float distance = 10.0f;
   /// True from a press on a pickable object until the release.
@@ -44,6 +45,11 @@ class ObjectPicker : public tov::Component {
   /// The held object stays this many pixels above the bottom and below the top edge.
   static constexpr float kBottomMargin = 300.0f;
   static constexpr float kTopMargin = 280.0f;
+
+  /// Where the side walls stand for a screen `width` world units wide: just outside its
+  /// edges, the left one a little further out.
+  static constexpr float RightWallX(float width) { return width * 0.5f + 0.2f; }
+  static constexpr float LeftWallX(float width) { return -width * 0.5f - 0.27f; }
 
  private:
   void LayOutBox();

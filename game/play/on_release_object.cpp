@@ -4,6 +4,7 @@
 #include "game/play/match_point.h"
 #include "game/play/match_point_manager.h"
 #include "game/play/object_picker.h"
+#include "game/play/pickable.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 #include "platform/physics/collider.h"
@@ -34,7 +35,7 @@ void OnReleaseObject::OnTriggerStay(tov::Collider& other) {
   if (one->mpickedObject && one->placeReserved && one->objectName != candidate->name) {
     if (tov::Rigidbody* body = tov::Rigidbody::Of(candidate)) body->AddForce(kPushBack);
   }
-  if (candidate->tag != "PickAble" || DragInProgress()) return;
+  if (!IsPickable(*candidate) || DragInProgress()) return;
 
   if (!one->placeReserved) {
     // Reserved at once, so no later report in this step can take the same slot.

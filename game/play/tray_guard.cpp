@@ -5,6 +5,7 @@
 #include "game/play/match_point.h"
 #include "game/play/match_point_manager.h"
 #include "game/play/object_picker.h"
+#include "game/play/pickable.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 #include "platform/physics/collider.h"
@@ -33,7 +34,7 @@ TrayGuard::Stray* TrayGuard::Find(const tov::GameObject* toy) {
 
 void TrayGuard::OnTriggerEnter(tov::Collider& other) {
   tov::GameObject* toy = other.gameObject();
-  if (toy->tag != "PickAble" || Find(toy)) return;
+  if (!IsPickable(*toy) || Find(toy)) return;
   std::erase_if(toys_, [](const Stray& s) { return !s.toy; });
   toys_.push_back({toy, tov::Time::time()});
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Everything the game keeps between runs, as typed accessors over the preferences store.
 // Nothing is cached: every call reads or writes the store, so all scenes see one truth.
-// Callers do their own read-modify-write; nothing here clamps or checks a value.
+// Callers do their own read-modify-write, with StoredSum (stored_sum.h) for the arithmetic;
+// nothing here clamps or checks a value.
 #include <string>
 #include <string_view>
 

@@ -55,7 +55,15 @@ class Reflector {
   void Field(std::string_view n, const std::vector<int>& v) { Value(n, Json(v)); }
   void Field(std::string_view n, const std::vector<std::string>& v) { Value(n, Json(v)); }
 
-  /// Binds a member with arguments converted from JSON (numbers, flags, texts).
+  /// Argument `i` of a call as T: T{} when the call has fewer arguments; an argument of
+  /// another kind throws (the runner answers "bad arguments").
+  template <class T>
+  static T Arg(const Json& args, size_t i = 0) {
+    if (!args.is_array() || i >= args.size()) return T{};
+    return args[i].get<T>();
+  }
+
+  /// Binds a member with arguments converted from JSON (numbers, flags, texts) by `Arg`.
   template <class C, class... A>
   void Bind(std::string_view name, C* self, void (C::*method)(A...)) {
     Method(name, [self, method](const Json& args) { CallWith<C, A...>(self, method, args, std::index_sequence_for<A...>{}); });
@@ -64,12 +72,7 @@ class Reflector {
  private:
   template <class C, class... A, size_t... I>
   static void CallWith(C* self, void (C::*method)(A...), const Json& args, std::index_sequence<I...>) {
-    (self->*method)(ArgAt<std::decay_t<A>>(args, I)...);
-  }
-  template <class T>
-  static T ArgAt(const Json& args, size_t i) {
-    if (!args.is_array() || i >= args.size()) return T{};
-    return args[i].get<T>();
+    (self->*method)(Arg<std::decay_t<A>>(args, I)...);
   }
 };
 

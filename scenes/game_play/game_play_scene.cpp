@@ -5,6 +5,7 @@
 #include "game/play/game_manager.h"
 #include "game/play/match_point_manager.h"
 #include "game/play/object_picker.h"
+#include "game/play/pickable.h"
 #include "game/play/theme_manager.h"
 #include "game/services/analytics/analytics_setup.h"
 #include "platform/audio/audio.h"

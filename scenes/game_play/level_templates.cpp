@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "game/play/pickable.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/physics/collider.h"

@@ -12,10 +12,6 @@
 
 namespace scenes {
 
-/// The layer the picker's ray hits; the level controller moves objects to 0 to block play.
-inline constexpr int kPickableLayer = 9;
-inline constexpr const char* kPickableTag = "PickAble";
-
 /// Where one object of a level starts.
 struct Placement {
   std::string kind;

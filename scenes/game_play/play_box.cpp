@@ -2,6 +2,7 @@
 
 #include "game/effects/particles_handler.h"
 #include "game/play/match_point.h"
+#include "game/play/object_picker.h"
 #include "game/play/on_release_object.h"
 #include "game/play/tray_guard.h"
 #include "platform/input/input.h"
@@ -179,8 +180,8 @@ PlayBox BuildPlayBox(tov::Scene& s, const GamePlayAssets& a) {
   box.floor = Solid(s, "Floor", root, {0, -kFloorThickness * 0.5f, 0}, a.floor, theme.background,
                     {kFloorSize, kFloorThickness, kFloorSize});
   const Vec3 side{kWallThickness, kWallHeight, kWallLength}, end{kWallLength, kWallHeight, kWallThickness};
-  box.rightWall = Solid(s, "RightWall", root, {width * 0.5f + 0.2f, wallY, 0}, a.sideWall, theme.wall, side);
-  box.leftWall = Solid(s, "LeftWall", root, {-width * 0.5f - 0.27f, wallY, 0}, a.sideWall, theme.wall, side);
+  box.rightWall = Solid(s, "RightWall", root, {ObjectPicker::RightWallX(width), wallY, 0}, a.sideWall, theme.wall, side);
+  box.leftWall = Solid(s, "LeftWall", root, {ObjectPicker::LeftWallX(width), wallY, 0}, a.sideWall, theme.wall, side);
   box.topWall = Solid(s, "TopWall", root, {0, wallY, height * 0.5f}, a.endWall, theme.wall, end);
   box.bottomWall = Solid(s, "BottomWall", root, {0, wallY, -height * 0.5f}, a.endWall, theme.wall, end);
 

@@ -2,6 +2,7 @@
 // scale 0; pages that the controller switches on start inactive.
 #include <string>
 
+#include "game/play/multiplier_segments.h"
 #include "platform/render/animator.h"
 #include "scenes/game_play/play_ui.h"
 #include "scenes/game_play/ui_kit.h"
@@ -15,10 +16,8 @@ using tov::Vec3;
 using namespace ui;
 using namespace palette;
 
-// Multiplier bar: segment edges in the bar's local x, left to right, matching the
-// pointer's segment table (x2 x3 x4 x5 x4 x3 x2).
-constexpr float kSegmentEdges[] = {-290, -215, -125, -40, 40, 125, 215, 290};
-constexpr int kSegmentFactors[] = {2, 3, 4, 5, 4, 3, 2};
+// The pointer sweeps the bar between -kPointerSweep and kPointerSweep; the bar's segments
+// are the ones the controller reads it against (multiplier_segments.h).
 constexpr float kPointerSweep = 280;
 constexpr float kPointerY = 95;
 constexpr float kSweepSeconds = 1.1f;
@@ -165,13 +164,13 @@ void BuildMultiplierPopup(tov::Scene& s, GameObject* canvas, const GamePlayAsset
   GameObject* bar = Element(s, "Bar", pop, {.position = {0, 60}, .size = {580, 90}});
   // The best factor in the middle, on gold with dark ink; the others white on colour.
   const Color colours[] = {kGreen, kBlue, {0.66f, 0.4f, 0.95f, 1}, kGold, {0.66f, 0.4f, 0.95f, 1}, kBlue, kGreen};
-  for (int i = 0; i < 7; ++i) {
-    float left = kSegmentEdges[i], right = kSegmentEdges[i + 1];
+  for (int i = 0; i < static_cast<int>(std::size(kMultiplierSegments)); ++i) {
+    float left = kMultiplierSegments[i].lo, right = kMultiplierSegments[i].hi;
     GameObject* seg = Element(s, "Segment" + std::to_string(i), bar, {.position = {(left + right) * 0.5f, 0}, .size = {right - left - 4, 90}});
     // The blink leaves the chosen segment white, lit up among the coloured ones.
     AddImage(seg, a.sprites.segment, colours[i]);
-    const bool best = kSegmentFactors[i] == 5;
-    AddLabel(Stretched(s, "Text", seg), "x" + std::to_string(kSegmentFactors[i]), best ? 48 : 40, best ? kInk : Color::White());
+    const bool best = kMultiplierSegments[i].factor == 5;
+    AddLabel(Stretched(s, "Text", seg), "x" + std::to_string(kMultiplierSegments[i].factor), best ? 48 : 40, best ? kInk : Color::White());
     gm.results.blinkImgs.push_back(seg);
   }
   GameObject* pointer = Element(s, "Pointer", bar, {.position = {-kPointerSweep, kPointerY}, .size = {70, 80}});

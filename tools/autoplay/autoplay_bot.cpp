@@ -12,6 +12,7 @@
 #include "game/play/match_point_manager.h"
 #include "game/play/object_picker.h"
 #include "game/play/on_release_object.h"
+#include "game/play/pickable.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -26,7 +27,6 @@ using tov::Vec3;
 
 namespace {
 
-constexpr const char* kPickable = "PickAble";
 // World offsets tried around an object's centre when its middle is covered.
 constexpr float kProbe = 0.18f;
 // Pixels kept clear of the screen edges and of the picker's clamp lines.
@@ -40,7 +40,7 @@ constexpr float kKeepClear = 1.5f;
 constexpr float kOpenScale = 0.999f;
 
 bool InPlay(const GameObject* obj) {
-  if (!obj || obj->tag != kPickable || !obj->activeInHierarchy() || obj->destroyRequested()) return false;
+  if (!obj || !IsPickable(*obj) || !obj->activeInHierarchy() || obj->destroyRequested()) return false;
   const auto* collider = obj->GetComponent<tov::Collider>();
   return collider && collider->enabled();
 }

@@ -3,7 +3,9 @@
 #include "game/ads/ads_handler.h"
 #include "game/frontend/shop_handler.h"
 #include "game/play/game_manager.h"
+#include "game/play/pickable.h"
 #include "game/progress/game_data.h"
+#include "game/progress/stored_sum.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 #include "platform/prefs/prefs.h"
@@ -16,11 +18,9 @@ namespace {
 
 constexpr float kExtraSeconds = 60.0f;
 constexpr int kContinueCoins = 100;
-constexpr float kLosePopTweenSeconds = 0.5f;
 constexpr float kCallDelay = 0.5f;
 constexpr float kShowSeconds = 2.0f;
 constexpr float kLabelTweenSeconds = 1.0f;
-constexpr int kPickableLayer = 9;
 
 }  // namespace
 
@@ -40,14 +40,14 @@ void ExtraTimeBooster::Extra_60_SecondsWithCoins(GameManager& gm) {
     if (ShopHandler::instance) ShopHandler::instance->OpenShop();
     return;
   }
-  GameData::SetCoins(GameData::GetCoins() - kContinueCoins);
+  GameData::SetCoins(StoredSum(GameData::GetCoins(), -kContinueCoins));
   gm.ExtraTimeReward();
 }
 
 void ExtraTimeBooster::ExtraTimeReward(GameManager& gm) {
   LevelResults& results = gm.results;
   gm.levelCompleteFg = 0;
-  tov::Tween::ScaleTo(results.levelLoosePop.get(), Vec3::Zero(), {.duration = kLosePopTweenSeconds, .ease = Ease::OutCubic});
+  tov::Tween::ScaleTo(results.levelLoosePop.get(), Vec3::Zero(), {.duration = LevelResults::kLosePopTweenSeconds, .ease = Ease::OutCubic});
   results.BG->SetActive(false);
   results.levelFailPage->SetActive(false);
   tov::Invoke(&gm, &GameManager::CallExtraTime, kCallDelay);
@@ -59,7 +59,7 @@ void ExtraTimeBooster::CallExtraTime(GameManager& gm) {
     // Used up together: a kill between would leave the selection for a second free use.
     tov::Prefs::Transaction together;
     GameData::Set_Is_ExtraTimeSelected(0);
-    GameData::SetExtraTime(GameData::GetExtraTime() - 1);
+    GameData::SetExtraTime(StoredSum(GameData::GetExtraTime(), -1));
   }
   ExtraTime_Text->SetLocalPosition(Vec3::Zero());
   tov::Tween::ScaleTo(ExtraTime_Text.get(), Vec3::One(), {.duration = kLabelTweenSeconds, .ease = Ease::Spring});

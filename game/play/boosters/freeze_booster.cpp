@@ -4,6 +4,7 @@
 #include "game/play/boosters/booster_count.h"
 #include "game/play/game_manager.h"
 #include "game/progress/game_data.h"
+#include "game/progress/stored_sum.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 
@@ -18,7 +19,7 @@ void FreezeBooster::FreezeTime(GameManager& gm) {
     if (ShopHandler::instance) ShopHandler::instance->OpenShopFor(ShopHandler::kFreeze);
     return;
   }
-  GameData::SetFreezTime(GameData::GetFreezTime() - 1);
+  GameData::SetFreezTime(StoredSum(GameData::GetFreezTime(), -1));
   ShowCount(gm);
   timefreezeBtn->interactable = false;
   gm.countdown.timerIsRunning = false;

@@ -7,7 +7,9 @@
 #include "game/play/game_manager.h"
 #include "game/play/match_point.h"
 #include "game/play/match_point_manager.h"
+#include "game/play/pickable.h"
 #include "game/progress/game_data.h"
+#include "game/progress/stored_sum.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -24,8 +26,6 @@ namespace {
 constexpr float kChooseAfter = 0.5f;
 constexpr float kFlyAfter = 0.5f;
 constexpr float kFlightSeconds = 0.5f;
-constexpr int kPickableLayer = 9;
-constexpr int kBlockedLayer = 0;
 
 // An object the player could still match: not already on its way out of the level.
 bool InPlay(const GameObject* obj) {
@@ -50,7 +50,7 @@ void HintBooster::OnClickHind(GameManager& gm) {
     return;
   }
   if (!gm.ObjectParent || gm.ObjectParent->childCount() == 0) return;
-  GameData::SetHind(GameData::GetHind() - 1);
+  GameData::SetHind(StoredSum(GameData::GetHind(), -1));
   ShowCount(gm);
   gm.StartRoutine(gm.CollectObj(kChooseAfter));
   // Nothing can be picked while the hint works.
@@ -114,7 +114,7 @@ void HintBooster::PickObject(GameManager& gm) {
 
 void HintBooster::Cancel(GameManager& gm, const std::string& why) {
   tov::Log::Write("Hind: " + why + "; the hint is given back");
-  GameData::SetHind(GameData::GetHind() + 1);
+  GameData::SetHind(StoredSum(GameData::GetHind(), 1));
   ShowCount(gm);
   gm.SetLevelObjectsLayer(kPickableLayer);
   hindBtn->interactable = true;
@@ -159,8 +159,7 @@ void HintBooster::Reflect(tov::Reflector& r, GameManager& gm) {
   r.Bind("OnClickHind", &gm, &GameManager::OnClickHind);
   r.Bind("HindAddBtn", &gm, &GameManager::HindAddBtn);
   r.Method("CollectObj", [&gm](const tov::Reflector::Json& args) {
-    float wait = args.is_array() && !args.empty() && args[0].is_number() ? args[0].get<float>() : 0.0f;
-    gm.StartRoutine(gm.CollectObj(wait));
+    gm.StartRoutine(gm.CollectObj(tov::Reflector::Arg<float>(args)));
   });
   r.Bind("PickObject", &gm, &GameManager::PickObject);
   r.Bind("pick", &gm, &GameManager::pick);

@@ -6,6 +6,7 @@
 #include "game/play/match_point.h"
 #include "game/play/match_point_manager.h"
 #include "game/progress/game_data.h"
+#include "game/progress/stored_sum.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -58,7 +59,7 @@ void MagnetPower::CallMagnet() {
     tov::Prefs::Transaction together;
     GameData::Set_Is_MagnetSelected(0);
     // The home page lets the player select the magnet only with a stock above 0.
-    GameData::SetMagnets(GameData::GetMagnets() - 1);
+    GameData::SetMagnets(StoredSum(GameData::GetMagnets(), -1));
   }
   UpdateMagnetCount();
   OnClickMagnet();
@@ -73,7 +74,7 @@ void MagnetPower::UseMagnet() {
   const GameObject* level = gm ? gm->ObjectParent.get() : nullptr;
   // A level with too few pairs left would take the magnet and do nothing with it.
   if (level && static_cast<int>(level->childCount() / 2) >= Pick_NO_Obj) {
-    GameData::SetMagnets(GameData::GetMagnets() - 1);
+    GameData::SetMagnets(StoredSum(GameData::GetMagnets(), -1));
     UpdateMagnetCount();
   }
   OnClickMagnet();
@@ -178,8 +179,7 @@ void MagnetPower::Reflect(tov::Reflector& r) {
   r.Bind("PickObject", this, &MagnetPower::PickObject);
   r.Bind("pick", this, &MagnetPower::pick);
   r.Method("CollectObj", [this](const tov::Reflector::Json& args) {
-    float wait = args.is_array() && !args.empty() && args[0].is_number() ? args[0].get<float>() : 0.0f;
-    StartRoutine(CollectObj(wait));
+    StartRoutine(CollectObj(tov::Reflector::Arg<float>(args)));
   });
   r.Bind("UseMagnet", this, &MagnetPower::UseMagnet);
   r.Bind("UpdateMagnetCount", this, &MagnetPower::UpdateMagnetCount);

@@ -118,34 +118,25 @@ void Authentication::OnLevelComplete() {
 }
 
 namespace {
-
 using Json = tov::Reflector::Json;
-
-std::string TextArg(const Json& args) {
-  return args.is_array() && !args.empty() && args[0].is_string() ? args[0].get<std::string>() : std::string();
-}
-
-int IntArg(const Json& args) {
-  return args.is_array() && !args.empty() && args[0].is_number_integer() ? args[0].get<int>() : 0;
-}
-
+using tov::Reflector;
 }  // namespace
 
 void Authentication::Reflect(tov::Reflector& r) {
   r.Field("LEVELFAIL", LEVELFAIL);
   r.Field("LEVELCOMPLETE", LEVELCOMPLETE);
   r.Method("LogGameStart", [](const Json&) { LogGameStart(); });
-  r.Method("LogGameComplete", [](const Json& a) { LogGameComplete(IntArg(a)); });
-  r.Method("LogLevelStart", [](const Json& a) { LogLevelStart(TextArg(a)); });
-  r.Method("LogLevelWrongAnswer", [](const Json& a) { LogLevelWrongAnswer(TextArg(a)); });
-  r.Method("LogAdRewardPrompt", [](const Json& a) { LogAdRewardPrompt(TextArg(a)); });
-  r.Method("LogAdRewardImpression", [](const Json& a) { LogAdRewardImpression(TextArg(a)); });
+  r.Method("LogGameComplete", [](const Json& a) { LogGameComplete(Reflector::Arg<int>(a)); });
+  r.Method("LogLevelStart", [](const Json& a) { LogLevelStart(Reflector::Arg<std::string>(a)); });
+  r.Method("LogLevelWrongAnswer", [](const Json& a) { LogLevelWrongAnswer(Reflector::Arg<std::string>(a)); });
+  r.Method("LogAdRewardPrompt", [](const Json& a) { LogAdRewardPrompt(Reflector::Arg<std::string>(a)); });
+  r.Method("LogAdRewardImpression", [](const Json& a) { LogAdRewardImpression(Reflector::Arg<std::string>(a)); });
   r.Bind("setPro", this, &Authentication::setPro);
   r.Bind("AnalyticsScore", this, &Authentication::AnalyticsScore);
   r.Bind("AnalyticsGroupJoin", this, &Authentication::AnalyticsGroupJoin);
   r.Bind("AnalyticsLevelUp", this, &Authentication::AnalyticsLevelUp);
   r.Bind("AnalyticsProgress", this, &Authentication::AnalyticsProgress);
-  r.Method("OnSelectLevel", [this](const Json& a) { OnSelectLevel(TextArg(a)); });
+  r.Method("OnSelectLevel", [this](const Json& a) { OnSelectLevel(Reflector::Arg<std::string>(a)); });
   r.Bind("OnLevelFailed", this, &Authentication::OnLevelFailed);
   r.Bind("OnLevelComplete", this, &Authentication::OnLevelComplete);
 }

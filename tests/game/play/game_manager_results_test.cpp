@@ -1,6 +1,8 @@
 // The end of a level: win and lose flows, the multiplier bar and the continue.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -220,6 +222,19 @@ TEST_F(MultiplierTest, AWatchedVideoBlinksTheSegmentAndPaysTheFactor) {
   RunSeconds(0.2f);
   EXPECT_EQ(gm().results.RewardVideoPopup->localScale(), Vec3::Zero());
   EXPECT_TRUE(gm().results.levelCompletePage->activeSelf());
+}
+
+TEST_F(MultiplierTest, CoinsAtTheTopOfTheRangeStayThere) {
+  // A player with nearly the most coins wins and watches the multiplier video: the
+  // balance stops at the top instead of wrapping round to a debt.
+  const int kMost = std::numeric_limits<int32_t>::max();
+  GameData::SetCoins(kMost - 50);
+  OpenMultiplier(0);
+  EXPECT_EQ(GameData::GetCoins(), kMost);
+  gm().DoubleCoinsReward();
+  RunSeconds(1.75f);
+  EXPECT_EQ(gm().results.earnedCoins->text, "Earned Coins : 500");
+  EXPECT_EQ(GameData::GetCoins(), kMost);
 }
 
 TEST_F(MultiplierTest, ClosingThePopUpKeepsTheBonus) {
