@@ -59,7 +59,7 @@ int RunHeadlessAutoplay(const HeadlessAutoplayOptions& options) {
   }
   engine.LoadSceneNow(scenes::kGamePlayScene);
 
-  AutoplayBot bot(engine, {.clickNextAfterWin = true, .retryAfterLoss = true});
+  AutoplayBot bot(engine, {.clickNextAfterWin = true, .retryAfterLoss = true, .useBoosters = options.boosters});
   LevelRun run;
   int done = 0, lost = 0, seenLevels = 0;
   bool reported = false;

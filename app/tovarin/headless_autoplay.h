@@ -11,6 +11,8 @@ struct HeadlessAutoplayOptions {
   int levels = 1;
   uint64_t seed = 1;
   std::filesystem::path dataDir;
+  /// The bot uses the boosters (--boosters).
+  bool boosters = false;
 };
 
 /// Exit status: 0 when every level was won, 1 when one was lost or the run failed, 2 for

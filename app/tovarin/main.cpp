@@ -1,12 +1,13 @@
 // tovarin: the game.
 //
-//   tovarin [--autoplay] [--stats] [--scene NAME] [--size WxH] [--data-dir DIR]
-//                                              the game in a window (--autoplay: the bot plays;
+//   tovarin [--autoplay [--boosters]] [--stats] [--scene NAME] [--size WxH] [--data-dir DIR]
+//                                              the game in a window (--autoplay: the bot plays,
+//                                              with --boosters using them;
 //                                              --stats: frame time and draw calls once a second;
 //                                              --size: the window's size, 720x1280 by default)
 //   tovarin --screenshot FILE [--scene NAME] [--seconds S]
 //                                              renders S seconds of a scene into a PNG and ends
-//   tovarin --headless --autoplay --levels N [--seed S] [--data-dir DIR]
+//   tovarin --headless --autoplay [--boosters] --levels N [--seed S] [--data-dir DIR]
 //                                              the bot plays N levels from the stored one on
 //   any of them with --give NAME=N,... and --select magnet,extratime: booster stocks and
 //   pre-selections written into the data folder first (tools/stocks/start_stocks.h)
@@ -35,9 +36,9 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tovarin [--autoplay] [--stats] [--scene NAME] [--size WxH] [--data-dir DIR]\n"
+    "usage: tovarin [--autoplay [--boosters]] [--stats] [--scene NAME] [--size WxH] [--data-dir DIR]\n"
     "       tovarin --screenshot FILE [--scene NAME] [--seconds S] [--size WxH] [--autoplay] [--data-dir DIR]\n"
-    "       tovarin --headless --autoplay --levels N [--seed S] [--data-dir DIR]\n"
+    "       tovarin --headless --autoplay [--boosters] --levels N [--seed S] [--data-dir DIR]\n"
     "  each also with --give NAME=N,... (Hind, FreezTime, magnets, ExtraTime, Coins) and\n"
     "  --select magnet,extratime, written into the data folder before the game starts\n";
 
@@ -100,6 +101,8 @@ int ParseArgs(int argc, char** argv, Args& args) {
       args.headless = true;
     } else if (arg == "--autoplay") {
       args.autoplay = true;
+    } else if (arg == "--boosters") {
+      args.run.boosters = true;
     } else if (arg == "--stats") {
       args.window.stats = true;
     } else if (arg == "--levels" && hasValue) {
@@ -138,13 +141,14 @@ int ParseArgs(int argc, char** argv, Args& args) {
     }
   }
   if (args.headless && !args.autoplay) return Usage("--headless runs only with --autoplay (nobody is there to play)");
+  if (args.run.boosters && !args.autoplay) return Usage("--boosters is for the bot: add --autoplay");
   if (args.headless && (args.window.stats || args.window.size || !args.window.scene.empty() ||
                         !args.window.screenshot.empty()))
     return Usage("--stats, --scene, --size and --screenshot are for the window, not --headless");
   return kGoOn;
 }
 
-int RunInWindow(const std::filesystem::path& dataDir, const WindowArgs& args, bool autoplay) {
+int RunInWindow(const std::filesystem::path& dataDir, const WindowArgs& args, bool autoplay, bool boosters) {
 #ifdef TOVARIN_HAS_WINDOW
   tov::WindowRunOptions run;
   run.host.dataDir = dataDir;
@@ -158,15 +162,15 @@ int RunInWindow(const std::filesystem::path& dataDir, const WindowArgs& args, bo
   run.screenshot = args.screenshot;
   run.seconds = args.seconds;
   if (autoplay) {
-    run.onStart = [](tov::WindowHost& host) {
+    run.onStart = [boosters](tov::WindowHost& host) {
       tov::GameObject* bot = host.engine().activeScene()->CreateObject("Autoplay");
-      bot->AddComponent<AutoplayDriver>();
+      bot->AddComponent<AutoplayDriver>()->options.useBoosters = boosters;
       host.engine().DontDestroyOnLoad(bot);
     };
   }
   return tov::RunWindow(run, [](tov::Engine& engine) { return scenes::RegisterAll(engine); });
 #else
-  (void)dataDir, (void)args, (void)autoplay;
+  (void)dataDir, (void)args, (void)autoplay, (void)boosters;
   std::fprintf(stderr,
                "tovarin: this build has no window mode (configured without SDL2 and GLES); run "
                "\"tovarin --headless --autoplay --levels N\" to watch the bot play headless\n");
@@ -195,5 +199,5 @@ int main(int argc, char** argv) {
     }
   }
   if (args.headless) return RunHeadlessAutoplay(args.run);
-  return RunInWindow(args.run.dataDir, args.window, args.autoplay);
+  return RunInWindow(args.run.dataDir, args.window, args.autoplay, args.run.boosters);
 }

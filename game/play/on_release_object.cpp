@@ -40,6 +40,7 @@ void OnReleaseObject::OnTriggerStay(tov::Collider& other) {
   if (!one->placeReserved) {
     // Reserved at once, so no later report in this step can take the same slot.
     one->placeReserved = true;
+    promisedOne = candidate;
     tov::Rigidbody::RemoveFrom(candidate);
     if (flag == 0) {
       flag = 1;
@@ -48,10 +49,12 @@ void OnReleaseObject::OnTriggerStay(tov::Collider& other) {
     return;
   }
   if (two->placeReserved) return;
-  // Slot one's own toy is never its own twin: should it reach back into the zone, it stays.
-  if (one->mpickedObject.get() == candidate) return;
+  // Slot one's own toy is never its own twin: should it reach back into the zone, or still
+  // be partly in it as it arrives, it stays.
+  if (candidate == one->mpickedObject.get() || candidate == promisedOne.get()) return;
   if (one->objectName == candidate->name) {
     two->placeReserved = true;
+    promisedTwo = candidate;
     tov::Rigidbody::RemoveFrom(candidate);
     if (flag == 0) {
       flag = 1;
@@ -67,18 +70,17 @@ void OnReleaseObject::OnTriggerExit(tov::Collider&) { flag = 0; }
 void OnReleaseObject::DelayCallMove() {
   flag = 1;
   MatchPointManager* manager = MatchPointManager::instance.get();
-  MoveInto(manager ? manager->placeOne.get() : nullptr);
+  MoveInto(manager ? manager->placeOne.get() : nullptr, promisedOne);
 }
 
 void OnReleaseObject::DelayCallMove2() {
   flag = 1;
   MatchPointManager* manager = MatchPointManager::instance.get();
-  MoveInto(manager ? manager->placeTwo.get() : nullptr);
+  MoveInto(manager ? manager->placeTwo.get() : nullptr, promisedTwo);
 }
 
-void OnReleaseObject::MoveInto(tov::GameObject* slot) {
-  // Carries whatever object the zone saw last, as the reports may have moved on.
-  tov::GameObject* obj = mPicked.get();
+void OnReleaseObject::MoveInto(tov::GameObject* slot, const tov::Ref<tov::GameObject>& promised) {
+  tov::GameObject* obj = promised ? promised.get() : mPicked.get();
   if (!obj || !slot) return;
   tov::Tween::MoveTo(obj, slot->position(), {.duration = 0.3f, .ease = tov::Ease::OutCubic});
   tov::Tween::RotateTo(obj, tov::Vec3::Zero(), {.duration = 0.5f, .ease = tov::Ease::OutCubic});

@@ -26,12 +26,19 @@ class OnReleaseObject : public tov::Component {
   void OnTriggerExit(tov::Collider& other) override;
   void Reflect(tov::Reflector& r) override;
 
-  /// Tweens `mPicked` into slot one (DelayCallMove) or slot two (DelayCallMove2).
+  /// Tweens the object promised slot one (DelayCallMove) or slot two (DelayCallMove2) into
+  /// it; `mPicked` if that object is gone.
   void DelayCallMove();
   void DelayCallMove2();
 
   static constexpr float kMoveDelay = 0.01f;
 
  private:
-  void MoveInto(tov::GameObject* slot);
+  void MoveInto(tov::GameObject* slot, const tov::Ref<tov::GameObject>& promised);
+
+  // The objects the slots were promised to. The zone's reports move on while a move waits,
+  // and a piece on its way into slot one can be reported again (the slot gives it a body
+  // as it arrives): carrying `mPicked` then could send slot one's piece on to slot two.
+  tov::Ref<tov::GameObject> promisedOne;
+  tov::Ref<tov::GameObject> promisedTwo;
 };

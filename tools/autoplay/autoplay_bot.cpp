@@ -49,7 +49,7 @@ bool IsOpen(const tov::Ref<GameObject>& popup) {
   return popup && popup->activeInHierarchy() && popup->localScale().x >= kOpenScale;
 }
 
-// The live button under `root` whose click runs GameManager.<method>.
+// The live button under `root` whose click runs `label` (a component's method).
 tov::Button* FindButton(GameObject* root, const std::string& label) {
   if (!root || !root->activeInHierarchy()) return nullptr;
   if (auto* b = root->GetComponent<tov::Button>()) {
@@ -101,6 +101,9 @@ void AutoplayBot::StartLevel(GameManager* gm) {
   levelStart_ = engine_.gameTime();
   matches_ = 0;
   startCount_ = InPlayCount();
+  magnetTried_ = freezeTried_ = continueTried_ = false;
+  hintAtMatches_ = 0;
+  continues_ = 0;
   carried_.reset();
   ReleasePointer();
   phase_ = Phase::Settle;
@@ -127,6 +130,7 @@ void AutoplayBot::BeforeFrame() {
   Observe();
   if (result_ == AutoplayResult::NoLevel) return;
   if (result_ == AutoplayResult::Playing) {
+    continueTried_ = false;
     Play();
     return;
   }
@@ -170,6 +174,10 @@ void AutoplayBot::Play() {
       if (engine_.gameTime() - waitSince_ > kAsideWait) Choose();
       return;
     case Phase::ClickDown:
+      input.InjectUp(clickAt_.x, clickAt_.y);
+      pointerDown_ = false;
+      phase_ = Phase::ClickUp;
+      return;
     case Phase::ClickUp: phase_ = Phase::Choose; return;
   }
 }
@@ -195,6 +203,7 @@ void AutoplayBot::Choose() {
   }
   if (two->placeReserved || !two->IsEmpty()) return;  // a match is on its way
   if (one->placeReserved && one->IsEmpty()) return;   // slot one's object is flying in
+  if (CloseShop() || BoosterTurn()) return;
 
   // Candidates by name, in the level's child order.
   std::vector<std::string> order;
@@ -384,24 +393,28 @@ void AutoplayBot::Navigate() {
   phase_ = Phase::Choose;
   if (engine_.realTime() - lastClick_ < kClickGap) return;
   GameManager* gm = level_.get();
-  if (!gm) return;
+  if (!gm || CloseShop()) return;
   if (result_ == AutoplayResult::Won && options_.clickNextAfterWin) {
-    if (gm->results.levelCompletePage && gm->results.levelCompletePage->activeInHierarchy()) Click(gm->results.levelCompletePage.get(), "OnClickNext");
-    else if (IsOpen(gm->results.RewardVideoPopup)) Click(gm->results.RewardVideoPopup.get(), "CloseRewardVideoPopUp");
+    if (gm->results.levelCompletePage && gm->results.levelCompletePage->activeInHierarchy())
+      Click(gm->results.levelCompletePage.get(), "GameManager.OnClickNext");
+    else if (IsOpen(gm->results.RewardVideoPopup))
+      Click(gm->results.RewardVideoPopup.get(), "GameManager.CloseRewardVideoPopUp");
   } else if (result_ == AutoplayResult::Lost && options_.retryAfterLoss) {
     if (gm->results.levelFailPage && gm->results.levelFailPage->activeInHierarchy()) {
-      Click(gm->results.levelFailPage.get(), "Retry");
+      Click(gm->results.levelFailPage.get(), "GameManager.Retry");
+    } else if (IsOpen(gm->results.levelLoosePop) && TryContinue()) {
+      return;
     } else if (IsOpen(gm->results.levelLoosePop)) {
       // Close once, let the last warning slide in, close again.
       auto& tweens = engine_.Module<tov::TweenRunner>();
       bool sliding = gm->results.lastWarningPop && tweens.IsTweening(gm->results.lastWarningPop.get(), tov::TweenKind::LocalPosition);
-      if (!sliding) Click(gm->results.levelLoosePop.get(), "LevelLoosePopClose");
+      if (!sliding) Click(gm->results.levelLoosePop.get(), "GameManager.LevelLoosePopClose");
     }
   }
 }
 
-bool AutoplayBot::Click(GameObject* root, const char* method) {
-  tov::Button* button = FindButton(root, std::string("GameManager.") + method);
+bool AutoplayBot::Click(GameObject* root, const std::string& label) {
+  tov::Button* button = FindButton(root, label);
   if (!button) return false;
   tov::UiModule& ui = engine_.Module<tov::UiModule>();
   auto rect = ui.ScreenRect(button->gameObject());

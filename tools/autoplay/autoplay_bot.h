@@ -5,7 +5,8 @@
 // holds it, then does the same with its twin. A twin that lies under another object is
 // uncovered first by dragging the covering object aside. After the level ends it can click
 // through the result screens like a player (the next-level button after a win, give up
-// and retry after a loss).
+// and retry after a loss). Told to use boosters, it plays them like a keen player (see
+// autoplay_boosters.cpp); by default it never touches them.
 //
 // The bot is driven from outside, once before every frame, so the headless game, the
 // scenario runner and the window can all use it:
@@ -35,6 +36,9 @@ struct AutoplayOptions {
   float slotTimeout = 1.5f;
   bool clickNextAfterWin = false;
   bool retryAfterLoss = false;
+  /// Uses the magnet, the freeze and the hint during a level and tries a coin continue
+  /// after a loss; closes the shop whenever it opens.
+  bool useBoosters = false;
 };
 
 class AutoplayBot {
@@ -66,7 +70,12 @@ class AutoplayBot {
   void AfterPress();
   void Navigate();
   void Carry(tov::GameObject* obj, tov::Vec2 from, tov::Vec2 to, Purpose purpose);
-  bool Click(tov::GameObject* root, const char* method);
+  /// Presses the live button under `root` whose click runs `label` ("GameManager.Retry").
+  bool Click(tov::GameObject* root, const std::string& label);
+  // Boosters (autoplay_boosters.cpp): each true when it clicked or waits for a booster.
+  bool CloseShop();
+  bool BoosterTurn();
+  bool TryContinue();
   std::optional<tov::Vec2> Reach(tov::GameObject* obj) const;
   tov::GameObject* CoverOf(tov::GameObject* obj) const;
   tov::Vec2 ZonePoint() const;
@@ -93,4 +102,11 @@ class AutoplayBot {
   bool pointerDown_ = false;
   tov::Vec2 clickAt_{};
   double lastClick_ = -1e9;
+
+  // Boosters used in the current level.
+  bool magnetTried_ = false;
+  bool freezeTried_ = false;
+  int hintAtMatches_ = 0;
+  int continues_ = 0;
+  bool continueTried_ = false;
 };

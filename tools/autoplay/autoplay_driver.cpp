@@ -4,7 +4,7 @@
 #include "platform/core/reflect.h"
 
 void AutoplayDriver::Update() {
-  if (!bot_) bot_ = std::make_unique<AutoplayBot>(tov::Engine::Current(), AutoplayOptions{.clickNextAfterWin = true, .retryAfterLoss = true});
+  if (!bot_) bot_ = std::make_unique<AutoplayBot>(tov::Engine::Current(), options);
   bot_->BeforeFrame();
 }
 

@@ -13,7 +13,10 @@ class AutoplayDriver : public tov::Component {
 
  public:
   AutoplayDriver() = default;
-  AutoplayDriver(const AutoplayDriver&) : tov::Component() {}
+  AutoplayDriver(const AutoplayDriver& other) : tov::Component(), options(other.options) {}
+
+  /// Read when the bot is made, in the first Update.
+  AutoplayOptions options{.clickNextAfterWin = true, .retryAfterLoss = true};
 
   void Update() override;
   void Reflect(tov::Reflector& r) override;

@@ -18,9 +18,11 @@ tov::SimJson Serve(tov::HeadlessHost& host, const tov::SimSession::Command& cmd)
   // The bot stops at the end of the level anyway; at a high time scale the work bound comes first.
   const int64_t cap = std::min(cmd.OptInteger("frames", 1, kMaxCount).value_or(kDefaultFrames),
                                tov::FramesWithinWork(host, host.frameTime()));
+  const nlohmann::json* boosters = cmd.Find("boosters");
+  if (boosters && !boosters->is_boolean()) cmd.BadArgument("boosters", "true or false");
   if (!GameManager::instance) cmd.Fail("no level is being played (load \"GamePlay\" first)");
 
-  AutoplayBot bot(host.engine());
+  AutoplayBot bot(host.engine(), {.useBoosters = boosters && boosters->get<bool>()});
   bot.Observe();
   const int before = bot.matches();
   int64_t frames = 0;

@@ -5,6 +5,7 @@
 #include "game/play/game_manager.h"
 #include "game/play/match_point.h"
 #include "game/play/match_point_manager.h"
+#include "game/play/on_release_object.h"
 #include "game/progress/game_data.h"
 #include "game/progress/stored_sum.h"
 #include "platform/core/engine.h"
@@ -131,9 +132,30 @@ void MagnetPower::PickObject() {
 }
 
 void MagnetPower::Take(GameObject* obj) {
+  ForgetInMatchZone(obj);
   obj->SetParent(gameObject(), true);
   tov::SetCollidersEnabled(obj, false);
   tov::Rigidbody::RemoveFrom(obj);
+}
+
+void MagnetPower::ForgetInMatchZone(GameObject* obj) {
+  // Triggers report nothing of an object whose colliders are off, so the match zone would
+  // keep waiting for it: a slot that holds it, a slot promised to it while it flies in
+  // (the release zone took its body), and the release zone's move in progress.
+  const auto* collider = obj->GetComponent<tov::Collider>();
+  const bool promised = !tov::Rigidbody::Of(obj) && collider && collider->enabled();
+  if (MatchPointManager* m = MatchPointManager::instance.get()) {
+    for (MatchPoint* slot : {m->SlotOne(), m->SlotTwo()}) {
+      if (!slot) continue;
+      if (slot->mpickedObject.get() == obj) slot->Clear();
+      else if (promised && slot->placeReserved && !slot->mpickedObject) slot->placeReserved = false;
+    }
+  }
+  OnReleaseObject* zone = OnReleaseObject::instance.get();
+  if (zone && (promised || zone->mPicked.get() == obj)) {
+    zone->flag = 0;
+    if (zone->mPicked.get() == obj) zone->mPicked.reset();
+  }
 }
 
 void MagnetPower::pick() {

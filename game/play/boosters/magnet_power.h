@@ -3,8 +3,9 @@
 // spends one magnet as the level starts, slides in over the middle of the box, lights its
 // two effects and lifts `Pick_NO_Obj` random pairs out of the heap, one a second, holds
 // them, slides out with its catch and destroys it. The pairs leave the level at once (no
-// slot, no coins, no sound), so a magnet that takes the last pairs wins the level. The
-// magnet keeps its three own children first; everything it catches hangs after them.
+// slot, no coins, no sound), so a magnet that takes the last pairs wins the level; the match
+// zone forgets what it held or promised to them. The magnet keeps its three own children
+// first; everything it catches hangs after them.
 //
 // Timeline from the component's start, N = Pick_NO_Obj: trigger 0.05 s, slide in until
 // 1.05 s, effects on at 1.55 s, pair k chosen at 2.55 + (k - 1) s and carried from 0.5 s
@@ -69,4 +70,5 @@ class MagnetPower : public tov::Component {
   /// 0.05 s after the start: spends the pre-selected magnet and runs it.
   void CallMagnet();
   void Take(tov::GameObject* obj);
+  void ForgetInMatchZone(tov::GameObject* obj);
 };

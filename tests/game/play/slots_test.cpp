@@ -7,6 +7,7 @@
 #include "game/progress/game_data.h"
 #include "pairing_fixture.h"
 #include "platform/core/log.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
 namespace {
@@ -122,6 +123,32 @@ TEST_F(SlotsTest, QualifyingPieceWhileAMoveIsPendingIsReservedButNotMoved) {
   RunSeconds(1.0f, kStep);
   EXPECT_NEAR(apple1->position().z, kZone.z, 1e-4f);  // no move was scheduled
   EXPECT_EQ(one().objectName, "1");
+}
+
+// The zone may report slot one's piece again while the twin's move waits (the piece gets a
+// body as it reaches its slot, still partly in the zone): the twin is carried all the same.
+TEST_F(SlotsTest, TheMoveCarriesThePiecePromisedTheSlotWhateverTheZoneSawLast) {
+  Build();
+  IntoSlotOne(apple1);
+  Drop(apple2, InZone(1.5f));
+  ASSERT_TRUE(StepUntil([&] { return two().placeReserved; }));
+  release->mPicked = apple1;
+  ASSERT_TRUE(StepUntil([&] { return two().objectName == "Apple"; }));
+  EXPECT_EQ(two().mpickedObject, apple2);
+  EXPECT_EQ(one().mpickedObject, apple1);
+}
+
+// Slot one's piece, reported by the zone again (it has a body once it reaches its slot),
+// is not offered slot two: it stays, and its twin still gets slot two.
+TEST_F(SlotsTest, SlotOnesOwnPieceIsNeverOfferedSlotTwo) {
+  Build();
+  IntoSlotOne(apple1);
+  TakeSounds();
+  // A stay report of the zone for the recorded piece, as when part of it is still there.
+  release->OnTriggerStay(*apple1->GetComponent<tov::Collider>());
+  EXPECT_FALSE(two().placeReserved);
+  EXPECT_NE(Rigidbody::Of(apple1), nullptr);
+  EXPECT_EQ(Count(TakeSounds(), "ErrorSound"), 0);
 }
 
 TEST_F(SlotsTest, MatchRemovesThePairAfterTheShrinkAndFreesTheSlotsAtOnce) {

@@ -47,6 +47,31 @@ TEST_F(AutoplayBotTest, WinsALevelThroughThePointerWithinItsTime) {
   EXPECT_LT(engine().gameTime(), limit);
 }
 
+// Told to, the bot plays the magnet, the freeze and hints through their buttons, and wins;
+// by default it leaves the stocks alone.
+TEST_F(AutoplayBotTest, WithBoostersItUsesThemThroughTheirButtonsAndStillWins) {
+  for (bool boosters : {false, true}) {
+    SCOPED_TRACE(boosters ? "boosters" : "none");
+    GameData::SetHind(5);
+    GameData::SetFreezTime(2);
+    GameData::SetMagnets(2);
+    Load(5);
+    AutoplayBot bot(engine(), {.useBoosters = boosters});
+    ASSERT_TRUE(PlayUntil(bot, [&] { return bot.result() != AutoplayResult::Playing; }, 100));
+    EXPECT_EQ(bot.result(), AutoplayResult::Won);
+    EXPECT_EQ(bot.matches(), 12);
+    if (boosters) {
+      EXPECT_EQ(GameData::GetMagnets(), 1) << "one magnet a level";
+      EXPECT_EQ(GameData::GetFreezTime(), 1) << "one freeze a level";
+      EXPECT_LT(GameData::GetHind(), 5);
+    } else {
+      EXPECT_EQ(GameData::GetMagnets(), 2);
+      EXPECT_EQ(GameData::GetFreezTime(), 2);
+      EXPECT_EQ(GameData::GetHind(), 5);
+    }
+  }
+}
+
 // With slot one holding an object whose twin lies under another object, the bot first
 // drags the covering object away, then brings the twin.
 // True when every ray the bot would try on `target` (its centre and four points around
