@@ -19,6 +19,8 @@ void FreezeBooster::FreezeTime(GameManager& gm) {
     if (ShopHandler::instance) ShopHandler::instance->OpenShopFor(ShopHandler::kFreeze);
     return;
   }
+  // One freeze at a time: the add button stays live while the freeze button is off.
+  if (timefreezeBtn && !timefreezeBtn->interactable) return;
   GameData::SetFreezTime(StoredSum(GameData::GetFreezTime(), -1));
   ShowCount(gm);
   timefreezeBtn->interactable = false;

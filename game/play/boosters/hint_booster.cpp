@@ -50,7 +50,10 @@ void HintBooster::OnClickHind(GameManager& gm) {
     return;
   }
   if (!gm.ObjectParent || gm.ObjectParent->childCount() == 0) return;
+  // One hint at a time: the add button stays live while the hint button is off.
+  if (hindBtn && !hindBtn->interactable) return;
   GameData::SetHind(StoredSum(GameData::GetHind(), -1));
+  spentHint = true;
   ShowCount(gm);
   gm.StartRoutine(gm.CollectObj(kChooseAfter));
   // Nothing can be picked while the hint works.
@@ -107,15 +110,21 @@ void HintBooster::PickObject(GameManager& gm) {
     randSelectedObj1 = child;
     child->SetParent(gm.gameObject(), true);
   }
+  spentHint = false;  // used by this pair
   TakeOutOfPlay(randSelectedObj1.get());
   TakeOutOfPlay(randSelectedObj.get());
   tov::Invoke(&gm, &GameManager::pick, kFlyAfter);
 }
 
 void HintBooster::Cancel(GameManager& gm, const std::string& why) {
-  tov::Log::Write("Hind: " + why + "; the hint is given back");
-  GameData::SetHind(StoredSum(GameData::GetHind(), 1));
-  ShowCount(gm);
+  if (spentHint) {
+    tov::Log::Write("Hind: " + why + "; the hint is given back");
+    GameData::SetHind(StoredSum(GameData::GetHind(), 1));
+    spentHint = false;
+    ShowCount(gm);
+  } else {
+    tov::Log::Write("Hind: " + why + "; nothing to bring");
+  }
   gm.SetLevelObjectsLayer(kPickableLayer);
   hindBtn->interactable = true;
 }

@@ -52,4 +52,6 @@ class HintBooster {
 
   /// The index drawn among the level's objects when the pair is random.
   int pickRandomObj = 0;
+  /// A hint taken from the stock that no pair has used yet (the one Cancel gives back).
+  bool spentHint = false;
 };
