@@ -4,55 +4,29 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <limits>
+
+#include "platform/storage/sqlite_file.h"
 
 namespace tov::prefs_detail {
 namespace {
 
-// Marks the file as ours ("TovP"), so a database of some other program is never taken for
-// a preferences database that happens to be empty.
-constexpr int kApplicationId = 0x546f7650;
-constexpr int kSchemaVersion = 1;
-// A second copy of the game may hold the write lock for a moment; wait that long at most,
-// since the caller is the frame loop.
-constexpr int kBusyTimeoutMs = 200;
+using sqlite_file::BindText;
+using sqlite_file::ColumnText;
+using sqlite_file::ErrorText;
+using sqlite_file::ResetOnExit;
 
-std::string CreateSchemaSql() {
-  return "BEGIN;"
-         "CREATE TABLE prefs ("
-         " key TEXT PRIMARY KEY NOT NULL,"
-         " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'text')),"
-         " value"
-         ") WITHOUT ROWID;"
-         "PRAGMA application_id = " + std::to_string(kApplicationId) + ";"
-         "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";"
-         "COMMIT;";
-}
-
-// Codes that say the file's content is not a usable database; anything else (permissions,
-// I/O, locks, memory) is a problem of the moment and the file is left alone.
-bool IsDamage(int rc) {
-  rc &= 0xff;
-  return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_FORMAT;
-}
-
-// Resets a cached statement when a call is done with it, so no read stays open.
-struct ResetOnExit {
-  sqlite3_stmt* stmt;
-  ~ResetOnExit() { sqlite3_reset(stmt); }
+// Marks the file as ours ("TovP").
+const sqlite_file::Kind kPrefsKind{
+    .applicationId = 0x546f7650,
+    .schemaVersion = 1,
+    .createSql = "CREATE TABLE prefs ("
+                 " key TEXT PRIMARY KEY NOT NULL,"
+                 " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'text')),"
+                 " value"
+                 ") WITHOUT ROWID",
+    .what = "preferences database",
 };
-
-void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
-  // A null pointer would bind SQL NULL, not an empty text.
-  const char* data = text.data() ? text.data() : "";
-  sqlite3_bind_text(stmt, index, data, static_cast<int>(text.size()), SQLITE_STATIC);
-}
-
-std::string ColumnText(sqlite3_stmt* stmt, int col) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, col))) : std::string();
-}
 
 // Reads the type tag and value columns; false for a row whose value does not fit its tag
 // (edited by hand, say), which then reads as absent.
@@ -88,70 +62,8 @@ bool DecodeValue(sqlite3_stmt* stmt, int typeCol, int valueCol, PrefsEntry* out)
   return false;
 }
 
-// Runs a statement that yields one value (a count or a pragma); false with `rc` on error.
-bool QueryOne(sqlite3* db, const char* sql, sqlite3_int64* number, std::string* text, int* rc) {
-  sqlite3_stmt* stmt = nullptr;
-  *rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-  if (*rc == SQLITE_OK) {
-    *rc = sqlite3_step(stmt);
-    if (*rc == SQLITE_ROW) {
-      if (number) *number = sqlite3_column_int64(stmt, 0);
-      if (text) *text = ColumnText(stmt, 0);
-      *rc = SQLITE_OK;
-    } else if (*rc == SQLITE_DONE) {
-      *rc = SQLITE_OK;
-    }
-  }
-  sqlite3_finalize(stmt);
-  return *rc == SQLITE_OK;
-}
-
-// SQLite's message for the last failure on `db`, with the system's reason (a full disk and
-// a read-only mount are both "disk I/O error" otherwise).
-std::string ErrorText(sqlite3* db, int rc) {
-  if (!db) return sqlite3_errstr(rc);
-  std::string text = sqlite3_errmsg(db);
-  if (int err = sqlite3_system_errno(db); err != 0) text += std::string(" (") + std::strerror(err) + ")";
-  return text;
-}
-
-// Checks that the open database is ours and readable; `fresh` for a file with nothing in it.
-bool Classify(sqlite3* db, bool* fresh, OpenFailure* failure) {
-  int rc = SQLITE_OK;
-  auto fail = [&](bool damaged, const std::string& reason) {
-    *failure = {damaged, reason};
-    return false;
-  };
-  sqlite3_int64 objects = 0, appId = 0, version = 0;
-  if (!QueryOne(db, "SELECT count(*) FROM sqlite_schema", &objects, nullptr, &rc) ||
-      !QueryOne(db, "PRAGMA application_id", &appId, nullptr, &rc) ||
-      !QueryOne(db, "PRAGMA user_version", &version, nullptr, &rc))
-    return fail(IsDamage(rc), ErrorText(db, rc));
-  *fresh = objects == 0 && appId == 0 && version == 0;
-  if (*fresh) return true;
-  if (appId != kApplicationId) return fail(true, "not a preferences database");
-  if (version != kSchemaVersion) return fail(true, "unknown schema version " + std::to_string(version));
-  std::string check;
-  if (!QueryOne(db, "PRAGMA quick_check", nullptr, &check, &rc)) return fail(IsDamage(rc), ErrorText(db, rc));
-  if (check != "ok") return fail(true, "integrity check failed: " + check);
-  return true;
-}
-
-// Opens `name` with `flags` and classifies it; null with `failure` set.
 sqlite3* OpenAndClassify(const std::string& name, int flags, bool* fresh, OpenFailure* failure) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
-  if (rc != SQLITE_OK) {
-    *failure = {IsDamage(rc), ErrorText(db, rc)};
-    sqlite3_close_v2(db);
-    return nullptr;
-  }
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  if (!Classify(db, fresh, failure)) {
-    sqlite3_close_v2(db);
-    return nullptr;
-  }
-  return db;
+  return sqlite_file::OpenAndClassify(name, flags, kPrefsKind, fresh, failure);
 }
 
 // A URI naming `file`, for the query parameters that only URIs can carry.
@@ -197,35 +109,9 @@ std::unique_ptr<PrefsDb> PrefsDb::Open(const std::string& file, Access access, O
     if (!fresh && !db->Prepare(failure)) return nullptr;
     return db;
   }
-  if (file != ":memory:") {
-    sqlite3* probe = OpenAndClassify(file, SQLITE_OPEN_READONLY, &fresh, failure);
-    if (!probe) return nullptr;
-    sqlite3_close_v2(probe);
-  }
-
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  std::unique_ptr<PrefsDb> db(new PrefsDb(raw, true));  // closes `raw` on every early return
-  auto fail = [&](int code) {
-    *failure = {IsDamage(code), ErrorText(raw, code)};
-    return nullptr;
-  };
-  if (rc != SQLITE_OK) return fail(rc);
-  // SQLite quietly opens a file it may not write read-only.
-  if (sqlite3_db_readonly(raw, "main") == 1) {
-    *failure = {false, "the file is read-only"};
-    return nullptr;
-  }
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-  // Full sync makes each write reach the disk before its setter returns.
-  std::string mode;
-  if (!QueryOne(raw, "PRAGMA journal_mode = WAL", nullptr, &mode, &rc) ||
-      !QueryOne(raw, "PRAGMA synchronous = FULL", nullptr, nullptr, &rc))
-    return fail(rc);
-  if (fresh) {
-    rc = sqlite3_exec(raw, CreateSchemaSql().c_str(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-  }
+  sqlite3* raw = sqlite_file::OpenConnection(file, kPrefsKind, failure);
+  if (!raw) return nullptr;
+  std::unique_ptr<PrefsDb> db(new PrefsDb(raw, true));
   if (!db->Prepare(failure)) return nullptr;
   // Whatever an earlier run left in the log goes into the main file now, so that a
   // read-only open later (which may read the main file alone) sees it.
@@ -237,26 +123,13 @@ std::unique_ptr<PrefsDb> PrefsDb::Open(const std::string& file, Access access, O
 }
 
 bool PrefsDb::Prepare(OpenFailure* failure) {
-  struct Entry {
-    sqlite3_stmt** stmt;
-    const char* sql;
-  };
-  const Entry statements[] = {
-      {&get_, "SELECT type, value FROM prefs WHERE key = ?1"},
-      {&put_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"},
-      {&delete_, "DELETE FROM prefs WHERE key = ?1"},
-      {&deleteAll_, "DELETE FROM prefs"},
-      {&all_, "SELECT key, type, value FROM prefs ORDER BY key"},
-  };
-  for (const Entry& e : statements) {
-    int rc = sqlite3_prepare_v3(db_, e.sql, -1, SQLITE_PREPARE_PERSISTENT, e.stmt, nullptr);
-    if (rc != SQLITE_OK) {
-      // Our id and version with another layout: not something we can read.
-      *failure = {true, std::string("unexpected table layout: ") + sqlite3_errmsg(db_)};
-      return false;
-    }
-  }
-  return true;
+  return sqlite_file::PrepareAll(db_,
+                                 {{&get_, "SELECT type, value FROM prefs WHERE key = ?1"},
+                                  {&put_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"},
+                                  {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+                                  {&deleteAll_, "DELETE FROM prefs"},
+                                  {&all_, "SELECT key, type, value FROM prefs ORDER BY key"}},
+                                 failure);
 }
 
 PrefsDb::~PrefsDb() {

@@ -7,18 +7,11 @@
 #include <vector>
 
 #include "platform/prefs/prefs_store.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "platform/storage/sqlite_file.h"
 
 namespace tov::prefs_detail {
 
-/// Why a database could not be opened. `damaged` means its content is not ours or not
-/// readable (so it may be set aside); otherwise the file could not be used at all.
-struct OpenFailure {
-  bool damaged = false;
-  std::string reason;
-};
+using OpenFailure = sqlite_file::OpenFailure;
 
 class PrefsDb {
  public:

@@ -1,0 +1,169 @@
+#include "platform/storage/sqlite_file.h"
+
+#include <cstring>
+
+#include "platform/core/log.h"
+#include "platform/prefs/prefs_files.h"
+
+namespace tov::sqlite_file {
+namespace fs = std::filesystem;
+using prefs_detail::PrepareFile;
+using prefs_detail::SetAside;
+
+namespace {
+
+std::string StampSql(const Kind& kind) {
+  return "BEGIN;" + kind.createSql + ";PRAGMA application_id = " + std::to_string(kind.applicationId) +
+         ";PRAGMA user_version = " + std::to_string(kind.schemaVersion) + ";COMMIT;";
+}
+
+}  // namespace
+
+bool IsDamage(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_FORMAT;
+}
+
+std::string ErrorText(sqlite3* db, int rc) {
+  if (!db) return sqlite3_errstr(rc);
+  std::string text = sqlite3_errmsg(db);
+  if (int err = sqlite3_system_errno(db); err != 0) text += std::string(" (") + std::strerror(err) + ")";
+  return text;
+}
+
+bool Classify(sqlite3* db, const Kind& kind, bool* fresh, OpenFailure* failure) {
+  int rc = SQLITE_OK;
+  auto fail = [&](bool damaged, const std::string& reason) {
+    *failure = {damaged, reason};
+    return false;
+  };
+  sqlite3_int64 objects = 0, appId = 0, version = 0;
+  if (!QueryOne(db, "SELECT count(*) FROM sqlite_schema", &objects, nullptr, &rc) ||
+      !QueryOne(db, "PRAGMA application_id", &appId, nullptr, &rc) ||
+      !QueryOne(db, "PRAGMA user_version", &version, nullptr, &rc))
+    return fail(IsDamage(rc), ErrorText(db, rc));
+  *fresh = objects == 0 && appId == 0 && version == 0;
+  if (*fresh) return true;
+  if (appId != kind.applicationId) return fail(true, std::string("not a ") + kind.what);
+  if (version != kind.schemaVersion) return fail(true, "unknown schema version " + std::to_string(version));
+  std::string check;
+  if (!QueryOne(db, "PRAGMA quick_check", nullptr, &check, &rc)) return fail(IsDamage(rc), ErrorText(db, rc));
+  if (check != "ok") return fail(true, "integrity check failed: " + check);
+  return true;
+}
+
+sqlite3* OpenAndClassify(const std::string& name, int flags, const Kind& kind, bool* fresh, OpenFailure* failure) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    *failure = {IsDamage(rc), ErrorText(db, rc)};
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  if (!Classify(db, kind, fresh, failure)) {
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  return db;
+}
+
+sqlite3* OpenConnection(const std::string& file, const Kind& kind, OpenFailure* failure) {
+  bool fresh = true;
+  if (file != ":memory:") {
+    sqlite3* probe = OpenAndClassify(file, SQLITE_OPEN_READONLY, kind, &fresh, failure);
+    if (!probe) return nullptr;
+    sqlite3_close_v2(probe);
+  }
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto fail = [&](int code) -> sqlite3* {
+    *failure = {IsDamage(code), ErrorText(db, code)};
+    sqlite3_close_v2(db);
+    return nullptr;
+  };
+  if (rc != SQLITE_OK) return fail(rc);
+  // SQLite quietly opens a file it may not write read-only.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    *failure = {false, "the file is read-only"};
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // Full sync makes each write reach the disk before its call returns.
+  std::string mode;
+  if (!QueryOne(db, "PRAGMA journal_mode = WAL", nullptr, &mode, &rc) ||
+      !QueryOne(db, "PRAGMA synchronous = FULL", nullptr, nullptr, &rc))
+    return fail(rc);
+  if (fresh) {
+    rc = sqlite3_exec(db, StampSql(kind).c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+  }
+  return db;
+}
+
+bool OpenSettingAside(const fs::path& path, std::string_view tag, const Opener& open, std::string* why) {
+  if (std::string problem = prefs_detail::PathLengthProblem(path); !problem.empty()) {
+    *why = problem;
+    return false;
+  }
+  if (!PrepareFile(path, why)) return false;
+  OpenFailure failure;
+  if (open(path.string(), &failure)) return true;
+  if (!failure.damaged) {
+    *why = failure.reason;
+    return false;
+  }
+  fs::path aside;
+  if (!SetAside(path, &aside, why)) {
+    *why = "database damaged (" + failure.reason + ") and " + *why;
+    return false;
+  }
+  Log::Write(std::string(tag) + ": database damaged, set aside as " + aside.string() + " (" + failure.reason + ")");
+  if (!PrepareFile(path, why)) return false;
+  if (open(path.string(), &failure)) return true;
+  *why = failure.reason;
+  return false;
+}
+
+bool QueryOne(sqlite3* db, const char* sql, sqlite3_int64* number, std::string* text, int* rc) {
+  sqlite3_stmt* stmt = nullptr;
+  *rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (*rc == SQLITE_OK) {
+    *rc = sqlite3_step(stmt);
+    if (*rc == SQLITE_ROW) {
+      if (number) *number = sqlite3_column_int64(stmt, 0);
+      if (text) *text = ColumnText(stmt, 0);
+      *rc = SQLITE_OK;
+    } else if (*rc == SQLITE_DONE) {
+      *rc = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(stmt);
+  return *rc == SQLITE_OK;
+}
+
+void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+  // A null pointer would bind SQL NULL, not an empty text.
+  const char* data = text.data() ? text.data() : "";
+  sqlite3_bind_text(stmt, index, data, static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int col) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, col))) : std::string();
+}
+
+bool PrepareAll(sqlite3* db, std::initializer_list<Statement> statements, OpenFailure* failure) {
+  for (const Statement& s : statements) {
+    int rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+    if (rc != SQLITE_OK) {
+      // Our id and version with another layout: not something we can read.
+      *failure = {true, std::string("unexpected table layout: ") + sqlite3_errmsg(db)};
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace tov::sqlite_file
