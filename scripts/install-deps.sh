@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libpng-dev libstb-dev
+  libsystemd-dev dbus
   libgtest-dev libgmock-dev libbenchmark-dev
   libgles-dev libegl-dev libgl-dev libgl1-mesa-dri
   xvfb xauth mesa-utils fonts-dejavu-core

@@ -45,6 +45,14 @@ HeadlessHost::HeadlessHost(HeadlessHostOptions options) : options_(std::move(opt
   recordingAnalytics->HoldChecksUntilWait(true);
   analytics_ = recordingAnalytics.get();
   engine_->Module<AnalyticsModule>().UseBackend(std::move(recordingAnalytics));
+
+  auto recordingNotifications = std::make_shared<RecordingNotificationBackend>(options_.notificationsOut);
+  notifications_ = recordingNotifications.get();
+  engine_->Module<NotificationsModule>().UseBackend(std::move(recordingNotifications));
+
+  auto fakeMessaging = std::make_shared<FakeMessagingBackend>();
+  messaging_ = fakeMessaging.get();
+  engine_->Module<MessagingModule>().UseBackend(std::move(fakeMessaging));
 }
 
 HeadlessHost::~HeadlessHost() {
@@ -62,6 +70,8 @@ void HeadlessHost::Frame(float dt) {
   // The check asked for in this frame runs now, on its worker thread, and is done before
   // the next frame.
   analytics_->WaitForDependencyCheck();
+  // The wall clock moves with the frames, so a reminder falls due after its hours of play.
+  if (ownsFakeClock_) Clock::AdvanceFake(dt);
 }
 
 void HeadlessHost::RunFrames(int n) { RunFrames(n, options_.frameTime); }

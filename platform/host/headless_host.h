@@ -1,9 +1,9 @@
 #pragma once
 // The headless host: one engine with no window, no GPU and no sound card. It installs the
 // headless back ends (pointer input fed by code, the UI module, the null renderer, the
-// recording audio, device and analytics back ends), opens the preferences store in the data folder,
-// seeds the random source, fixes the day of the fake clock and runs frames of a fixed
-// length. The scenario runner, the game's --headless mode, tests and benchmarks use it.
+// recording audio, device, analytics and notification back ends, the fake push messaging),
+// opens the preferences store in the data folder, seeds the random source, sets the fake
+// clock and runs frames of a fixed length; each frame moves the fake clock on by its length. The scenario runner, the game's --headless mode, tests and benchmarks use it.
 //
 //   HeadlessHost host({.dataDir = dir});
 //   host.engine().RegisterScene("Play", BuildPlay);
@@ -20,6 +20,8 @@
 #include "platform/core/engine.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
+#include "platform/messaging/messaging.h"
+#include "platform/notifications/notifications.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderer.h"
 
@@ -38,6 +40,9 @@ struct HeadlessHostOptions {
   /// Where the recorded analytics events also go (the game's headless mode passes the
   /// event file of its data folder); null: they are only recorded.
   std::shared_ptr<AnalyticsBackend> analyticsOut{};
+  /// Where the recorded notification calls also go (the runner passes the schedule of its
+  /// data folder); null: the schedule is kept in memory by the recording back end.
+  std::shared_ptr<NotificationBackend> notificationsOut{};
 };
 
 class HeadlessHost {
@@ -54,6 +59,8 @@ class HeadlessHost {
   RecordingAudioBackend& audio() { return *audio_; }
   RecordingDeviceBackend& device() { return *device_; }
   RecordingAnalyticsBackend& analytics() { return *analytics_; }
+  RecordingNotificationBackend& notifications() { return *notifications_; }
+  FakeMessagingBackend& messaging() { return *messaging_; }
   NullRenderer& renderer() { return *renderer_; }
   const HeadlessHostOptions& options() const { return options_; }
 
@@ -77,6 +84,8 @@ class HeadlessHost {
   RecordingAudioBackend* audio_ = nullptr;
   RecordingDeviceBackend* device_ = nullptr;
   RecordingAnalyticsBackend* analytics_ = nullptr;
+  RecordingNotificationBackend* notifications_ = nullptr;
+  FakeMessagingBackend* messaging_ = nullptr;
   NullRenderer* renderer_ = nullptr;
   bool ownsFakeClock_ = false;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/analytics/desktop_analytics.h"
+#include "platform/notifications/desktop_notifications.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -34,6 +35,8 @@ const std::map<std::string, Op, std::less<>>& Ops() {
       {"drag", &SimSession::Drag},       {"inspect", &SimSession::Inspect},   {"find", &SimSession::Find},
       {"events", &SimSession::Events},   {"timescale", &SimSession::TimeScale}, {"screen", &SimSession::Screen},
       {"quit", &SimSession::Quit},       {"set", &SimSession::Set},
+      {"notifications", &SimSession::Notifications}, {"opened", &SimSession::Opened},
+      {"application", &SimSession::Application}, {"push", &SimSession::Push},
   };
   return ops;
 }
@@ -188,9 +191,16 @@ SimSession::~SimSession() = default;
 
 void SimSession::StartHost() {
   host_.reset();  // one engine at a time
+  schedule_.reset();
+  const bool onDisk = !options_.dataDir.empty();
+  // The schedule in the data folder, shown to nobody: due reminders appear in the events.
+  if (onDisk)
+    schedule_ = std::make_shared<DesktopNotificationBackend>(
+        DesktopNotificationOptions{.dataFolder = options_.dataDir, .presenter = nullptr, .ownThread = false});
   host_ = std::make_unique<HeadlessHost>(HeadlessHostOptions{
       .dataDir = options_.dataDir, .frameTime = options_.frameTime, .seed = 1, .today = "01/01",
-      .analyticsOut = options_.dataDir.empty() ? nullptr : DesktopAnalyticsBackend::InDataFolder(options_.dataDir)});
+      .analyticsOut = onDisk ? DesktopAnalyticsBackend::InDataFolder(options_.dataDir) : nullptr,
+      .notificationsOut = schedule_});
   scenesRegistered_ = false;
   contentError_.clear();
   soundsSeen_ = vibrationsSeen_ = urlsSeen_ = 0;
@@ -270,6 +280,7 @@ SimJson SimSession::Reset(const Command& cmd) {
   Log::Clear();
   StartHost();
   if (!host_->prefs().DeleteAll()) cmd.Fail("could not erase the stored values (the database refused; see the log)");
+  if (schedule_ && !schedule_->EraseAll()) cmd.Fail("could not erase the reminder schedule (the database refused; see the log)");
   return Ok();
 }
 
@@ -282,11 +293,16 @@ SimJson SimSession::Seed(const Command& cmd) {
 }
 
 SimJson SimSession::Date(const Command& cmd) {
-  if (auto today = cmd.OptText("today")) {
-    if (!Clock::SetFake(*today)) cmd.BadArgument("today", "a date \"MM/dd\" such as \"12/23\"");
-  }
+  auto today = cmd.OptText("today");
+  auto now = cmd.OptText("now");
+  if (today && now) cmd.Fail("give \"today\" or \"now\", not both");
+  if (today && !Clock::SetFake(*today))
+    cmd.BadArgument("today", "a date \"MM/dd\" of the clock's year, such as \"12/23\"");
+  if (now && !Clock::SetFakeNow(*now))
+    cmd.BadArgument("now", "a local time \"YYYY-MM-DDTHH:MM:SS\" such as \"2026-12-23T10:00:00\"");
   SimJson answer = Ok();
   answer["today"] = Clock::Today();
+  answer["now"] = Clock::FormatLocal(Clock::Now());
   return answer;
 }
 
@@ -368,8 +384,7 @@ SimJson SimSession::Events(const Command&) {
   answer["vibrations"] = Since(host_->device().vibrations(), vibrationsSeen_, [](int ms) { return ms; });
   answer["urls"] = Since(host_->device().openedUrls(), urlsSeen_, [](const std::string& u) { return u; });
   answer["analytics"] = std::move(analytics);
-  // INTEGRATION(notifications): the reminder scheduler's recording back end, once platform/ has one.
-  answer["notifications"] = SimJson::array();
+  answer["notifications"] = NotificationRecordsJson(host_->notifications().Drain());
   return answer;
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,10 @@
 namespace tov {
 
 using SimJson = nlohmann::ordered_json;
+class DesktopNotificationBackend;
+
+/// Notification records as the runner shows them (events, "notifications").
+SimJson NotificationRecordsJson(std::vector<NotificationRecord> records);
 
 struct SimOptions {
   /// Where the stored values live (prefs.db). Empty: in memory only.
@@ -69,6 +74,10 @@ class SimSession {
   SimJson TimeScale(const Command&);
   SimJson Screen(const Command&);
   SimJson Quit(const Command&);
+  SimJson Notifications(const Command&);
+  SimJson Opened(const Command&);
+  SimJson Application(const Command&);
+  SimJson Push(const Command&);
 
  private:
   void StartHost();
@@ -78,6 +87,8 @@ class SimSession {
   SimOptions options_;
   std::map<std::string, std::function<SimJson(HeadlessHost&, const Command&)>, std::less<>> addedOps_;
   std::unique_ptr<HeadlessHost> host_;
+  /// The schedule kept in the data folder (null without one).
+  std::shared_ptr<DesktopNotificationBackend> schedule_;
   bool scenesRegistered_ = false;
   std::string contentError_;
   size_t soundsSeen_ = 0;

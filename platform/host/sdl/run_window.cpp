@@ -81,6 +81,7 @@ WindowHost::Options ScreenshotHostOptions() {
   o.sound = false;
   o.vsync = false;
   o.seed = 1;
+  o.desktopServices = false;
   return o;
 }
 

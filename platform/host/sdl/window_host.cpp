@@ -16,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/device/sdl/sdl_device.h"
+#include "platform/host/desktop/desktop_services.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/gles/gl_program.h"
 #include "platform/render/gles/gles_renderer.h"
@@ -148,7 +149,41 @@ bool WindowHost::Init(std::string* error) {
   // Events go to the data folder's event file, as on the headless runs.
   if (!options_.dataDir.empty())
     engine_->Module<AnalyticsModule>().UseBackend(DesktopAnalyticsBackend::InDataFolder(options_.dataDir));
+  if (!options_.dataDir.empty() && options_.desktopServices) {
+    activatedEvent_ = SDL_RegisterEvents(1);
+    if (activatedEvent_ == static_cast<uint32_t>(-1)) activatedEvent_ = 0;  // none left: clicks only open nothing
+    const uint32_t type = activatedEvent_;
+    InstallDesktopServices(*engine_, {.dataDir = options_.dataDir, .icon = options_.icon, .onActivated = [type] {
+                                        // SDL_PushEvent is safe from any thread.
+                                        SDL_Event e{};
+                                        e.type = type;
+                                        SDL_PushEvent(&e);
+                                      }});
+  }
   return true;
+}
+
+void WindowHost::BringToFront() {
+  SDL_ShowWindow(window_);
+  SDL_RestoreWindow(window_);
+  SDL_RaiseWindow(window_);
+  // As a phone brings an app back: the resume runs its checks. A game that was in front
+  // goes through a pause first, as it would behind the notification shade.
+  if (!paused_) SetPaused(true);
+  SetPaused(false);
+}
+
+void WindowHost::SetIcon() {
+  if (options_.icon.empty()) return;
+  RgbaImage& icon = options_.icon;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.bytes().data(), icon.width(), icon.height(), 32,
+                                                            icon.width() * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (!surface) {
+    Log::Write(std::string("window: cannot set the icon: ") + SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
 }
 
 bool WindowHost::CreateContext(std::string* error) {
@@ -176,6 +211,7 @@ bool WindowHost::CreateContext(std::string* error) {
     if (context_) {
       // Below this the interface's text and buttons stop being usable.
       SDL_SetWindowMinimumSize(window_, 270, 480);
+      SetIcon();
       return true;
     }
     if (window_) SDL_DestroyWindow(window_);
@@ -186,7 +222,8 @@ bool WindowHost::CreateContext(std::string* error) {
 }
 
 WindowHost::~WindowHost() {
-  // The engine first (its teardown may still store values), then the store, then GL.
+  // The engine first (its teardown may still store values; its back ends' threads end with
+  // it), then the store, then GL.
   engine_.reset();
   if (prefsInstalled_) Prefs::Uninstall();
   uiPass_.reset();
@@ -240,6 +277,10 @@ void WindowHost::SetPaused(bool paused) {
 }
 
 void WindowHost::HandleEvent(const SDL_Event& e) {
+  if (activatedEvent_ != 0 && e.type == activatedEvent_) {
+    BringToFront();
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
       closed_ = true;

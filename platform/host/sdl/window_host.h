@@ -6,7 +6,9 @@
 // the mouse's left button and touches as the one pointer, origin bottom left.
 // Losing the window's focus pauses the application (Engine::SetApplicationPaused) and
 // gaining it resumes; while paused, Run advances no game time and the sound is held.
-// Closing the window ends the run, the stored values on disk.
+// Closing the window ends the run, the stored values on disk. With a data folder it also
+// installs the desktop engagement services (desktop_services.h); a click on one of the
+// game's notifications brings the window to the front and resumes the application.
 //
 //   WindowHost::Options o{.dataDir = dir};
 //   auto host = WindowHost::Open(o, &error);
@@ -87,6 +89,11 @@ class WindowHost {
     /// Nullopt seeds the random source from the clock.
     std::optional<uint64_t> seed{};
     std::filesystem::path fontFile = DefaultFontFile();
+    /// The window's icon, also shown on the game's notifications; empty: the system's.
+    RgbaImage icon{};
+    /// With a data folder: the reminder schedule shown on the desktop and the push inbox.
+    /// Off: both stay the in-memory fakes (screenshots, tests).
+    bool desktopServices = true;
   };
 
   /// Opens the window and the engine; null with `error` set (one line) on failure.
@@ -129,6 +136,9 @@ class WindowHost {
   SizeInt FitToDisplay(int width, int height) const;
   void HandleEvent(const SDL_Event& e);
   void SetPaused(bool paused);
+  /// A click on a notification: the window to the front, and the application resumed.
+  void BringToFront();
+  void SetIcon();
   /// One wait of the loop while the application is paused: events, and the picture redrawn.
   void HoldWhilePaused();
   void UpdateScreenSize();
@@ -151,6 +161,8 @@ class WindowHost {
   bool prefsInstalled_ = false;
   bool closed_ = false;
   bool paused_ = false;
+  /// SDL event type that carries a click on a notification from the scheduler's thread.
+  uint32_t activatedEvent_ = 0;
   int64_t finger_ = -1;
   /// Where the game's picture lies in the drawable, and the drawable's size.
   ViewRect view_{};

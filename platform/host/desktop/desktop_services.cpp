@@ -1,0 +1,67 @@
+#include "platform/host/desktop/desktop_services.h"
+
+#include <condition_variable>
+#include <mutex>
+
+#include "platform/messaging/desktop_messaging.h"
+#include "platform/notifications/app_icon.h"
+#include "platform/notifications/desktop_notifications.h"
+
+#ifdef TOVARIN_HAS_DBUS
+#include "platform/notifications/dbus/dbus_presenter.h"
+#endif
+
+namespace tov {
+namespace {
+
+#ifndef TOVARIN_HAS_DBUS
+// Without the bus nothing can show a notification: the scheduler keeps them armed.
+class NoServicePresenter : public NotificationPresenter {
+ public:
+  Result Show(const ScheduledNotification&, std::string* why) override {
+    *why = "this build cannot reach the desktop's notification service";
+    return Result::NoService;
+  }
+  void WaitFor(std::chrono::milliseconds timeout) override {
+    std::unique_lock lock(mutex_);
+    wake_.wait_for(lock, timeout, [this] { return woken_; });
+    woken_ = false;
+  }
+  void Wake() override {
+    {
+      std::lock_guard lock(mutex_);
+      woken_ = true;
+    }
+    wake_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool woken_ = false;
+};
+#endif
+
+}  // namespace
+
+std::unique_ptr<NotificationPresenter> MakeDesktopPresenter(const std::filesystem::path& dataDir, const RgbaImage& icon) {
+#ifdef TOVARIN_HAS_DBUS
+  DbusPresenterOptions o;
+  if (!icon.empty()) o.iconFile = WriteAppIcon(dataDir, icon);
+  return std::make_unique<DbusNotificationPresenter>(std::move(o));
+#else
+  (void)dataDir, (void)icon;
+  return std::make_unique<NoServicePresenter>();
+#endif
+}
+
+void InstallDesktopServices(Engine& engine, const DesktopServicesOptions& options) {
+  DesktopNotificationOptions notifications;
+  notifications.dataFolder = options.dataDir;
+  notifications.presenter = MakeDesktopPresenter(options.dataDir, options.icon);
+  notifications.onActivated = options.onActivated;
+  engine.Module<NotificationsModule>().UseBackend(std::make_shared<DesktopNotificationBackend>(std::move(notifications)));
+  engine.Module<MessagingModule>().UseBackend(std::make_shared<DesktopMessagingBackend>(options.dataDir));
+}
+
+}  // namespace tov

@@ -1,0 +1,167 @@
+#include "platform/messaging/messaging.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace tov {
+
+// --- hub ---
+
+MessagingHub::MessagingHub() : thread_([this] { Run(); }) {}
+
+MessagingHub::~MessagingHub() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+int MessagingHub::SubscribeTokenReceived(TokenHandler handler) {
+  std::lock_guard lock(mutex_);
+  int id = nextId_++;
+  tokenHandlers_[id] = {std::move(handler), std::nullopt};
+  if (token_) {
+    jobs_.push_back({std::nullopt, id});
+    changed_.notify_all();
+  }
+  return id;
+}
+
+int MessagingHub::SubscribeMessageReceived(MessageHandler handler) {
+  std::lock_guard lock(mutex_);
+  int id = nextId_++;
+  messageHandlers_[id] = std::move(handler);
+  // Messages that came while nobody listened go to the first subscriber.
+  for (PushMessage& m : held_) jobs_.push_back({std::move(m), 0});
+  held_.clear();
+  changed_.notify_all();
+  return id;
+}
+
+void MessagingHub::Unsubscribe(int subscription) {
+  // On the hub's own thread (a handler ending its own subscription) there is nothing to wait for.
+  std::unique_lock<std::mutex> call;
+  if (std::this_thread::get_id() != thread_.get_id()) call = std::unique_lock(callMutex_);
+  std::lock_guard lock(mutex_);
+  tokenHandlers_.erase(subscription);
+  messageHandlers_.erase(subscription);
+}
+
+void MessagingHub::SetToken(std::string token) {
+  {
+    std::lock_guard lock(mutex_);
+    token_ = std::move(token);
+  }
+  Post({std::nullopt, 0});
+}
+
+void MessagingHub::Deliver(PushMessage message) { Post({std::move(message), 0}); }
+
+void MessagingHub::Post(Job job) {
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+  }
+  changed_.notify_all();
+}
+
+void MessagingHub::WaitIdle() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+}
+
+void MessagingHub::Run() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+      if (stop_) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+      busy_ = true;
+    }
+    RunJob(job);
+    {
+      std::lock_guard lock(mutex_);
+      busy_ = false;
+    }
+    changed_.notify_all();
+  }
+}
+
+void MessagingHub::RunJob(const Job& job) {
+  // The handler is looked up and called with callMutex_ held, so an Unsubscribe either
+  // comes first (and the handler is not called) or waits until it has returned.
+  std::lock_guard call(callMutex_);
+  if (!job.message) {
+    std::vector<int> ids;
+    TokenReceivedEventArgs args;
+    {
+      std::lock_guard lock(mutex_);
+      if (!token_) return;
+      args.token = *token_;
+      if (job.tokenFor != 0) {
+        ids.push_back(job.tokenFor);
+      } else {
+        for (const auto& [id, handler] : tokenHandlers_) ids.push_back(id);
+      }
+    }
+    for (int id : ids) {
+      TokenHandler handler;
+      {
+        std::lock_guard lock(mutex_);
+        auto it = tokenHandlers_.find(id);
+        if (it == tokenHandlers_.end() || it->second.given == args.token) continue;
+        it->second.given = args.token;
+        handler = it->second.handler;
+      }
+      handler(args);
+    }
+    return;
+  }
+  std::vector<MessageHandler> handlers;
+  {
+    std::lock_guard lock(mutex_);
+    if (messageHandlers_.empty()) {
+      held_.push_back(*job.message);
+      if (held_.size() > kMaxHeld) {
+        held_.pop_front();
+        Log::Write("messaging: more than " + std::to_string(kMaxHeld) +
+                   " push messages waited for a listener; the oldest was dropped");
+      }
+      return;
+    }
+    for (const auto& [id, handler] : messageHandlers_) handlers.push_back(handler);
+  }
+  MessageReceivedEventArgs args{*job.message};
+  for (const MessageHandler& handler : handlers) handler(args);
+}
+
+// --- fake ---
+
+FakeMessagingBackend::FakeMessagingBackend(std::string token) { hub_.SetToken(std::move(token)); }
+
+// --- module and facade ---
+
+MessagingModule::MessagingModule(Engine&) {
+  auto fake = std::make_shared<FakeMessagingBackend>();
+  fake_ = fake.get();
+  backend_ = std::move(fake);
+}
+
+MessagingModule::~MessagingModule() = default;
+
+void MessagingModule::UseBackend(std::shared_ptr<MessagingBackend> backend) {
+  if (!backend) return;
+  backend_ = std::move(backend);
+  fake_ = dynamic_cast<FakeMessagingBackend*>(backend_.get());
+}
+
+std::shared_ptr<MessagingBackend> Messaging::Sdk() { return Engine::Current().Module<MessagingModule>().backend(); }
+
+}  // namespace tov

@@ -1,0 +1,102 @@
+#include "platform/messaging/push_inbox.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+namespace tov::push_inbox {
+namespace fs = std::filesystem;
+
+namespace {
+
+// A message is a flat object; anything nested deeper than this is not one.
+constexpr int kMaxDepth = 16;
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<PushMessage> Parse(const std::string& text, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<PushMessage> {
+    *error = why;
+    return std::nullopt;
+  };
+  if (text.size() > kMaxMessageBytes) return fail("larger than " + std::to_string(kMaxMessageBytes) + " bytes");
+  nlohmann::json json;
+  try {
+    bool tooDeep = false;
+    json = nlohmann::json::parse(text, [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+      if (depth > kMaxDepth) tooDeep = true;
+      return !tooDeep;
+    });
+    if (tooDeep) return fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+  } catch (const nlohmann::json::parse_error& e) {
+    return fail(std::string("not JSON: ") + e.what());
+  }
+  if (!json.is_object()) return fail("not a JSON object");
+  auto from = json.find("from");
+  if (from == json.end() || !from->is_string() || from->get<std::string>().empty())
+    return fail("\"from\" must be a non-empty text");
+  PushMessage message;
+  message.from = from->get<std::string>();
+  if (auto data = json.find("data"); data != json.end()) {
+    if (!data->is_object()) return fail("\"data\" must be an object");
+    for (const auto& [key, value] : data->items())
+      message.data[key] = value.is_string() ? value.get<std::string>()
+                                            : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+  return message;
+}
+
+bool IsMessageName(const std::string& name) { return !name.empty() && name[0] != '.' && EndsWith(name, ".json"); }
+
+std::optional<fs::path> Drop(const fs::path& dataFolder, const std::string& text, std::string* error) {
+  if (!Parse(text, error)) return std::nullopt;
+  const fs::path inbox = dataFolder / kFolderName;
+  if (::mkdir(inbox.c_str(), 0700) != 0 && errno != EEXIST) {
+    *error = "cannot create " + inbox.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  // Written under a hidden name and renamed, so the watcher sees the whole file or nothing.
+  std::string temp = (inbox / ".incoming-XXXXXX").string();
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    *error = "cannot write in " + inbox.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+  ::close(fd);
+  static std::atomic<int> counter{0};
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch()).count();
+  fs::path target = inbox / (std::to_string(ms) + "-" + std::to_string(::getpid()) + "-" +
+                             std::to_string(counter++) + ".json");
+  if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
+    *error = "cannot write " + target.string() + ": " + std::strerror(errno);
+    ::unlink(temp.c_str());
+    return std::nullopt;
+  }
+  return target;
+}
+
+}  // namespace tov::push_inbox
