@@ -11,6 +11,9 @@
 //                                              the bot plays N levels from the stored one on
 //   any of them with --give NAME=N,... and --select magnet,extratime: booster stocks and
 //   pre-selections written into the data folder first (tools/stocks/start_stocks.h)
+//   tovarin --reminders [--data-dir DIR]       lists the armed reminders with their due times
+//   tovarin --deliver-due [--data-dir DIR]     shows the due reminders on the desktop and ends
+//   tovarin --push FILE [--data-dir DIR]       drops the push message in FILE in the inbox
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +23,8 @@
 #include <utility>
 
 #include "app/tovarin/headless_autoplay.h"
+#include "app/tovarin/service_commands.h"
+#include "assets/sprites/game_icon.h"
 #include "platform/core/log.h"
 #include "platform/device/data_folder.h"
 #include "platform/host/headless_host.h"
@@ -40,7 +45,10 @@ constexpr const char* kUsage =
     "       tovarin --screenshot FILE [--scene NAME] [--seconds S] [--size WxH] [--autoplay] [--data-dir DIR]\n"
     "       tovarin --headless --autoplay [--boosters] --levels N [--seed S] [--data-dir DIR]\n"
     "  each also with --give NAME=N,... (Hind, FreezTime, magnets, ExtraTime, Coins) and\n"
-    "  --select magnet,extratime, written into the data folder before the game starts\n";
+    "  --select magnet,extratime, written into the data folder before the game starts\n"
+    "       tovarin --reminders [--data-dir DIR]\n"
+    "       tovarin --deliver-due [--data-dir DIR]\n"
+    "       tovarin --push FILE [--data-dir DIR]\n";
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "tovarin: %s\n%s", problem.c_str(), kUsage);
@@ -74,8 +82,13 @@ struct WindowArgs {
   std::optional<std::pair<int, int>> size;
 };
 
+// The commands that run without the game.
+enum class Service { None, Reminders, DeliverDue, Push };
+
 // Everything the command line asks for.
 struct Args {
+  Service service = Service::None;
+  std::filesystem::path pushFile;
   bool headless = false, autoplay = false;
   HeadlessAutoplayOptions run;
   WindowArgs window;
@@ -87,17 +100,24 @@ constexpr int kGoOn = -1;
 
 bool TakesValue(const std::string& arg) {
   for (const char* flag : {"--levels", "--seed", "--screenshot", "--scene", "--seconds", "--size", "--data-dir", "--give",
-                           "--select"})
+                           "--select", "--push"})
     if (arg == flag) return true;
   return false;
 }
 
 // Reads the arguments into `args`; kGoOn, or the exit code (help shown, or a usage error).
 int ParseArgs(int argc, char** argv, Args& args) {
+  bool gameFlags = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
-    if (arg == "--headless") {
+    if (arg != "--reminders" && arg != "--deliver-due" && arg != "--push" && arg != "--data-dir") gameFlags = true;
+    if (arg == "--reminders" || arg == "--deliver-due" || (arg == "--push" && hasValue)) {
+      if (args.service != Service::None) return Usage("give one of --reminders, --deliver-due and --push");
+      args.service = arg == "--reminders" ? Service::Reminders : arg == "--deliver-due" ? Service::DeliverDue : Service::Push;
+      if (args.service == Service::Push) args.pushFile = argv[++i];
+      if (arg == "--push" && args.pushFile.empty()) return Usage("--push wants a file");
+    } else if (arg == "--headless") {
       args.headless = true;
     } else if (arg == "--autoplay") {
       args.autoplay = true;
@@ -140,6 +160,8 @@ int ParseArgs(int argc, char** argv, Args& args) {
       return Usage("unknown argument \"" + arg + "\"");
     }
   }
+  if (args.service != Service::None && gameFlags)
+    return Usage("--reminders, --deliver-due and --push take only --data-dir besides");
   if (args.headless && !args.autoplay) return Usage("--headless runs only with --autoplay (nobody is there to play)");
   if (args.run.boosters && !args.autoplay) return Usage("--boosters is for the bot: add --autoplay");
   if (args.headless && (args.window.stats || args.window.size || !args.window.scene.empty() ||
@@ -153,6 +175,7 @@ int RunInWindow(const std::filesystem::path& dataDir, const WindowArgs& args, bo
   tov::WindowRunOptions run;
   run.host.dataDir = dataDir;
   run.host.stats = args.stats;
+  run.host.icon = sprites::DrawGameIcon(256);
   if (args.size) std::tie(run.host.width, run.host.height) = *args.size;
   // The debug log (and the statistics, which are log lines) go to the terminal.
   tov::Log::SetEcho(true);
@@ -188,6 +211,12 @@ int main(int argc, char** argv) {
   if (args.run.dataDir.empty()) {
     std::fprintf(stderr, "tovarin: %s\n", error.c_str());
     return 1;
+  }
+  switch (args.service) {
+    case Service::Reminders: return ListReminders(args.run.dataDir);
+    case Service::DeliverDue: return DeliverDueReminders(args.run.dataDir);
+    case Service::Push: return DropPushMessage(args.run.dataDir, args.pushFile);
+    case Service::None: break;
   }
   if (!args.stocks.Empty()) {
     std::unique_ptr<tov::PrefsStore> store = tov::PrefsStore::OpenInFolder(args.run.dataDir);

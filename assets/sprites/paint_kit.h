@@ -24,5 +24,6 @@ tov::SpriteArt Art(tov::RgbaImage img, float border = 0);
 void AddUiShapes();
 void AddPlayIcons();
 void AddFrontEndArt();
+void AddGameIcon();
 
 }  // namespace sprites

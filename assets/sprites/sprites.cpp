@@ -11,6 +11,7 @@ void RegisterAll() {
     AddUiShapes();
     AddPlayIcons();
     AddFrontEndArt();
+    AddGameIcon();
     // Sprite names the scenes use for recipes of other names.
     for (auto [name, recipe] : {std::pair{"plusImg", "plus"}, {"rightImg", "tick"}, {"planeImg", "badge"},
                                 {"timmerBg", "timerBg"}, {"timmerBgFeeze", "timerBgFreeze"}, {"hind", "hint"},

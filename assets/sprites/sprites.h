@@ -4,7 +4,8 @@
 // Recipes: roundRect, roundRectSmall, panel, button, circle, badge, glow, rays (ui_shapes);
 // coin, hint, freeze, extraTime, magnet, gift, plus, tick, starFilled, starEmpty, musicOn,
 // musicOff, pause, home, retry, next, multiplierBar, pointer, timerBg, timerBgFreeze
-// (play_icons); wheel6, wheel4, spinFree, spinVideo, homeSky (front_end_art). Panels, buttons, rounded rectangles and the timer's panel are nine-sliced;
+// (play_icons); wheel6, wheel4, spinFree, spinVideo, homeSky (front_end_art);
+// gameIcon (game_icon). Panels, buttons, rounded rectangles and the timer's panel are nine-sliced;
 // the others stretch whole. Tintable shapes are white or grey, icons carry their own colours.
 // A new screen's pictures go in a file of their own here, added from RegisterAll.
 

@@ -8,6 +8,8 @@
 #include "game/play/pickable.h"
 #include "game/play/theme_manager.h"
 #include "game/services/analytics/analytics_setup.h"
+#include "game/services/push/push_notification.h"
+#include "game/services/reminders/reminder_scheduler.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "scenes/game_play/level_templates.h"
@@ -15,6 +17,7 @@
 #include "scenes/game_play/play_box.h"
 #include "scenes/game_play/play_box_layout.h"
 #include "scenes/game_play/play_ui.h"
+#include "scenes/shared/message_popup.h"
 #include "scenes/shared/shop_panel.h"
 #include "scenes/shared/sound_board.h"
 
@@ -98,12 +101,16 @@ void BuildGamePlay(tov::Scene& s, const GamePlayAssets& a) {
   BuildTheme(s, a, box);
   BuildSoundBoard(s, a);
   s.CreateObject("Authentication")->AddComponent<Authentication>();
+  s.CreateObject("PushNotification")->AddComponent<PushNotification>();
+  s.CreateObject("ReminderScheduler")->AddComponent<ReminderScheduler>();
 
   MagnetPower* magnet = BuildMagnet(s, a);
   GameObject* canvas = BuildInLevelUi(s, a, *gm, *matches, *magnet);
   BuildResultPages(s, canvas, a, *gm);
   // Over everything else: the boosters and the coin continue open it from any page.
   PlaceShopPanel(s, canvas);
+  // On a canvas of its own, above the pages: where a click on a reminder is told.
+  PlaceMessagePopup(s);
 }
 
 }  // namespace scenes

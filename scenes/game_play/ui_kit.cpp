@@ -5,6 +5,10 @@ namespace scenes::ui {
 using tov::Color;
 using tov::GameObject;
 
+SpritePtr RecipeSprite(std::string name, std::string recipe) {
+  return std::make_shared<tov::Sprite>(tov::Sprite{.name = std::move(name), .generator = std::move(recipe)});
+}
+
 GameObject* Element(tov::Scene& scene, std::string name, GameObject* parent, const Place& place) {
   GameObject* obj = scene.CreateObject(std::move(name), parent);
   auto* rt = obj->AddComponent<tov::RectTransform>();

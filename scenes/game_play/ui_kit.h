@@ -12,6 +12,9 @@ namespace scenes::ui {
 
 using SpritePtr = std::shared_ptr<tov::Sprite>;
 
+/// A sprite of that name drawn from `recipe` (see the sprite recipes in assets/sprites).
+SpritePtr RecipeSprite(std::string name, std::string recipe);
+
 /// Where an element sits in its parent, in canvas units (reference 1080 × 1920).
 struct Place {
   tov::Vec2 anchor{0.5f, 0.5f};

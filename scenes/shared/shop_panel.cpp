@@ -19,9 +19,7 @@ constexpr Color kGreen{0.3f, 0.78f, 0.36f, 1};
 constexpr Color kRed{0.93f, 0.3f, 0.3f, 1};
 constexpr Color kDim{0.0f, 0.0f, 0.05f, 0.6f};
 
-SpritePtr Art(std::string name, std::string recipe) {
-  return std::make_shared<tov::Sprite>(tov::Sprite{.name = std::move(name), .generator = std::move(recipe)});
-}
+SpritePtr Art(std::string name, std::string recipe) { return RecipeSprite(std::move(name), std::move(recipe)); }
 
 // The panel's own sprites, shared by every scene that places it. The icons carry the
 // reward kinds as their names.
