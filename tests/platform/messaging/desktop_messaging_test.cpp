@@ -1,0 +1,159 @@
+// The desktop push stand-in: the token made once and kept owner-only, never logged; the
+// inbox delivers each message file once and sets malformed ones aside.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/messaging/desktop_messaging.h"
+#include "platform/messaging/push_inbox.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tov::DesktopMessagingBackend;
+using tov::PushMessage;
+
+std::string Read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+// What a subscriber received, from the SDK's thread.
+struct Received {
+  std::mutex mutex;
+  std::vector<PushMessage> messages;
+  std::vector<std::string> tokens;
+  void Listen(tov::MessagingBackend& sdk) {
+    sdk.SubscribeTokenReceived([this](const tov::TokenReceivedEventArgs& t) {
+      std::lock_guard lock(mutex);
+      tokens.push_back(t.token);
+    });
+    sdk.SubscribeMessageReceived([this](const tov::MessageReceivedEventArgs& e) {
+      std::lock_guard lock(mutex);
+      messages.push_back(e.message);
+    });
+  }
+};
+
+class DesktopMessagingTest : public ::testing::Test {
+ protected:
+  DesktopMessagingTest() { tov::Log::Clear(); }
+  fs::path Inbox() const { return dir / tov::push_inbox::kFolderName; }
+  tov::testing::TempDir dir;
+};
+
+TEST_F(DesktopMessagingTest, TheTokenIsMadeOnceKeptOwnerOnlyAndNeverLogged) {
+  std::string token;
+  {
+    DesktopMessagingBackend sdk(dir.path());
+    Received got;
+    got.Listen(sdk);
+    sdk.WaitIdle();
+    ASSERT_EQ(got.tokens.size(), 1u);
+    token = got.tokens[0];
+  }
+  EXPECT_EQ(token.size(), 64u);
+  const fs::path file = dir / DesktopMessagingBackend::kTokenFileName;
+  struct stat st{};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(Read(file), token + "\n");
+
+  DesktopMessagingBackend again(dir.path());
+  Received got;
+  got.Listen(again);
+  again.WaitIdle();
+  ASSERT_EQ(got.tokens.size(), 1u);
+  EXPECT_EQ(got.tokens[0], token);
+  for (const std::string& line : tov::Log::Lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+}
+
+TEST_F(DesktopMessagingTest, EachInboxFileIsDeliveredOnceThenRemoved) {
+  // Two dropped before the game started, one while it runs.
+  std::string error;
+  ASSERT_TRUE(tov::push_inbox::Drop(dir.path(), R"({"from":"first","data":{"k":"v","n":3}})", &error)) << error;
+  ASSERT_TRUE(tov::push_inbox::Drop(dir.path(), R"({"from":"second"})", &error)) << error;
+  DesktopMessagingBackend sdk(dir.path());
+  Received got;
+  got.Listen(sdk);
+  sdk.WaitIdle();
+  Write(Inbox() / "zz-copied.json", R"({"from":"third"})");
+  sdk.WaitIdle();
+  sdk.WaitIdle();
+  ASSERT_EQ(got.messages.size(), 3u);
+  EXPECT_EQ(got.messages[0].from, "first");
+  EXPECT_EQ(got.messages[0].data.at("k"), "v");
+  EXPECT_EQ(got.messages[0].data.at("n"), "3");
+  EXPECT_EQ(got.messages[1].from, "second");
+  EXPECT_EQ(got.messages[2].from, "third");
+  EXPECT_TRUE(fs::is_empty(Inbox()));
+}
+
+TEST_F(DesktopMessagingTest, MalformedFilesAreMovedAsideWithOneLine) {
+  fs::create_directories(Inbox());
+  Write(Inbox() / "broken.json", "{\"from\":");
+  Write(Inbox() / ".half-written.json", "{");   // hidden: still being written, left alone
+  Write(Inbox() / "notes.txt", "not a message");  // not a message name, left alone
+  DesktopMessagingBackend sdk(dir.path());
+  Received got;
+  got.Listen(sdk);
+  sdk.WaitIdle();
+  EXPECT_TRUE(got.messages.empty());
+  EXPECT_EQ(Read(Inbox() / "rejected" / "broken.json"), "{\"from\":");
+  EXPECT_TRUE(fs::exists(Inbox() / ".half-written.json"));
+  EXPECT_TRUE(fs::exists(Inbox() / "notes.txt"));
+  int lines = 0;
+  for (const std::string& line : tov::Log::Lines())
+    lines += line.rfind("messaging: push message broken.json is malformed (not JSON", 0) == 0;
+  EXPECT_EQ(lines, 1);
+}
+
+TEST(PushInboxParse, ChecksTheShapeOfAMessage) {
+  struct Case {
+    const char* text;
+    const char* error;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {R"({"from":"x"})", nullptr},
+      {R"({"from":"x","data":{"a":"b","c":[1,2],"d":null},"notification":{}})", nullptr},
+      {R"({"from":""})", "\"from\" must be a non-empty text"},
+      {R"({"from":7})", "\"from\" must be a non-empty text"},
+      {R"({"data":{}})", "\"from\" must be a non-empty text"},
+      {R"({"from":"x","data":[1]})", "\"data\" must be an object"},
+      {R"(["from","x"])", "not a JSON object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    std::optional<PushMessage> m = tov::push_inbox::Parse(c.text, &error);
+    if (!c.error) {
+      ASSERT_TRUE(m) << error;
+      EXPECT_EQ(m->from, "x");
+    } else {
+      EXPECT_FALSE(m);
+      EXPECT_EQ(error, c.error);
+    }
+  }
+  std::string error;
+  const std::string deep = R"({"from":"x","data":{"a":)" + std::string(20, '[') + "1" + std::string(20, ']') + "}}";
+  EXPECT_FALSE(tov::push_inbox::Parse(deep, &error));
+  EXPECT_EQ(error, "nested deeper than 16 levels");
+  std::optional<PushMessage> m = tov::push_inbox::Parse(R"({"from":"x","data":{"a":"b","c":[1,2],"d":null}})", &error);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->data.at("a"), "b");
+  EXPECT_EQ(m->data.at("c"), "[1,2]");
+  EXPECT_EQ(m->data.at("d"), "null");
+  EXPECT_FALSE(tov::push_inbox::Parse(std::string(tov::push_inbox::kMaxMessageBytes + 1, ' '), &error));
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The desktop schedule on disk and its deliveries, without a desktop: owner-only file,
+// damaged and foreign files set aside, ids, one claim per reminder across processes, and
+// reminders missed while nothing could show them.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/notifications/desktop_notifications.h"
+#include "platform/notifications/reminder_store.h"
+#include "platform/prefs/prefs_store.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::hours;
+using std::chrono::minutes;
+using tov::Clock;
+using tov::ReminderStore;
+using tov::ScheduledNotification;
+
+ScheduledNotification At(tov::WallTime due, std::string message = "Lets Break This Puzzle") {
+  return {0, due, "Tovarin", std::move(message), tov::kMessageIcon, {0, 0.6f, 1, 1}, false, ""};
+}
+
+class ReminderStoreTest : public ::testing::Test {
+ protected:
+  ReminderStoreTest() {
+    tov::Log::Clear();
+    Clock::SetFakeNow("2026-12-23T10:00:00");
+  }
+  ~ReminderStoreTest() override { Clock::ClearFake(); }
+  fs::path File() const { return dir / ReminderStore::kFileName; }
+
+  tov::testing::TempDir dir;
+};
+
+TEST_F(ReminderStoreTest, KeepsEveryFieldOwnerOnly) {
+  {
+    auto store = ReminderStore::Open(File());
+    ASSERT_TRUE(store->Persistent());
+    ScheduledNotification n = At(Clock::Now() + hours(6));
+    n.silent = true;
+    n.data = "tap";
+    EXPECT_EQ(store->Add(n), 1);
+  }
+  struct stat st{};
+  ASSERT_EQ(::stat(File().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  auto store = ReminderStore::Open(File());
+  std::vector<ScheduledNotification> pending = store->Pending();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].due, Clock::Now() + hours(6));
+  EXPECT_EQ(pending[0].message, "Lets Break This Puzzle");
+  EXPECT_EQ(pending[0].smallIconColor, (tov::Color{0, 0.6f, 1, 1}));
+  EXPECT_TRUE(pending[0].silent);
+  EXPECT_EQ(pending[0].data, "tap");
+}
+
+TEST_F(ReminderStoreTest, DamagedOrForeignFilesAreSetAsideAndTheScheduleStartsEmpty) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"garbage", [](const fs::path& f) { std::ofstream(f) << "not a database at all, just words"; }, "file is not a database"},
+      {"the preferences", [](const fs::path& f) { tov::PrefsStore::Open(f)->SetInt("Coins", 5); }, "not a reminder schedule"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tov::testing::TempDir here;
+    const fs::path file = here / ReminderStore::kFileName;
+    c.make(file);
+    tov::Log::Clear();
+    auto store = ReminderStore::Open(file);
+    EXPECT_TRUE(store->Persistent());
+    EXPECT_TRUE(store->Pending().empty());
+    EXPECT_TRUE(fs::exists(file.string() + ".damaged-1"));
+    std::vector<std::string> lines = tov::Log::Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("notifications: database damaged, set aside as " + file.string() + ".damaged-1", 0), 0u)
+        << lines.back();
+    EXPECT_NE(lines.back().find(c.reason), std::string::npos) << lines.back();
+  }
+}
+
+TEST_F(ReminderStoreTest, IdsKeepGrowingAcrossCancelsUntilErased) {
+  auto store = ReminderStore::Open(File());
+  EXPECT_EQ(store->Add(At(Clock::Now())), 1);
+  EXPECT_EQ(store->Add(At(Clock::Now())), 2);
+  EXPECT_TRUE(store->CancelAll());
+  EXPECT_TRUE(store->Pending().empty());
+  EXPECT_EQ(store->Add(At(Clock::Now())), 3);
+  EXPECT_TRUE(store->EraseAll());
+  EXPECT_EQ(store->Add(At(Clock::Now())), 1);
+}
+
+TEST_F(ReminderStoreTest, TwoProcessesClaimEachDueReminderOnce) {
+  auto game = ReminderStore::Open(File());
+  auto timer = ReminderStore::Open(File());  // a --deliver-due beside the running game
+  game->Add(At(Clock::Now() - minutes(1)));
+  game->Add(At(Clock::Now() + hours(1)));
+  std::vector<ScheduledNotification> first = timer->ClaimDue(Clock::Now());
+  std::vector<ScheduledNotification> second = game->ClaimDue(Clock::Now());
+  EXPECT_EQ(first.size(), 1u);
+  EXPECT_TRUE(second.empty());
+  EXPECT_EQ(game->Pending().size(), 1u);
+  EXPECT_EQ(game->NextDue(), Clock::Now() + hours(1));
+}
+
+TEST_F(ReminderStoreTest, RemindersMissedWhileNothingRanShowOnlyTheLatest) {
+  tov::DesktopNotificationBackend schedule({.dataFolder = dir.path(), .presenter = nullptr, .ownThread = false});
+  // Armed a week ago; the game was not run since.
+  Clock::SetFakeNow("2026-12-16T10:00:00");
+  for (int h : {6, 24, 48}) schedule.Schedule({.delaySeconds = h * 3600, .title = "Tovarin", .message = std::to_string(h)});
+  schedule.Schedule({.delaySeconds = 7 * 24 * 3600 + 60, .title = "Tovarin", .message = "due in a minute"});
+  Clock::SetFakeNow("2026-12-23T10:00:00");
+  tov::DeliveryReport report = schedule.DeliverNow();
+  ASSERT_EQ(report.shown.size(), 1u);
+  EXPECT_EQ(report.shown[0].message, "48");
+  EXPECT_EQ(report.dropped, 2);
+  EXPECT_EQ(schedule.Pending().size(), 1u);
+  // Reminders due within the last minutes are all shown.
+  Clock::AdvanceFake(120);
+  schedule.Schedule({.delaySeconds = 0, .title = "Tovarin", .message = "now"});
+  EXPECT_EQ(schedule.DeliverNow().shown.size(), 2u);
+}
+
+TEST_F(ReminderStoreTest, TheRecordingFakeShowsAReminderAtTheFrameItFallsDue) {
+  tov::RecordingNotificationBackend fake;
+  EXPECT_EQ(fake.Schedule({.delaySeconds = 60, .title = "Tovarin", .message = "soon"}), 1);
+  EXPECT_TRUE(fake.DeliverDue().empty());
+  Clock::AdvanceFake(60);
+  ASSERT_EQ(fake.DeliverDue().size(), 1u);
+  EXPECT_TRUE(fake.Pending().empty());
+  std::vector<tov::NotificationRecord> records = fake.Drain();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].kind, tov::NotificationRecord::Kind::Show);
+  EXPECT_EQ(tov::NotificationRecordJson(records[0]).dump(),
+            R"({"call":"schedule","id":1,"due":"2026-12-23T10:01:00","title":"Tovarin","message":"soon",)"
+            R"("smallIcon":"icon_message","color":[1.0,1.0,1.0,1.0],"silent":false,"delay":60})");
+}
+
+}  // namespace
