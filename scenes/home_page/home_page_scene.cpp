@@ -1,10 +1,13 @@
 #include "scenes/home_page/home_page_scene.h"
 
 #include "game/effects/audio_manager.h"
+#include "game/services/push/push_notification.h"
+#include "game/services/reminders/reminder_scheduler.h"
 #include "platform/audio/audio.h"
 #include "scenes/game_play/play_ui.h"
 #include "scenes/game_play/ui_kit.h"
 #include "scenes/home_page/home_ui.h"
+#include "scenes/shared/message_popup.h"
 #include "scenes/shared/shop_panel.h"
 #include "scenes/shared/sound_board.h"
 
@@ -54,6 +57,10 @@ void BuildHomePage(tov::Scene& s, const FrontEndAssets& a) {
   Spinner1& prize = home::BuildPrizeWheel(s, canvas, a, *home);
   PlaceShopPanel(s, canvas);
   home::BuildLoadingCover(s, canvas, a, *home);
+  // Each visit arms the week of reminders again; a click on one is told in the pop-up.
+  s.CreateObject("PushNotification")->AddComponent<PushNotification>();
+  s.CreateObject("ReminderScheduler")->AddComponent<ReminderScheduler>();
+  PlaceMessagePopup(s);
 
   home::OnClick(screen.boosters, *home, home, &HomePage::BoosterPopUp, "BoosterPopUp");
   home::OnClick<LuckyWheel>(screen.luckySpin, *home, &daily, &LuckyWheel::OpenLuckySpin, "OpenLuckySpin");
