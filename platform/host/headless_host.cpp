@@ -50,7 +50,7 @@ HeadlessHost::HeadlessHost(HeadlessHostOptions options) : options_(std::move(opt
   notifications_ = recordingNotifications.get();
   engine_->Module<NotificationsModule>().UseBackend(std::move(recordingNotifications));
 
-  auto fakeMessaging = std::make_shared<FakeMessagingBackend>();
+  auto fakeMessaging = std::make_shared<FakeMessagingBackend>(FakeMessagingBackend::kFakeToken, /*gated=*/true);
   messaging_ = fakeMessaging.get();
   engine_->Module<MessagingModule>().UseBackend(std::move(fakeMessaging));
 }
@@ -70,6 +70,9 @@ void HeadlessHost::Frame(float dt) {
   // The check asked for in this frame runs now, on its worker thread, and is done before
   // the next frame.
   analytics_->WaitForDependencyCheck();
+  // Push messages and the token are handed on now, on the SDK's thread, after the frame's
+  // own work, so their log lines land at the same place in every run.
+  messaging_->WaitIdle();
   // The wall clock moves with the frames, so a reminder falls due after its hours of play.
   if (ownsFakeClock_) Clock::AdvanceFake(dt);
 }

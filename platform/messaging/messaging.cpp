@@ -9,7 +9,7 @@ namespace tov {
 
 // --- hub ---
 
-MessagingHub::MessagingHub() : thread_([this] { Run(); }) {}
+MessagingHub::MessagingHub(bool gated) : gated_(gated), thread_([this] { Run(); }) {}
 
 MessagingHub::~MessagingHub() {
   {
@@ -71,7 +71,10 @@ void MessagingHub::Post(Job job) {
 
 void MessagingHub::WaitIdle() {
   std::unique_lock lock(mutex_);
+  ++waiting_;
+  changed_.notify_all();
   changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+  --waiting_;
 }
 
 void MessagingHub::Run() {
@@ -79,7 +82,7 @@ void MessagingHub::Run() {
     Job job;
     {
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+      changed_.wait(lock, [this] { return stop_ || (!jobs_.empty() && (!gated_ || waiting_ > 0)); });
       if (stop_) return;
       job = std::move(jobs_.front());
       jobs_.pop_front();
@@ -144,7 +147,7 @@ void MessagingHub::RunJob(const Job& job) {
 
 // --- fake ---
 
-FakeMessagingBackend::FakeMessagingBackend(std::string token) { hub_.SetToken(std::move(token)); }
+FakeMessagingBackend::FakeMessagingBackend(std::string token, bool gated) : hub_(gated) { hub_.SetToken(std::move(token)); }
 
 // --- module and facade ---
 

@@ -65,7 +65,9 @@ class MessagingHub {
   /// At most this many messages wait for a subscriber; older ones are dropped (logged).
   static constexpr size_t kMaxHeld = 100;
 
-  MessagingHub();
+  /// A gated hub's thread hands nothing on until WaitIdle (the headless host calls it at
+  /// the end of each frame, so what the handlers log lands at the same place in every run).
+  explicit MessagingHub(bool gated = false);
   ~MessagingHub();
   MessagingHub(const MessagingHub&) = delete;
   MessagingHub& operator=(const MessagingHub&) = delete;
@@ -77,7 +79,8 @@ class MessagingHub {
   void SetToken(std::string token);
   /// Hands a message to the message subscribers on the hub's thread (held until one comes).
   void Deliver(PushMessage message);
-  /// Returns once everything handed over so far has been delivered (or held for later).
+  /// Returns once everything handed over so far has been delivered (or held for later); a
+  /// gated hub hands it on meanwhile.
   void WaitIdle();
 
  private:
@@ -105,18 +108,20 @@ class MessagingHub {
   std::map<int, MessageHandler> messageHandlers_;
   std::optional<std::string> token_;
   int nextId_ = 1;
+  const bool gated_;
+  int waiting_ = 0;  // WaitIdle calls running: they open the gate
   bool busy_ = false;
   bool stop_ = false;
   std::thread thread_;
 };
 
 /// The test fake: a fixed token and messages pushed by the test, delivered through the hub's
-/// thread exactly as the desktop stand-in delivers them.
+/// thread exactly as the desktop stand-in delivers them (gated: only within WaitIdle).
 class FakeMessagingBackend : public MessagingBackend {
  public:
   static constexpr const char* kFakeToken = "fake-push-token-5f3c9a1e7b2d4c68";
 
-  explicit FakeMessagingBackend(std::string token = kFakeToken);
+  explicit FakeMessagingBackend(std::string token = kFakeToken, bool gated = false);
 
   int SubscribeTokenReceived(TokenHandler handler) override { return hub_.SubscribeTokenReceived(std::move(handler)); }
   int SubscribeMessageReceived(MessageHandler handler) override {

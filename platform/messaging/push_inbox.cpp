@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstring>
 
@@ -89,8 +90,11 @@ std::optional<fs::path> Drop(const fs::path& dataFolder, const std::string& text
   static std::atomic<int> counter{0};
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::system_clock::now().time_since_epoch()).count();
-  fs::path target = inbox / (std::to_string(ms) + "-" + std::to_string(::getpid()) + "-" +
-                             std::to_string(counter++) + ".json");
+  // Names sort in the order the messages were dropped (the inbox delivers by name).
+  char name[64];
+  std::snprintf(name, sizeof name, "%015lld-%06d-%d.json", static_cast<long long>(ms), counter++ % 1000000,
+                static_cast<int>(::getpid()));
+  fs::path target = inbox / name;
   if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
     *error = "cannot write " + target.string() + ": " + std::strerror(errno);
     ::unlink(temp.c_str());

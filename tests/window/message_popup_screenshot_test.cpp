@@ -3,12 +3,16 @@
 // text, and the blue OK button that takes the click.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/host/sdl/run_window.h"
 #include "platform/input/input.h"
 #include "platform/notifications/message_popup.h"
 #include "platform/notifications/notifications.h"
 #include "platform/ui/ui_module.h"
 #include "scenes/registry.h"
+#include "support/session_bus.h"
 #include "support/temp_dir.h"
 #include "window/picture_checks.h"
 
@@ -59,6 +63,49 @@ TEST(MessagePopupScreenshotTest, AResumeFromAReminderShowsItsTextOverTheHomePage
   host.input().InjectUp(at.x, at.y);
   host.Frame(kFrame);
   EXPECT_FALSE(popup->isShowing());
+}
+
+// The whole way on a desktop: the window game with its desktop services on a private
+// session bus; a reminder falls due, our notification server is asked to show it with the
+// game's title and text, and its click brings the game back with the pop-up telling so.
+TEST(DesktopReminderTest, ADueReminderIsShownAndItsClickIsToldInTheGame) {
+  testing::TempDir dir;
+  testing::PrivateSessionBus bus;
+  ASSERT_FALSE(bus.address().empty()) << bus.error();
+  testing::FakeNotificationServer server(bus.address());
+  ASSERT_TRUE(server.ready());
+  const char* before = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const std::string saved = before ? before : "";
+  setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
+
+  WindowHost::Options o = ScreenshotHostOptions();
+  o.dataDir = dir.path();
+  o.desktopServices = true;
+  o.icon = RgbaImage(16, 16, {0, 153, 255, 255});
+  SceneShot shot = RenderScene([](Engine& e) { return scenes::RegisterAll(e); }, "HomePage", 0.1f, {}, o, kFrame);
+  ASSERT_EQ(shot.error, "");
+  WindowHost& host = *shot.host;
+  // The home page armed the week; one more falls due at once.
+  EXPECT_EQ(LocalNotifications::Pending().size(), 8u);
+  int id = LocalNotifications::Schedule({.delaySeconds = 0, .title = "Tovarin", .message = "Lets Break This Puzzle", .data = "now"});
+  ASSERT_TRUE(server.WaitForCalls(1));
+  testing::NotifyCall call = server.calls().at(0);
+  EXPECT_EQ(call.summary, "Tovarin");
+  EXPECT_EQ(call.body, "Lets Break This Puzzle");
+  EXPECT_EQ(call.appIcon, "file://" + (dir.path() / "icon.png").string());
+
+  server.Click(call.id);
+  MessagePopup* popup = nullptr;
+  for (int i = 0; i < 300 && !(popup && popup->isShowing()); ++i) {
+    host.Frame(kFrame);
+    popup = MessagePopup::InScene(host.engine());
+  }
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->isShowing());
+  EXPECT_EQ(popup->message->text, "The app was resumed by clicking a notification, callback.Data = now");
+  EXPECT_GT(id, 0);
+  shot.host.reset();
+  if (before) setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1); else unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 }  // namespace

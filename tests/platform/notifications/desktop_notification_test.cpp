@@ -13,7 +13,7 @@
 #include "platform/notifications/dbus/dbus_presenter.h"
 #include "platform/notifications/desktop_notifications.h"
 #include "platform/render/png_file.h"
-#include "session_bus.h"
+#include "support/session_bus.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -102,7 +102,10 @@ TEST(ThreadHandOff, PushesDuringSceneReloadsAreEachLoggedOnce) {
   host.engine().RegisterScene("Services", [](tov::Scene& s) {
     s.CreateObject("PushNotification")->AddComponent<PushNotification>();
   });
-  constexpr int kSenders = 4, kEach = 50;
+  host.engine().LoadSceneNow("Services");
+  host.Frame();
+  // No more than the SDK holds for a listener to come, so none may be dropped.
+  constexpr int kSenders = 4, kEach = static_cast<int>(tov::MessagingHub::kMaxHeld) / 4;
   std::atomic<bool> go{false};
   std::vector<std::thread> senders;
   for (int t = 0; t < kSenders; ++t) {

@@ -1,4 +1,6 @@
-#include "session_bus.h"
+#include "support/session_bus.h"
+
+#ifdef TOVARIN_HAS_DBUS
 
 #include <fcntl.h>
 #include <signal.h>
@@ -237,3 +239,5 @@ void FakeNotificationServer::Click(uint32_t id, const std::string& action) {
 }
 
 }  // namespace tov::testing
+
+#endif  // TOVARIN_HAS_DBUS
