@@ -112,6 +112,9 @@ DeliveryReport DesktopNotificationBackend::Deliver(WallTime now) {
   {
     std::lock_guard lock(state_->mutex);
     if (Steady::now() < state_->retryAt) return report;
+    // A read first: the claim is a write, and this runs every frame without a thread.
+    std::optional<WallTime> next = state_->store->NextDue();
+    if (!next || *next > now) return report;
     due = state_->store->ClaimDue(now);
   }
   if (due.empty()) return report;
