@@ -8,6 +8,7 @@
 #include "game/frontend/store_page.h"
 #include "game/progress/game_data.h"
 #include "game/progress/stored_sum.h"
+#include "game/progress/stored_sum.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 #include "platform/device/device.h"
@@ -33,7 +34,8 @@ void SetImage(const tov::Ref<tov::GameObject>& obj, const std::shared_ptr<tov::S
 void HomePage::Start() {
   instance = this;
   coind_Text->text = std::to_string(GameData::GetCoins());
-  if (auto* label = levelNumber->GetComponent<tov::Text>()) label->text = "LEVEL " + std::to_string(ShownLevelNumber(GameData::GetLevel()));
+  if (auto* label = levelNumber->GetComponent<tov::Text>())
+    label->text = "LEVEL " + std::to_string(ShownLevelNumber(GameData::GetLevel()));
   if (GameData::GetSound() == 0) SetImage(musicBtn, musicOn);
   else if (GameData::GetSound() == 1) SetImage(musicBtn, musicOff);
 }
