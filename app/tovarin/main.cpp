@@ -175,7 +175,8 @@ int RunInWindow(const std::filesystem::path& dataDir, const WindowArgs& args, bo
   tov::WindowRunOptions run;
   run.host.dataDir = dataDir;
   run.host.stats = args.stats;
-  run.host.icon = sprites::DrawGameIcon(256);
+  // 128 pixels: X11 drops a 256-pixel icon (its property is larger than one request).
+  run.host.icon = sprites::DrawGameIcon(128);
   if (args.size) std::tie(run.host.width, run.host.height) = *args.size;
   // The debug log (and the statistics, which are log lines) go to the terminal.
   tov::Log::SetEcho(true);
