@@ -175,7 +175,7 @@ int RunInWindow(const std::filesystem::path& dataDir, const WindowArgs& args, bo
   tov::WindowRunOptions run;
   run.host.dataDir = dataDir;
   run.host.stats = args.stats;
-  // 128 pixels: X11 drops a 256-pixel icon (its property is larger than one request).
+  // 128 pixels: at 256 the X server was seen to keep the icon property empty.
   run.host.icon = sprites::DrawGameIcon(128);
   if (args.size) std::tie(run.host.width, run.host.height) = *args.size;
   // The debug log (and the statistics, which are log lines) go to the terminal.
