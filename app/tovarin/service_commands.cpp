@@ -34,7 +34,7 @@ std::string Line(const ScheduledNotification& n, tov::WallTime now) {
   std::string when = tov::Clock::FormatLocal(n.due);
   when[10] = ' ';
   char head[96];
-  std::snprintf(head, sizeof head, "  #%-4d %s  %-16s ", n.id, when.c_str(), FromNow(n.due, now).c_str());
+  std::snprintf(head, sizeof head, "  #%-4d %s  %-19s ", n.id, when.c_str(), FromNow(n.due, now).c_str());
   return head + n.title + ": " + n.message + (n.silent ? " (silent)" : "");
 }
 
