@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/physics/pair_order.h"
 
 namespace tov::bench {
 
@@ -81,8 +82,11 @@ class BareBulletWorld {
 
  private:
   btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_{&config_};
-  btDbvtBroadphase broadphase_;
+  // The engine's pair order (platform/physics/pair_order.h): without it the two runs would
+  // solve contacts in different orders and end in different poses.
+  physics_detail::OrderedPairCache pairs_;
+  physics_detail::OrderedDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_{&pairs_};
   btSequentialImpulseConstraintSolver solver_;
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
   std::vector<std::unique_ptr<btCollisionShape>> shapes_;

@@ -195,6 +195,12 @@ void WorldImpl::Unbuild(ObjectRec& r) {
   r.body = nullptr;
   r.built = false;
   r.awake = false;
+  // An empty world starts over as a new one would: the next scene steps as if it were the
+  // first, not after the history of the broadphase tree, its pair cursor and the solver seed.
+  if (world.getNumCollisionObjects() == 0) {
+    broadphase.resetPool(&dispatcher);
+    solver.reset();
+  }
 }
 
 void WorldImpl::Build(ObjectRec& r) {

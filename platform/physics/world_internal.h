@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/ref.h"
+#include "platform/physics/pair_order.h"
 #include "platform/physics/physics_world.h"
 
 namespace tov::physics_detail {
@@ -139,8 +140,10 @@ struct WorldImpl {
   void Deliver();
 
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  // Pairs in the order of the objects' creation, whatever the tree and the allocator did.
+  OrderedPairCache pairs;
+  OrderedDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase{&pairs};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   btEmptyShape emptyShape;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "physics_fixture.h"
 #include "platform/core/random.h"
@@ -74,6 +76,24 @@ TEST_F(DeterminismTest, TwoIdenticalWorldsEndBitIdentical) {
     EXPECT_LT(std::fabs(first[i].position.x), 3.0f);
     EXPECT_GT(first[i].position.y, 0.0f);
   }
+}
+
+// Bullet's broadphase tree reorders its nodes by their addresses in memory and keeps its
+// shape from level to level, so the order in which contact pairs are found depends on what
+// ran before and on where the allocator put things (another build's allocator puts them
+// elsewhere); contacts must be solved in an order that depends on neither. Here the same
+// heap falls in a fresh world, then again in the same world after it, with memory cluttered.
+TEST_F(DeterminismTest, TheHeapFallsAlikeWhateverRanBeforeAndWhereverItsMemoryLies) {
+  std::vector<Pose> first = RunHeap();
+  std::vector<std::unique_ptr<char[]>> clutter;
+  Pcg32 rng(3);
+  for (int i = 0; i < 20000; ++i) clutter.emplace_back(new char[16 + rng.Next() % 200]);
+  for (size_t i = 0; i < clutter.size(); i += 2) clutter[i].reset();
+  std::vector<Pose> again = RunHeap();  // the same engine: its world has a history now
+  ASSERT_EQ(first.size(), again.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < first.size(); ++i) differ += std::memcmp(&first[i], &again[i], sizeof(Pose)) != 0 ? 1 : 0;
+  EXPECT_EQ(differ, 0u) << "of " << first.size() << " objects";
 }
 
 }  // namespace
