@@ -1,7 +1,7 @@
 # Set-up, build, play and test. Every target installs what it needs first.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test asan-test bench deps build build-asan clean
+.PHONY: play test asan-test tsan-test bench deps build build-asan build-tsan clean
 
 play: build
 	./build/bin/tovarin
@@ -11,6 +11,13 @@ test: build
 
 asan-test: build-asan
 	ctest --preset asan -j $(JOBS)
+
+# The tests that touch threads (the analytics worker, the main-thread queue, the runner and
+# the scenes that start them) under ThreadSanitizer; the preset's filter names the same ones.
+TSAN_TARGETS = test-platform-analytics test-platform-core test-platform-host test-game-services \
+               test-scenes-game_play test-tools-autoplay tovarin-sim
+tsan-test: build-tsan
+	ctest --preset tsan -j $(JOBS)
 
 bench: build
 	./build/bin/tovarin-bench heap --objects 240 --frames 600 --awake
@@ -26,5 +33,9 @@ build-asan: deps
 	cmake --preset asan > /dev/null
 	cmake --build --preset asan -j $(JOBS)
 
+build-tsan: deps
+	cmake --preset tsan > /dev/null
+	cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TARGETS)
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-tsan
