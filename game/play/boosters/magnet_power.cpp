@@ -72,6 +72,8 @@ void MagnetPower::UseMagnet() {
     return;
   }
   GameManager* gm = GameManager::instance.get();
+  // One run at a time; a button left off (too few pairs) stays off.
+  if (gm && gm->magnetBtn && !gm->magnetBtn->interactable) return;
   const GameObject* level = gm ? gm->ObjectParent.get() : nullptr;
   // A level with too few pairs left would take the magnet and do nothing with it.
   if (level && static_cast<int>(level->childCount() / 2) >= Pick_NO_Obj) {
