@@ -20,7 +20,7 @@ Engine::Engine() : persistent_(std::make_unique<Scene>(kPersistentSceneName)) {
 Engine::~Engine() {
   // Tear the scenes down with hooks while the modules still exist.
   if (active_) {
-    for (auto& m : modules_) m->OnSceneUnloading();
+    ForEachModule([&](EngineModule& m) { m.OnSceneUnloading(); });
     while (active_->rootCount() > 0) DestroyNow(active_->GetRoot(active_->rootCount() - 1));
   }
   while (persistent_->rootCount() > 0) DestroyNow(persistent_->GetRoot(persistent_->rootCount() - 1));
@@ -40,7 +40,7 @@ bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
 void Engine::Frame(float realSeconds) {
   // 1. input snapshot and work posted from other threads
-  for (auto& m : modules_) m->OnFrameBegin();
+  ForEachModule([&](EngineModule& m) { m.OnFrameBegin(); });
   MainThreadQueue::Drain();
   // 2. time and physics
   AdvanceTime(realSeconds);
@@ -48,7 +48,7 @@ void Engine::Frame(float realSeconds) {
   RunStartsAndUpdates();
   // 4. delayed calls, routines, tweens
   scheduler_.RunDue(gameTime_);
-  for (auto& m : modules_) m->OnTimeAdvanced(deltaTime_);
+  ForEachModule([&](EngineModule& m) { m.OnTimeAdvanced(deltaTime_); });
   // 5. destroys and scene load; a scene loaded here starts before its first picture, so
   // nothing is drawn with its builder's defaults
   RunDestroys();
@@ -58,7 +58,7 @@ void Engine::Frame(float realSeconds) {
   }
   Compact();
   // 6. render
-  for (auto& m : modules_) m->OnRender();
+  ForEachModule([&](EngineModule& m) { m.OnRender(); });
   ++frameCount_;
 }
 
@@ -71,7 +71,7 @@ void Engine::AdvanceTime(float realSeconds) {
   while (physicsAccumulator_ >= kFixedStep - 1e-7) {
     physicsAccumulator_ -= kFixedStep;
     ++physicsSteps_;
-    for (auto& m : modules_) m->OnPhysicsStep(kFixedStep);
+    ForEachModule([&](EngineModule& m) { m.OnPhysicsStep(kFixedStep); });
   }
 }
 
@@ -119,7 +119,7 @@ bool Engine::RunPendingLoad() {
   if (pendingLoad_.empty()) return false;
   std::string name = std::exchange(pendingLoad_, {});
   if (active_) {
-    for (auto& m : modules_) m->OnSceneUnloading();
+    ForEachModule([&](EngineModule& m) { m.OnSceneUnloading(); });
     while (active_->rootCount() > 0) DestroyNow(active_->GetRoot(active_->rootCount() - 1));
     active_.reset();
   }
@@ -287,7 +287,7 @@ void Engine::ForgetComponent(Component* c) {
   }
   c->destroyed_ = true;
   c->routines_.clear();
-  for (auto& m : modules_) m->OnComponentDestroyed(*c);
+  ForEachModule([&](EngineModule& m) { m.OnComponentDestroyed(*c); });
   if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c) {
     live_[c->liveIndex_] = nullptr;
     ++liveNulls_;

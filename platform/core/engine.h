@@ -100,7 +100,8 @@ class Engine {
     auto it = moduleIndex_.find(std::type_index(typeid(M)));
     return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
   }
-  /// The module of type M, created on first use.
+  /// The module of type M, created on first use (also from inside a module's hook: the
+  /// walk of that hook reaches the new module last).
   template <class M>
   M& Module() {
     if (M* m = FindModule<M>()) return *m;
@@ -121,6 +122,12 @@ class Engine {
   void ForEachObject(const std::function<void(GameObject&)>& fn) const;
 
  private:
+  /// Calls `hook` on every module by index, so a module created meanwhile (Module<M> from
+  /// inside a hook) neither invalidates the walk nor is skipped.
+  template <class Hook>
+  void ForEachModule(Hook hook) {
+    for (size_t i = 0; i < modules_.size(); ++i) hook(*modules_[i]);
+  }
   void AdvanceTime(float realSeconds);
   void RunStarts();
   void RunStartsAndUpdates();

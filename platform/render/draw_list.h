@@ -1,6 +1,7 @@
 #pragma once
 // What one frame draws, gathered by the RenderModule for a back end: the camera, one
-// instanced batch per (mesh, material) pair, camera-facing particle quads, and the light.
+// instanced batch per (mesh, material) pair, camera-facing particle quads (some of them
+// for over the interface), and the light.
 // A back end draws each batch with one instanced call: upload `instances` as they are
 // (InstanceData is tightly packed: a column-major world matrix, then an RGBA colour).
 #include <cstddef>
@@ -55,6 +56,9 @@ struct DrawList {
   Color ambientColor{0.3f, 0.3f, 0.3f, 1.0f};
   std::vector<DrawBatch> batches;
   std::vector<ParticleQuad> particles;
+  /// Particles of systems drawn over the interface (ParticleSystem::overInterface), after
+  /// every pass, with no depth test.
+  std::vector<ParticleQuad> overlayParticles;
 
   size_t InstanceCount() const;
   size_t TriangleCount() const;

@@ -93,6 +93,7 @@ void ParticleSystem::Reflect(Reflector& r) {
   r.Field("burstCount", burstCount);
   r.Field("looping", looping);
   r.Field("duration", duration);
+  r.Field("overInterface", overInterface);
   r.Bind("Play", this, &ParticleSystem::Play);
   r.Bind("Stop", this, &ParticleSystem::Stop);
 }

@@ -50,6 +50,9 @@ class ParticleSystem : public Component {
   /// Multiple of 9.81 m/s² pulling down (world -y).
   float gravityModifier = 1.0f;
   int maxParticles = 1000;
+  /// Drawn over the user interface (a celebration over a result page) instead of among the
+  /// world's objects; the particles still live in world space.
+  bool overInterface = false;
   uint64_t seed = 1;
 
   /// Starts a burst (another one if already playing). Does nothing while the component is

@@ -57,6 +57,7 @@ void RenderModule::Unregister(MeshRenderer* r) { std::erase(renderers_, r); }
 void RenderModule::BuildDrawList(DrawList& out) const {
   out.hasCamera = false;
   out.particles.clear();
+  out.overlayParticles.clear();
   Input& input = engine_.Module<Input>();
   out.width = input.screenWidth();
   out.height = input.screenHeight();
@@ -97,8 +98,10 @@ void RenderModule::BuildDrawList(DrawList& out) const {
 void RenderModule::AddParticles(DrawList& out) const {
   auto* particles = engine_.FindModule<ParticleModule>();
   if (!particles) return;
-  for (const ParticleSystem* ps : particles->systems())
-    for (const Particle& p : ps->particles()) out.particles.push_back({p.position, p.size, p.color});
+  for (const ParticleSystem* ps : particles->systems()) {
+    auto& into = ps->overInterface ? out.overlayParticles : out.particles;
+    for (const Particle& p : ps->particles()) into.push_back({p.position, p.size, p.color});
+  }
 }
 
 void RenderModule::OnRender() {
@@ -108,6 +111,7 @@ void RenderModule::OnRender() {
   // A copy, so that a pass may add or remove passes.
   std::vector<Pass> passes = passes_;
   for (const Pass& p : passes) p.fn(*renderer_, list_);
+  renderer_->SubmitOverlay(list_);
   renderer_->EndFrame();
 }
 

@@ -9,7 +9,7 @@ size_t DrawList::InstanceCount() const {
 }
 
 size_t DrawList::TriangleCount() const {
-  size_t n = particles.size() * 2;
+  size_t n = (particles.size() + overlayParticles.size()) * 2;
   for (const DrawBatch& b : batches) n += b.mesh->Data().TriangleCount() * b.instances.size();
   return n;
 }
@@ -18,6 +18,7 @@ void DrawList::Clear() {
   hasCamera = false;
   batches.clear();
   particles.clear();
+  overlayParticles.clear();
 }
 
 void Renderer::BeginFrame(int width, int height, Color clearColor) {
@@ -26,6 +27,10 @@ void Renderer::BeginFrame(int width, int height, Color clearColor) {
 }
 
 void Renderer::Submit(const DrawList& list) { OnSubmit(list); }
+
+void Renderer::SubmitOverlay(const DrawList& list) {
+  if (list.hasCamera && !list.overlayParticles.empty()) OnSubmitOverlay(list);
+}
 
 void Renderer::EndFrame() {
   OnEndFrame();
@@ -51,11 +56,14 @@ void NullRenderer::OnSubmit(const DrawList& list) {
     auto n = static_cast<int64_t>(b.instances.size());
     CountDraw(static_cast<int64_t>(b.mesh->Data().TriangleCount()) * n, n);
   }
-  if (!list.particles.empty()) {
-    auto n = static_cast<int64_t>(list.particles.size());
-    CountDraw(2 * n, n);
-    CountParticles(n);
-  }
+  if (!list.particles.empty()) CountQuads(static_cast<int64_t>(list.particles.size()));
+}
+
+void NullRenderer::OnSubmitOverlay(const DrawList& list) { CountQuads(static_cast<int64_t>(list.overlayParticles.size())); }
+
+void NullRenderer::CountQuads(int64_t n) {
+  CountDraw(2 * n, n);
+  CountParticles(n);
 }
 
 }  // namespace tov

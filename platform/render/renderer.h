@@ -1,7 +1,7 @@
 #pragma once
 // The renderer interface a back end implements (GLES3 in gles/, the null one here). A
-// frame is BeginFrame, Submit of the scene's draw list, any extra passes (the UI), and
-// EndFrame. Back ends report each real draw call through CountDraw, so stats mean the
+// frame is BeginFrame, Submit of the scene's draw list, any extra passes (the UI),
+// SubmitOverlay of the particles drawn over those, and EndFrame. Back ends report each real draw call through CountDraw, so stats mean the
 // same for every back end.
 #include <cstdint>
 
@@ -24,6 +24,9 @@ class Renderer {
   void BeginFrame(int width, int height, Color clearColor);
   /// Draws the scene part of a frame: clear, one instanced draw per batch, particles.
   void Submit(const DrawList& list);
+  /// Draws the list's overlay particles over everything drawn so far (nothing without a
+  /// camera or without such particles).
+  void SubmitOverlay(const DrawList& list);
   void EndFrame();
 
   /// Counts of the last finished frame.
@@ -35,6 +38,7 @@ class Renderer {
  protected:
   virtual void OnBeginFrame(int width, int height, Color clearColor) = 0;
   virtual void OnSubmit(const DrawList& list) = 0;
+  virtual void OnSubmitOverlay(const DrawList& list) = 0;
   virtual void OnEndFrame() = 0;
   void CountParticles(int64_t n) { current_.particles += n; }
 
@@ -53,9 +57,11 @@ class NullRenderer : public Renderer {
  protected:
   void OnBeginFrame(int width, int height, Color clearColor) override;
   void OnSubmit(const DrawList& list) override;
+  void OnSubmitOverlay(const DrawList& list) override;
   void OnEndFrame() override {}
 
  private:
+  void CountQuads(int64_t n);
   int width_ = 0;
   int height_ = 0;
 };

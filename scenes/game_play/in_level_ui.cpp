@@ -80,6 +80,10 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   gm.coins_Ingame = Label(s, "CoinText", coins, {.position = {30, 0}, .size = {190, 80}}, "0", 52, Color::White());
   matches.coinsBar = coins;
 
+  // The coin-rate bar and its "X1" label belong to the coin routines the Parts leave to the
+  // scene (CoinForMatchFast, CoinsAnim), and this scene starts neither: a match pays no
+  // coins. Shown, they would sit still at X1 and empty for the whole level, so they stay
+  // out of view; the routines still have their widgets should anything start them.
   GameObject* rate = Element(s, "CoinRate", inGame, {.anchor = kTopRight, .position = {-160, -185}, .size = {240, 26}});
   AddDecoration(rate, a.sprites.bar, {0, 0, 0, 0.35f});
   tov::Image* fill = AddDecoration(Stretched(s, "Fill", rate), a.sprites.barFill, kGold);
@@ -88,6 +92,8 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   matches.barImg = fill->gameObject();
   gm.coint_Text = Label(s, "ComboText", inGame, {.anchor = kTopRight, .position = {-325, -185}, .size = {90, 50}}, "X1", 40,
                         kGold)->gameObject();
+  rate->SetActive(false);
+  gm.coint_Text->SetActive(false);
 
   // The flying coin, copied onto the canvas by the coin burst.
   GameObject* coin = s.CreateTemplate("Coin");

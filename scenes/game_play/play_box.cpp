@@ -129,7 +129,10 @@ void BuildCelebration(tov::Scene& s, PlayBox& box) {
   for (const Burst& b : bursts) {
     GameObject* burst = s.CreateObject("Burst" + std::to_string(i++), box.celebration);
     burst->SetLocalPosition(b.at);
-    AddBurst(burst, 60, 5, 180, 1.4f, 0.16f, b.color)->gravityModifier = 0.4f;
+    tov::ParticleSystem* ps = AddBurst(burst, 60, 5, 180, 1.4f, 0.22f, b.color);
+    ps->gravityModifier = 0.4f;
+    // The win's confetti rains over the complete page, not dimmed under its cover.
+    ps->overInterface = true;
   }
   box.celebration->AddComponent<ParticlesHandler>();
 

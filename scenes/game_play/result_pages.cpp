@@ -34,7 +34,25 @@ GameObject* Panel(tov::Scene& s, GameObject* parent, const GamePlayAssets& a, to
   return panel;
 }
 
+// "LEVEL" and the number in one size on one line, each in a rect of one height and
+// alignment so they share a baseline. The number's width changes, so the row is centred
+// for one and a half digits (DejaVu Sans: "LEVEL" 3.06 em, a digit 0.64 em, the gap a
+// space): within 12 canvas units of centre for one or two digits. Returns the number.
+tov::Text* LevelRow(tov::Scene& s, GameObject* panel, float y) {
+  constexpr int kSize = 72;
+  constexpr float kSplit = (3.06f - 0.32f - 1.5f * 0.64f) * kSize * 0.5f, kGap = 0.32f * kSize;
+  tov::Text* word = Label(s, "LevelLabel", panel, {.position = {kSplit - 200, y}, .size = {400, 100}}, "LEVEL", kSize, kInk);
+  word->alignment = tov::TextAnchor::MiddleRight;
+  tov::Text* number = Label(s, "LevelNum", panel, {.position = {kSplit + kGap + 100, y}, .size = {200, 100}}, "1", kSize, kInk);
+  number->alignment = tov::TextAnchor::MiddleLeft;
+  return number;
+}
+
+// The bar of the stored progress through the levels, with its caption above it.
 tov::Image* ProgressBar(tov::Scene& s, GameObject* parent, const GamePlayAssets& a, tov::Vec2 at) {
+  tov::Text* caption = Label(s, "ProgressCaption", parent, {.position = {at.x, at.y + 55}, .size = {620, 56}}, "GAME PROGRESS", 40,
+                             kGrey);
+  caption->alignment = tov::TextAnchor::MiddleLeft;
   GameObject* bar = Element(s, "Progress", parent, {.position = at, .size = {620, 48}});
   AddDecoration(bar, a.sprites.bar, {0.85f, 0.8f, 0.75f, 1});
   tov::Image* fill = AddDecoration(Stretched(s, "Fill", bar), a.sprites.barFill, kGreen);
@@ -47,13 +65,14 @@ void BuildPausePage(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, 
   GameObject* page = Page(s, "PausePage", canvas, a, kDim);
   page->SetLocalScale(Vec3::Zero());
   gm.PausePage = page;
-  GameObject* panel = Panel(s, page, a, {800, 900});
-  Label(s, "Title", panel, {.position = {0, 330}, .size = {700, 120}}, "PAUSED", 90, kInk);
-  OnClick(MakeButton(s, "ResumeButton", panel, {.position = {0, 120}, .size = {560, 150}}, a.sprites.button, kGreen, "RESUME", 64),
+  // The title and three buttons with even margins: nothing below the last button.
+  GameObject* panel = Panel(s, page, a, {800, 820});
+  Label(s, "Title", panel, {.position = {0, 290}, .size = {700, 120}}, "PAUSED", 90, kInk);
+  OnClick(MakeButton(s, "ResumeButton", panel, {.position = {0, 90}, .size = {560, 150}}, a.sprites.button, kGreen, "RESUME", 64),
           gm, &GameManager::Resume, "Resume");
-  OnClick(MakeButton(s, "RetryButton", panel, {.position = {0, -60}, .size = {560, 150}}, a.sprites.button, kOrange, "RETRY", 64),
+  OnClick(MakeButton(s, "RetryButton", panel, {.position = {0, -90}, .size = {560, 150}}, a.sprites.button, kOrange, "RETRY", 64),
           gm, &GameManager::Retry, "Retry");
-  OnClick(MakeButton(s, "HomeButton", panel, {.position = {0, -240}, .size = {560, 150}}, a.sprites.button, kBlue, "HOME", 64),
+  OnClick(MakeButton(s, "HomeButton", panel, {.position = {0, -270}, .size = {560, 150}}, a.sprites.button, kBlue, "HOME", 64),
           gm, &GameManager::OnClickHome, "OnClickHome");
 }
 
@@ -64,9 +83,8 @@ void BuildCompletePage(tov::Scene& s, GameObject* canvas, const GamePlayAssets& 
   GameObject* panel = Panel(s, page, a, {880, 1150});
   AddDecoration(Element(s, "Shine", panel, {.position = {0, 420}, .size = {760, 300}}), a.sprites.shine, {1, 0.9f, 0.5f, 0.6f});
   Label(s, "Title", panel, {.position = {0, 440}, .size = {820, 120}}, "LEVEL COMPLETE!", 78, kOrange);
-  Label(s, "LevelLabel", panel, {.position = {-70, 300}, .size = {260, 90}}, "LEVEL", 64, kInk);
-  gm.results.levelNum_Text = Label(s, "LevelNum", panel, {.position = {110, 300}, .size = {200, 90}}, "1", 72, kInk);
-  gm.results.levelPercentage_img = ProgressBar(s, panel, a, {0, 180});
+  gm.results.levelNum_Text = LevelRow(s, panel, 300);
+  gm.results.levelPercentage_img = ProgressBar(s, panel, a, {0, 150});
   AddDecoration(Element(s, "CoinIcon", panel, {.position = {-290, 30}, .size = {110, 110}}), a.sprites.coin, Color::White());
   gm.results.earnedCoins = Label(s, "EarnedCoins", panel, {.position = {50, 30}, .size = {560, 90}}, "Earned Coins : 0", 56, kInk);
   OnClick(MakeButton(s, "NextButton", panel, {.position = {0, -200}, .size = {600, 170}}, a.sprites.button, kGreen, "NEXT", 72),
@@ -80,16 +98,18 @@ void BuildFailPage(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, G
   GameObject* page = Page(s, "LevelFailPage", canvas, a, {0.2f, 0.05f, 0.08f, 0.75f});
   page->SetActive(false);
   gm.results.levelFailPage = page;
-  GameObject* panel = Panel(s, page, a, {880, 1100});
-  Label(s, "Title", panel, {.position = {0, 420}, .size = {820, 120}}, "LEVEL FAILED", 80, kRed);
-  Label(s, "LevelLabel", panel, {.position = {-70, 280}, .size = {260, 90}}, "LEVEL", 64, kInk);
-  gm.results.level_num_LevelFail = Label(s, "LevelNum", panel, {.position = {110, 280}, .size = {200, 90}}, "1", 72, kInk);
-  gm.results.levelFailPercentage_img = ProgressBar(s, panel, a, {-50, 140});
-  gm.results.levelFailNum_Text = Label(s, "ProgressNum", panel, {.position = {330, 140}, .size = {110, 70}}, "1", 52, kInk);
+  GameObject* panel = Panel(s, page, a, {880, 960});
+  Label(s, "Title", panel, {.position = {0, 350}, .size = {820, 120}}, "LEVEL FAILED", 80, kRed);
+  gm.results.level_num_LevelFail = LevelRow(s, panel, 220);
+  gm.results.levelFailPercentage_img = ProgressBar(s, panel, a, {0, 70});
+  // The level number the controller also writes beside the bar would only repeat the row
+  // above, without a word to say what it counts: it stays out of view.
+  gm.results.levelFailNum_Text = Label(s, "ProgressNum", panel, {.position = {330, 70}, .size = {110, 70}}, "1", 52, kInk);
+  gm.results.levelFailNum_Text->gameObject()->SetActive(false);
   tov::Button* retry = MakeButton(s, "RetryButton", panel, {.position = {0, -130}, .size = {600, 170}}, a.sprites.button, kOrange,
                                   "RETRY", 72);
   OnClick(retry, gm, &GameManager::Retry, "Retry");
-  tov::Button* home = MakeButton(s, "HomeButton", panel, {.position = {0, -350}, .size = {130, 130}}, a.sprites.round, kBlue);
+  tov::Button* home = MakeButton(s, "HomeButton", panel, {.position = {0, -330}, .size = {130, 130}}, a.sprites.round, kBlue);
   AddDecoration(Element(s, "Icon", home->gameObject(), {.size = {80, 80}}), a.sprites.home, Color::White());
   OnClick(home, gm, &GameManager::OnClickHome, "OnClickHome");
 }
@@ -116,10 +136,14 @@ void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, 
   OnClick(video, gm, &GameManager::OnClickExtraTime, "OnClickExtraTime");
   gm.results.videoADBtn = video->gameObject();
 
-  tov::Button* coins = MakeButton(s, "CoinsButton", pop, {.position = {0, -170}, .size = {620, 160}}, a.sprites.button, kGold,
-                                  "+60 s   100", 60);
-  AddDecoration(Element(s, "Icon", coins->gameObject(), {.anchor = {1, 0.5f}, .position = {-80, 0}, .size = {90, 90}}),
-                a.sprites.coin, Color::White());
+  // "+60 s", the coin and its price as one group in the button's middle, in dark ink on
+  // the gold ("+60 s" 2.95 em and "100" 1.9 em of DejaVu Sans at 60).
+  tov::Button* coins = MakeButton(s, "CoinsButton", pop, {.position = {0, -170}, .size = {620, 160}}, a.sprites.button, kGold);
+  tov::Text* time = Label(s, "Text", coins->gameObject(), {.position = {-132, 0}, .size = {220, 100}}, "+60 s", 60, kInk);
+  time->alignment = tov::TextAnchor::MiddleRight;
+  AddDecoration(Element(s, "Icon", coins->gameObject(), {.position = {28, 0}, .size = {80, 80}}), a.sprites.coin, Color::White());
+  tov::Text* price = Label(s, "Price", coins->gameObject(), {.position = {183, 0}, .size = {200, 100}}, "100", 60, kInk);
+  price->alignment = tov::TextAnchor::MiddleLeft;
   OnClick(coins, gm, &GameManager::Extra_60_SecondsWithCoins, "Extra_60_SecondsWithCoins");
   coins->gameObject()->SetActive(false);
   gm.results.coinsBtn = coins->gameObject();

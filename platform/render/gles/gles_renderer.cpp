@@ -196,9 +196,18 @@ void GlesRenderer::OnSubmit(const DrawList& list) {
   glCullFace(GL_BACK);
   DrawBatches(list, viewProjection);
   DrawShadows(list, viewProjection);
-  DrawParticles(list, viewProjection);
+  DrawParticles(list.particles, list, viewProjection);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+void GlesRenderer::OnSubmitOverlay(const DrawList& list) {
+  // Over the interface: no depth test, the interface's own state set back afterwards.
+  glDisable(GL_DEPTH_TEST);
+  DrawParticles(list.overlayParticles, list, list.camera.projection * list.camera.view);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
@@ -492,8 +501,8 @@ void GlesRenderer::DrawShadows(const DrawList& list, const Mat4& viewProjection)
   StreamQuads(shadowQuads_, shadows_);
 }
 
-void GlesRenderer::DrawParticles(const DrawList& list, const Mat4& viewProjection) {
-  if (list.particles.empty()) return;
+void GlesRenderer::DrawParticles(const std::vector<ParticleQuad>& quads, const DrawList& list, const Mat4& viewProjection) {
+  if (quads.empty()) return;
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -502,8 +511,8 @@ void GlesRenderer::DrawParticles(const DrawList& list, const Mat4& viewProjectio
   glUniformMatrix4fv(Uniform(particleProgram_, "uViewProjection"), 1, GL_FALSE, viewProjection.m);
   glUniform3f(Uniform(particleProgram_, "uRight"), list.camera.right.x, list.camera.right.y, list.camera.right.z);
   glUniform3f(Uniform(particleProgram_, "uUp"), list.camera.up.x, list.camera.up.y, list.camera.up.z);
-  StreamQuads(particleQuads_, list.particles);
-  CountParticles(static_cast<int64_t>(list.particles.size()));
+  StreamQuads(particleQuads_, quads);
+  CountParticles(static_cast<int64_t>(quads.size()));
 }
 
 RgbaImage GlesRenderer::ReadPixels() const {

@@ -54,6 +54,7 @@ class GlesRenderer : public Renderer {
  protected:
   void OnBeginFrame(int width, int height, Color clearColor) override;
   void OnSubmit(const DrawList& list) override;
+  void OnSubmitOverlay(const DrawList& list) override;
   void OnEndFrame() override;
 
  private:
@@ -88,7 +89,7 @@ class GlesRenderer : public Renderer {
   void BuildMerged(MergedMesh& m, const DrawList& list, const std::vector<size_t>& batches);
   void SetSceneUniforms(GLuint program, const DrawList& list, const Mat4& viewProjection);
   void DrawShadows(const DrawList& list, const Mat4& viewProjection);
-  void DrawParticles(const DrawList& list, const Mat4& viewProjection);
+  void DrawParticles(const std::vector<ParticleQuad>& quads, const DrawList& list, const Mat4& viewProjection);
   void FindShadowPlane(const DrawList& list);
   QuadStream MakeQuadStream();
   void StreamQuads(const QuadStream& s, const std::vector<ParticleQuad>& quads);

@@ -22,6 +22,24 @@ class TraceModule : public EngineModule {
   void OnRender() override { gTrace.push_back("render"); }
 };
 
+// Asks for another module from inside its render hook, as a renderer asks for the input.
+class LateModule : public EngineModule {
+ public:
+  explicit LateModule(Engine&) {}
+  void OnRender() override { gTrace.push_back("late.render"); }
+};
+class AskingModule : public EngineModule {
+ public:
+  explicit AskingModule(Engine& e) : engine_(e) {}
+  void OnRender() override {
+    gTrace.push_back("asking.render");
+    engine_.Module<LateModule>();
+  }
+
+ private:
+  Engine& engine_;
+};
+
 class Tracer : public Component {
   TOV_COMPONENT(Tracer)
   std::string label = "t";
@@ -52,6 +70,12 @@ TEST_F(FrameOrderTest, OneFrameRunsStepsInOrder) {
   // One physics step for 0.02 s; the delayed call re-runs Start's body after updates.
   std::vector<std::string> want = {"input", "physics", "t.start", "t.update", "t.start", "tweens", "render"};
   EXPECT_EQ(gTrace, want);
+}
+
+TEST_F(FrameOrderTest, AModuleCreatedInsideAHookJoinsThatHooksWalk) {
+  engine->Module<AskingModule>();
+  engine->Frame(0.02f);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"asking.render", "late.render"}));
 }
 
 TEST_F(FrameOrderTest, BuildWiresBeforeCreationHooksAndStartsBeforeFirstUpdate) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,44 @@ TEST_F(RenderModuleTest, ExtraPassesRunAfterTheSceneInOrder) {
 
   render->RemovePass("debug");
   EXPECT_EQ(render->PassNames(), (std::vector<std::string>{"ui", "overlay"}));
+}
+
+// Says when the scene and the overlay are drawn.
+class OrderRenderer : public NullRenderer {
+ public:
+  explicit OrderRenderer(std::vector<std::string>* calls) : calls_(calls) {}
+
+ protected:
+  void OnSubmit(const DrawList& list) override {
+    calls_->push_back("scene:" + std::to_string(list.particles.size()));
+    NullRenderer::OnSubmit(list);
+  }
+  void OnSubmitOverlay(const DrawList& list) override {
+    calls_->push_back("overlay:" + std::to_string(list.overlayParticles.size()));
+    NullRenderer::OnSubmitOverlay(list);
+  }
+
+ private:
+  std::vector<std::string>* calls_;
+};
+
+TEST_F(RenderModuleTest, ParticlesOverTheInterfaceAreDrawnAfterEveryPass) {
+  std::vector<std::string> calls;
+  render->SetRenderer(std::make_unique<OrderRenderer>(&calls));
+  AddCamera();
+  render->AddPass("ui", 10, [&](Renderer&, const DrawList&) { calls.push_back("ui"); });
+  for (bool over : {false, true}) {
+    GameObject* burst = engine->activeScene()->CreateObject(over ? "Confetti" : "Sparks");
+    burst->SetActive(false);
+    auto* ps = burst->AddComponent<ParticleSystem>();
+    ps->burstCount = over ? 7 : 3;
+    ps->overInterface = over;
+    burst->SetActive(true);
+  }
+  RunFrames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"scene:3", "ui", "overlay:7"}));
+  EXPECT_EQ(render->renderer().stats().particles, 10);
+  EXPECT_EQ(render->renderer().stats().drawCalls, 2);
 }
 
 TEST_F(RenderModuleTest, RendererShowsItsMeshAndMaterialByName) {

@@ -1,0 +1,139 @@
+// The play scene's pages and pop-ups in a window, rendered by Mesa's software renderer:
+// each opened the way the level controller opens it, its picture kept under
+// $TOVARIN_KEEP_PLAY_SHOTS for a person to look at, and checked where the layout says.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "game/play/game_manager.h"
+#include "platform/host/sdl/run_window.h"
+#include "platform/input/input.h"
+#include "platform/ui/ui_module.h"
+#include "scenes/registry.h"
+#include "support/temp_dir.h"
+#include "picture_checks.h"
+
+namespace tov {
+namespace {
+
+constexpr float kFrame = 1.0f / 30.0f;
+
+struct Page {
+  const char* file;
+  std::function<void(GameManager&)> open;
+  float seconds;
+};
+
+class ResultPagesScreenshotTest : public ::testing::Test {
+ protected:
+  /// A fresh window on the level's start (one host at a time).
+  void Start() {
+    shot_.host.reset();
+    WindowHost::Options o = ScreenshotHostOptions();
+    o.width = Input::kDefaultScreenWidth;
+    o.height = Input::kDefaultScreenHeight;
+    o.dataDir = dir_.path();
+    shot_ = RenderScene([](Engine& e) { return scenes::RegisterAll(e); }, "GamePlay", 1.0f, {}, o, kFrame);
+    ASSERT_EQ(shot_.error, "");
+    ASSERT_TRUE(GameManager::instance);
+  }
+  RgbaImage Open(const Page& page) {
+    page.open(*GameManager::instance);
+    RgbaImage img = pictures::Frames(*shot_.host, page.seconds, kFrame);
+    pictures::Keep("TOVARIN_KEEP_PLAY_SHOTS", img, page.file);
+    return img;
+  }
+  Rect RectOf(const char* path) {
+    GameObject* obj = nullptr;
+    shot_.host->engine().ForEachObject([&](GameObject& o) {
+      if (o.HierarchyPath() == path) obj = &o;
+    });
+    auto rect = obj ? shot_.host->engine().Module<UiModule>().ScreenRect(obj) : std::nullopt;
+    return rect.value_or(Rect{});
+  }
+
+  testing::TempDir dir_;
+  SceneShot shot_;
+};
+
+int Brightness(Rgba8 p) { return p.r + p.g + p.b; }
+
+// The dark ink of a row of text on a light panel: its bounding box in screen pixels.
+struct Ink {
+  float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+};
+Ink InkIn(const RgbaImage& img, Rect rect) {
+  Ink ink;
+  for (float y = rect.y + 0.5f; y < rect.y + rect.height; ++y)
+    for (float x = rect.x + 0.5f; x < rect.x + rect.width; ++x)
+      if (Brightness(pictures::PixelAt(img, {x, y})) < 300) {
+        ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+        ink.bottom = std::min(ink.bottom, y), ink.top = std::max(ink.top, y);
+      }
+  return ink;
+}
+
+TEST_F(ResultPagesScreenshotTest, EveryPageShowsAsLaidOut) {
+  const Page pages[] = {
+      {"page_pause.png", [](GameManager& gm) { gm.OnClickPause(); }, 0.8f},
+      {"page_lose.png", [](GameManager& gm) { gm.LevelLoosePop(); }, 0.8f},
+      {"page_lose_coins.png",
+       [](GameManager& gm) {
+         gm.LevelLoosePop();
+         gm.results.videoADBtn->SetActive(false);  // as on a second loss the same day
+         gm.results.coinsBtn->SetActive(true);
+       },
+       0.8f},
+      {"page_failed.png", [](GameManager& gm) { gm.LevelFailed(); }, 0.3f},
+      {"page_bonus.png", [](GameManager& gm) { gm.OpenRewardVideoPopUp(); }, 0.5f},
+  };
+  for (const Page& p : pages) {
+    SCOPED_TRACE(p.file);
+    Start();
+    RgbaImage before = pictures::Frames(*shot_.host, kFrame, kFrame);
+    RgbaImage img = Open(p);
+    // Every page and pop-up dims the box around its panel: high on the heap, clear of
+    // every panel, the picture is darker than before it opened.
+    const Vec2 clear{360, 1110};
+    EXPECT_LT(Brightness(pictures::PixelAt(img, clear)), Brightness(pictures::PixelAt(before, clear)) * 4 / 5);
+    if (std::string(p.file) == "page_failed.png") {
+      // "LEVEL" and its number: one line of ink, one height, centred on the panel.
+      const Rect row = RectOf("Canvas/LevelFailPage/Panel/LevelLabel");
+      const Ink word = InkIn(img, {row.x, row.y, row.width, row.height});
+      const Rect numRect = RectOf("Canvas/LevelFailPage/Panel/LevelNum");
+      const Ink number = InkIn(img, numRect);
+      EXPECT_NEAR(word.bottom, number.bottom, 1.5f) << "one baseline";
+      EXPECT_NEAR(word.top, number.top, 1.5f) << "one size";
+      EXPECT_NEAR((word.left + number.right) * 0.5f, 360.0f, 12.0f) << "centred";
+    }
+    if (std::string(p.file) == "page_lose_coins.png") {
+      const Rect button = RectOf("Canvas/LevelLoosePop/CoinsButton");
+      const Ink group = InkIn(img, button);
+      EXPECT_NEAR((group.left + group.right) * 0.5f, button.x + button.width * 0.5f, 8.0f) << "\"+60 s 100\" centred";
+    }
+  }
+}
+
+// The win's confetti is drawn over the complete page and its dark cover: inside the panel
+// the picture changes when the celebration is switched off.
+TEST_F(ResultPagesScreenshotTest, TheWinsConfettiShowsOverTheCompletePage) {
+  Start();
+  RgbaImage with = Open({"page_complete.png", [](GameManager& gm) { gm.LevelComplete(); }, 2.2f});
+  GameManager::instance->results.levelCompleteEffect->SetActive(false);
+  RgbaImage without = pictures::Frames(*shot_.host, kFrame, kFrame);
+  const Rect panel = RectOf("Canvas/LevelCompletePage/Panel");
+  ASSERT_GT(panel.width, 100.0f);
+  int differing = 0, all = 0;
+  for (float y = panel.y + 0.5f; y < panel.y + panel.height; y += 2)
+    for (float x = panel.x + 0.5f; x < panel.x + panel.width; x += 2) {
+      Rgba8 a = pictures::PixelAt(with, {x, y}), b = pictures::PixelAt(without, {x, y});
+      ++all;
+      differing += std::abs(Brightness(a) - Brightness(b)) > 30;
+    }
+  EXPECT_GT(differing, all / 200) << "no confetti over the panel";
+}
+
+}  // namespace
+}  // namespace tov
