@@ -17,6 +17,16 @@ std::shared_ptr<AudioClip> Click() {
   return Finish("click", std::move(b), 0.7);
 }
 
+std::shared_ptr<AudioClip> ClockTick() {
+  // A wooden knock: two inharmonic partials that die within a tenth of a second, over a
+  // soft low thump, so a tick a second reads as a clock and not as a button.
+  Buffer b(Samples(0.12), 0.0f);
+  AddNote(b, 0, 0.12, 1320, 0.7, 0.001, 0.018, [](double p) { return std::sin(p); });
+  AddNote(b, 0, 0.12, 2870, 0.35, 0.001, 0.009, [](double p) { return std::sin(p); });
+  AddNote(b, 0, 0.12, 180, 0.5, 0.002, 0.03, [](double p) { return std::sin(p); });
+  return Finish("tick", std::move(b), 0.8);
+}
+
 std::shared_ptr<AudioClip> ErrorBuzz() {
   Buffer b(Samples(0.22), 0.0f);
   for (double hz : {140.0, 147.0})
@@ -89,12 +99,13 @@ std::shared_ptr<AudioClip> MusicLoop() {
 }
 
 const std::vector<std::string>& ClipNames() {
-  static const std::vector<std::string> names = {"click", "error", "match", "coin", "burst", "levelComplete", "music"};
+  static const std::vector<std::string> names = {"click", "tick", "error", "match", "coin", "burst", "levelComplete", "music"};
   return names;
 }
 
 std::shared_ptr<AudioClip> ByName(std::string_view name) {
   if (name == "click") return Click();
+  if (name == "tick") return ClockTick();
   if (name == "error") return ErrorBuzz();
   if (name == "match") return MatchChime();
   if (name == "coin") return Coin();

@@ -3,7 +3,7 @@
 // the engine's building blocks. Each call computes its clip afresh and always gives the
 // same samples; peaks stay inside -1..1.
 //
-// Clip names: "click", "error", "match", "coin", "burst", "levelComplete", "music".
+// Clip names: "click", "tick", "error", "match", "coin", "burst", "levelComplete", "music".
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +15,8 @@ namespace sounds {
 
 /// A short tick for buttons.
 std::shared_ptr<tov::AudioClip> Click();
+/// A clock's tick for each of the countdown's last seconds.
+std::shared_ptr<tov::AudioClip> ClockTick();
 /// A low buzz for a wrong object; it restarts every physics step while the object stays,
 /// so it is short and starts without a click.
 std::shared_ptr<tov::AudioClip> ErrorBuzz();

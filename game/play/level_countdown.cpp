@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/effects/audio_manager.h"
 #include "game/frontend/level_finish_timing.h"
 #include "game/play/game_manager.h"
 #include "platform/core/engine.h"
@@ -13,6 +14,7 @@ void LevelCountdown::Awake(int levelIndex) {
 }
 
 void LevelCountdown::Start() {
+  if (timeText) calmColor_ = timeText->color;
   // The clock shows whole seconds left plus one, so a full 90 s would read 01:31 for no
   // time at all; show it as its first second will (01:30). A level with no time shows the
   // scene's text until the frame step ends it.
@@ -20,13 +22,32 @@ void LevelCountdown::Start() {
 }
 
 void LevelCountdown::Update(GameManager& gm) {
-  if (!timerIsRunning) return;
+  if (!timerIsRunning) {
+    ShowUrgency(false);
+    return;
+  }
   if (timeRemaining > 0) {
     timeRemaining -= tov::Time::deltaTime();
     DisplayTime(timeRemaining);
+    ShowUrgency(true);
   } else {
     TimeUp(gm);
   }
+}
+
+void LevelCountdown::ShowUrgency(bool running) {
+  if (!timeText) return;
+  tov::GameObject* clock = timeText->gameObject();
+  const bool urgent = timeRemaining > 0 && timeRemaining <= kUrgentSeconds;
+  timeText->color = urgent ? kUrgentColor : calmColor_;
+  // The second the clock shows (see DisplayTime), and how much of it is still to run.
+  const int second = static_cast<int>(std::floor(timeRemaining)) + 1;
+  const float left = timeRemaining - std::floor(timeRemaining);
+  const float swell = urgent && running ? kPulse * left * left * left : 0.0f;
+  clock->SetLocalScale(tov::Vec3::One() * (1.0f + swell));
+  if (urgent && running && second != shownSecond_ && shownSecond_ >= 0 && AudioManager::instance)
+    AudioManager::instance->PlayTakSound();
+  shownSecond_ = second;
 }
 
 void LevelCountdown::TimeUp(GameManager& gm) {

@@ -7,6 +7,10 @@
 // pop-up opens with the day's continue offer (LevelResults::LevelLoosePop), the clock
 // stays at zero and the level counts as ended, so emptying the board no longer wins it.
 // A continue then brings 60 more seconds (ExtraTimeBooster), which `Give` adds.
+//
+// The last ten seconds warn the player: the clock turns red, swells at each new second
+// and ticks (the sound board's takSound), while it runs; a freeze, a pause or more time
+// quiet it again.
 #include "platform/core/ref.h"
 #include "platform/ui/widgets.h"
 
@@ -40,6 +44,17 @@ class LevelCountdown {
   /// Publishes the fields and bindings under the level controller's names.
   void Reflect(tov::Reflector& r, GameManager& gm);
 
+  static constexpr float kUrgentSeconds = 10.0f;
+  static constexpr tov::Color kUrgentColor{1.0f, 0.32f, 0.3f, 1.0f};
+  /// How much the clock swells at the start of each of its last seconds.
+  static constexpr float kPulse = 0.22f;
+
  private:
   void TimeUp(GameManager& gm);
+  /// Red, swelling and ticking in the last seconds of a running clock; calm otherwise.
+  void ShowUrgency(bool running);
+
+  tov::Color calmColor_ = tov::Color::White();
+  /// The whole second the clock showed last (its display value), for the tick.
+  int shownSecond_ = -1;
 };

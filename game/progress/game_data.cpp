@@ -69,4 +69,12 @@ int GameData::Get_Is_ExtraTimeSelected() { return Prefs::GetInt(kExtraTimeSelect
 void GameData::Set_Is_ExtraTimeSelected(int extraTmSelected) { Prefs::SetInt(kExtraTimeSelected, extraTmSelected); }
 
 int GameData::GetCoins() { return Prefs::GetInt(kCoins); }
-void GameData::SetCoins(int coins) { Prefs::SetInt(kCoins, coins); }
+namespace {
+unsigned gCoinsChanges = 0;
+}  // namespace
+
+void GameData::SetCoins(int coins) {
+  Prefs::SetInt(kCoins, coins);
+  ++gCoinsChanges;
+}
+unsigned GameData::CoinsChanges() { return gCoinsChanges; }

@@ -44,6 +44,9 @@ class GameData {
 
   static int GetCoins();
   static void SetCoins(int coins);
+  /// How many times the coins were set since the program started: a coin label compares it
+  /// with the count it last showed (CoinsLabel).
+  static unsigned CoinsChanges();
 
   /// Reward kind of the pending rewarded video; lives for this run only, starts empty.
   static std::string RewardType;

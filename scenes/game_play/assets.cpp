@@ -58,7 +58,7 @@ GameSounds MakeSounds() {
   s.match = sounds::MatchChime();
   s.burst = sounds::CelebrationBurst();
   s.complete = sounds::LevelComplete();
-  s.tak = sounds::Click();
+  s.tak = sounds::ClockTick();
   s.music = sounds::MusicLoop();
   s.coin = sounds::Coin();
   s.button = sounds::Click();

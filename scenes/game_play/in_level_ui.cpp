@@ -1,3 +1,4 @@
+#include "game/progress/coins_label.h"
 #include "platform/ui/ui.h"
 #include "scenes/game_play/play_ui.h"
 #include "scenes/game_play/ui_kit.h"
@@ -78,6 +79,7 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   AddDecoration(Element(s, "CoinIcon", coins, {.anchor = {0, 0.5f}, .position = {20, 0}, .size = {100, 100}}), a.sprites.coin,
                 Color::White());
   gm.coins_Ingame = Label(s, "CoinText", coins, {.position = {30, 0}, .size = {190, 80}}, "0", 52, Color::White());
+  gm.coins_Ingame->gameObject()->AddComponent<CoinsLabel>();
   matches.coinsBar = coins;
 
   // The coin-rate bar and its "X1" label belong to the coin routines the Parts leave to the

@@ -1,5 +1,6 @@
 // The home screen under every pop-up: sky, top bar (music, coins), the game's name, the big
 // play button that shows the level, and a row of buttons with captions.
+#include "game/progress/coins_label.h"
 #include "platform/ui/ui.h"
 #include "scenes/game_play/play_ui.h"
 #include "scenes/game_play/ui_kit.h"
@@ -42,6 +43,7 @@ HomeScreen BuildHomeScreen(tov::Scene& s, GameObject* canvas, const FrontEndAsse
   AddDecoration(Element(s, "CoinIcon", coins, {.anchor = {0, 0.5f}, .position = {20, 0}, .size = {100, 100}}), sp.coin,
                 Color::White());
   home.coind_Text = Label(s, "CoinText", coins, {.position = {30, 0}, .size = {190, 80}}, "0", 52, Color::White());
+  home.coind_Text->gameObject()->AddComponent<CoinsLabel>();
 
   GameTitle(s, screen, {0, 520});
 

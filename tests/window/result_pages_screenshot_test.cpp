@@ -116,6 +116,17 @@ TEST_F(ResultPagesScreenshotTest, EveryPageShowsAsLaidOut) {
   }
 }
 
+// In its last ten seconds the clock is drawn red.
+TEST_F(ResultPagesScreenshotTest, TheLastSecondsShowARedClock) {
+  Start();
+  const Rect clock = RectOf("Canvas/InGameUi/TimerBg/TimeText");
+  auto red = [](Rgba8 p) { return p.r > 180 && p.g < 130 && p.b < 130; };
+  const float calm = pictures::Share(pictures::Frames(*shot_.host, kFrame, kFrame), clock, red);
+  RgbaImage img = Open({"clock_urgent.png", [](GameManager& gm) { gm.countdown.timeRemaining = 9.6f; }, 0.2f});
+  EXPECT_EQ(calm, 0.0f);
+  EXPECT_GT(pictures::Share(img, clock, red), 0.03f);
+}
+
 // The win's confetti is drawn over the complete page and its dark cover: inside the panel
 // the picture changes when the celebration is switched off.
 TEST_F(ResultPagesScreenshotTest, TheWinsConfettiShowsOverTheCompletePage) {

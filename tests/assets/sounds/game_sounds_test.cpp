@@ -21,7 +21,7 @@ TEST(GameSoundsTest, EveryClipIsAudibleInRangeAndStartsAtRest) {
     const char* name;
     float minSeconds, maxSeconds;
   };
-  const Case cases[] = {{"click", 0.01f, 0.1f}, {"error", 0.1f, 0.4f},        {"match", 0.3f, 1.0f}, {"coin", 0.1f, 0.4f},
+  const Case cases[] = {{"click", 0.01f, 0.1f}, {"tick", 0.05f, 0.2f}, {"error", 0.1f, 0.4f},        {"match", 0.3f, 1.0f}, {"coin", 0.1f, 0.4f},
                         {"burst", 0.3f, 1.2f},  {"levelComplete", 1.0f, 3.0f}, {"music", 7.9f, 8.1f}};
   ASSERT_EQ(std::size(cases), ClipNames().size());
   for (const Case& c : cases) {
