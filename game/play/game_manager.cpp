@@ -85,6 +85,7 @@ void GameManager::Update() {
   }
   countdown.Update(*this);
   results.Update();
+  backKey.Update(*this);
 }
 
 // --- pause, leaving the level ---

@@ -11,6 +11,7 @@
 //   extraTime  (boosters/extra_time_booster.h)   the extra-time booster and the continue
 //   hint       (boosters/hint_booster.h)         the hint booster
 //   freeze     (boosters/freeze_booster.h)       the freeze booster
+//   backKey    (level_back_key.h)                Escape and the phone's back key
 // The magnet is a component of its own (boosters/magnet_power.h).
 // A part publishes its fields and bindings under the controller's names (its Reflect), has
 // the engine hooks it needs (called from the controller's, in a fixed order), and reaches
@@ -24,6 +25,7 @@
 #include "game/play/boosters/extra_time_booster.h"
 #include "game/play/boosters/freeze_booster.h"
 #include "game/play/boosters/hint_booster.h"
+#include "game/play/level_back_key.h"
 #include "game/play/level_countdown.h"
 #include "game/play/level_results.h"
 #include "platform/core/component.h"
@@ -62,6 +64,7 @@ class GameManager : public tov::Component {
   ExtraTimeBooster extraTime;
   HintBooster hint;
   FreezeBooster freeze;
+  LevelBackKey backKey;
 
   // --- engine hooks ---
   void Awake() override;

@@ -132,6 +132,13 @@ SimJson SimSession::Pointer(const Command& cmd) {
   return SimJson{{"ok", true}};
 }
 
+SimJson SimSession::Key(const Command& cmd) {
+  const std::string key = cmd.Text("key");
+  if (key != "escape") cmd.BadArgument("key", "\"escape\" (the phone's back key is Escape too)");
+  host_->input().InjectKeyDown(tov::Key::Escape);
+  return SimJson{{"ok", true}};
+}
+
 SimJson SimSession::Click(const Command& cmd) {
   Engine& engine = host_->engine();
   GameObject* obj = ResolveArg(engine, cmd, "object");

@@ -32,6 +32,7 @@ const std::map<std::string, Op, std::less<>>& Ops() {
       {"reset", &SimSession::Reset},     {"seed", &SimSession::Seed},         {"date", &SimSession::Date},
       {"prefs", &SimSession::Prefs},     {"load", &SimSession::Load},         {"run", &SimSession::Run},
       {"click", &SimSession::Click},     {"call", &SimSession::Call},         {"pointer", &SimSession::Pointer},
+      {"key", &SimSession::Key},
       {"drag", &SimSession::Drag},       {"inspect", &SimSession::Inspect},   {"find", &SimSession::Find},
       {"events", &SimSession::Events},   {"timescale", &SimSession::TimeScale}, {"screen", &SimSession::Screen},
       {"quit", &SimSession::Quit},       {"set", &SimSession::Set},

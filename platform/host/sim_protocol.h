@@ -66,6 +66,7 @@ class SimSession {
   SimJson Click(const Command&);
   SimJson Call(const Command&);
   SimJson Pointer(const Command&);
+  SimJson Key(const Command&);
   SimJson Drag(const Command&);
   SimJson Inspect(const Command&);
   SimJson Set(const Command&);

@@ -28,6 +28,8 @@ void Input::InjectUp() {
   sawRelease_ = true;
 }
 
+void Input::InjectKeyDown(Key key) { sawKeys_[static_cast<int>(key)] = true; }
+
 void Input::SetScreenSize(int width, int height) {
   if (width < 1 || height < 1) {
     Log::Write("input: ignoring screen size " + std::to_string(width) + " x " + std::to_string(height));
@@ -42,8 +44,10 @@ void Input::OnFrameBegin() {
   frame_.released = sawRelease_;
   frame_.held = rawHeld_ || sawPress_;
   frame_.position = rawPosition_;
+  frame_.keys = sawKeys_;
   sawPress_ = false;
   sawRelease_ = false;
+  sawKeys_ = {};
 }
 
 Input& Input::Current() { return Engine::Current().Module<Input>(); }
@@ -53,6 +57,8 @@ bool Input::GetMouseButtonDown(int button) { return button == 0 && Current().pre
 bool Input::GetMouseButtonUp(int button) { return button == 0 && Current().releasedThisFrame(); }
 
 bool Input::GetMouseButton(int button) { return button == 0 && Current().held(); }
+
+bool Input::GetKeyDown(Key key) { return Current().keyPressedThisFrame(key); }
 
 Vec3 Input::mousePosition() {
   Vec2 p = Current().pointerPosition();

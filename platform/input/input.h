@@ -1,14 +1,23 @@
 #pragma once
-// The pointer (mouse on the desktop, one finger on a phone) and the screen size.
+// The pointer (mouse on the desktop, one finger on a phone), the few keys the game reads,
+// and the screen size.
 //
 // Back ends feed raw events between frames; the next frame's first step turns them into
 // the snapshot that game code reads for the whole frame. A press and a release that both
 // arrive before one frame both show in it (pressed and released this frame), so a quick
-// tap is never lost. Positions are in pixels with the origin at the bottom left.
+// tap is never lost. Positions are in pixels with the origin at the bottom left. A key
+// shows as pressed in the one frame after it went down (held keys repeat nothing).
+#include <array>
+
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 
 namespace tov {
+
+/// The keys the game reads. The phone's back key arrives as Escape, as desktop players
+/// expect the one to do what the other does.
+enum class Key { Escape };
+inline constexpr int kKeyCount = 1;
 
 class Input : public EngineModule {
  public:
@@ -24,6 +33,8 @@ class Input : public EngineModule {
   /// The primary button went up (at (x, y), or where the pointer last was).
   void InjectUp(float x, float y);
   void InjectUp();
+  /// The key went down (a first press, not a held key's repeat).
+  void InjectKeyDown(Key key);
   /// Takes effect at once. A size below 1 × 1 (a minimised window) is ignored with a log line.
   void SetScreenSize(int width, int height);
 
@@ -33,6 +44,7 @@ class Input : public EngineModule {
   /// True while the button is down, and in the frame of a press even if it was released too.
   bool held() const { return frame_.held; }
   Vec2 pointerPosition() const { return frame_.position; }
+  bool keyPressedThisFrame(Key key) const { return frame_.keys[static_cast<int>(key)]; }
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
 
@@ -46,6 +58,8 @@ class Input : public EngineModule {
   static bool GetMouseButton(int button);
   /// Pointer position in pixels, z = 0.
   static Vec3 mousePosition();
+  /// Whether `key` went down since the last frame.
+  static bool GetKeyDown(Key key);
 
  private:
   struct Snapshot {
@@ -53,6 +67,7 @@ class Input : public EngineModule {
     bool released = false;
     bool held = false;
     Vec2 position{};
+    std::array<bool, kKeyCount> keys{};
   };
 
   Snapshot frame_;
@@ -61,6 +76,7 @@ class Input : public EngineModule {
   bool sawPress_ = false;
   bool sawRelease_ = false;
   Vec2 rawPosition_{};
+  std::array<bool, kKeyCount> sawKeys_{};
   int screenWidth_ = kDefaultScreenWidth;
   int screenHeight_ = kDefaultScreenHeight;
 };

@@ -112,6 +112,8 @@ bool WindowHost::Init(std::string* error) {
   // Touches and the mouse each feed the pointer themselves; neither should imitate the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // On a phone the back key comes to the game (as Escape) instead of closing it.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (error) *error = std::string("window: SDL video would not start: ") + SDL_GetError();
     return false;
@@ -314,6 +316,11 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
         Vec2 p = WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         input_->InjectUp(p.x, p.y);
       }
+      break;
+    case SDL_KEYDOWN:
+      // Escape on the desktop, the back key on a phone (SDL names it AC_BACK).
+      if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+        input_->InjectKeyDown(Key::Escape);
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

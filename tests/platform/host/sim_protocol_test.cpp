@@ -197,6 +197,7 @@ TEST_F(SimProtocolTest, BadCommandsGetAnErrorNamingTheProblemAndTheRunnerGoesOn)
       {R"({"op":"call","component":"Counter","method":"AddCoins","args":5})", "call: \"args\" must be an array"},
       {R"({"op":"pointer","action":"hover","x":1,"y":2})", "pointer: \"action\" must be \"down\", \"move\" or \"up\""},
       {R"({"op":"pointer","action":"down","x":"left","y":2})", "pointer: \"x\" must be a number"},
+      {R"({"op":"key","key":"space"})", "key: \"key\" must be \"escape\""},
       {R"({"op":"drag","object":"Canvas/Play","to":{"x":1}})", "drag: \"to\" must be an object path or a screen point"},
       {R"({"op":"inspect"})", "inspect: give \"object\" or \"component\""},
       {R"({"op":"inspect","object":"Counter","component":"Text"})", "inspect: \"Counter\" has no Text"},

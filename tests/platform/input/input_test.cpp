@@ -100,6 +100,21 @@ TEST_F(InputTest, RepeatedDownsAndStrayUpsAreNotNewEdges) {
   EXPECT_EQ(Last().position, (Vec3{2, 2, 0}));
 }
 
+TEST_F(InputTest, AKeyShowsInTheNextFrameOnly) {
+  RunFrames(1);
+  input->InjectKeyDown(Key::Escape);
+  EXPECT_FALSE(Input::GetKeyDown(Key::Escape)) << "not before the next snapshot";
+  RunFrames(1);
+  EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+  RunFrames(1);
+  EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
+  // Two presses before one frame are one press in it.
+  input->InjectKeyDown(Key::Escape);
+  input->InjectKeyDown(Key::Escape);
+  RunFrames(1);
+  EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+}
+
 TEST_F(InputTest, OnlyThePrimaryButtonReports) {
   input->InjectDown(1, 1);
   RunFrames(1);
