@@ -11,6 +11,7 @@ AudioModule::AudioModule(Engine& engine) : engine_(engine) {
   auto recording = std::make_unique<RecordingAudioBackend>();
   recording_ = recording.get();
   backend_ = std::move(recording);
+  if (engine.held()) backend_->SetSuspended(true);
 }
 
 void AudioModule::UseBackend(std::unique_ptr<AudioBackend> backend) {
@@ -21,12 +22,15 @@ void AudioModule::UseBackend(std::unique_ptr<AudioBackend> backend) {
   }
   backend_ = std::move(backend);
   recording_ = dynamic_cast<RecordingAudioBackend*>(backend_.get());
+  if (engine_.held()) backend_->SetSuspended(true);
 }
 
 void AudioModule::OnTimeAdvanced(float) {
   // Sounds keep playing while the game is paused, so they run on real time.
   backend_->Advance(engine_.unscaledDeltaTime());
 }
+
+void AudioModule::OnApplicationHold(bool held) { backend_->SetSuspended(held); }
 
 void AudioModule::OnComponentDestroyed(Component& c) {
   if (auto* source = dynamic_cast<AudioSource*>(&c)) backend_->Stop(source->InstanceId());

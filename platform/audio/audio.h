@@ -24,6 +24,8 @@ class AudioModule : public EngineModule {
 
   void OnTimeAdvanced(float gameDt) override;
   void OnComponentDestroyed(Component& c) override;
+  /// A held application's sound waits where it is.
+  void OnApplicationHold(bool held) override;
 
  private:
   Engine& engine_;

@@ -39,6 +39,10 @@ Engine& Engine::Current() {
 bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
 void Engine::Frame(float realSeconds) {
+  if (held()) {
+    HeldFrame(realSeconds);
+    return;
+  }
   // 1. input snapshot and work posted from other threads
   ForEachModule([&](EngineModule& m) { m.OnFrameBegin(); });
   MainThreadQueue::Drain();
@@ -60,6 +64,18 @@ void Engine::Frame(float realSeconds) {
   // 6. render
   ForEachModule([&](EngineModule& m) { m.OnRender(); });
   ++frameCount_;
+  for (auto& m : modules_) m->OnFrameEnd();
+}
+
+void Engine::HeldFrame(float realSeconds) {
+  for (auto& m : modules_) m->OnFrameBegin();
+  unscaledDelta_ = realSeconds;
+  deltaTime_ = 0.0f;
+  realTime_ += realSeconds;
+  for (auto& m : modules_) m->OnHeldFrame(realSeconds);
+  for (auto& m : modules_) m->OnRender();
+  ++frameCount_;
+  for (auto& m : modules_) m->OnFrameEnd();
 }
 
 void Engine::AdvanceTime(float realSeconds) {
@@ -257,6 +273,15 @@ void Engine::SetApplicationPaused(bool paused) {
   const size_t n = live_.size();
   for (size_t i = 0; i < n; ++i)
     if (Component* c = live_[i]; c && !c->destroyed_) c->OnApplicationPause(paused);
+}
+
+void Engine::SetHeld(const std::string& reason, bool held) {
+  const bool was = this->held();
+  if (held) holds_.insert(reason);
+  else holds_.erase(reason);
+  if (was == this->held()) return;
+  SetApplicationPaused(this->held());
+  for (auto& m : modules_) m->OnApplicationHold(this->held());
 }
 
 void Engine::RunDestroys() {

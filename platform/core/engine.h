@@ -9,11 +9,18 @@
 //   4. due delayed calls, due routine steps, then tweens (all on game time);
 //   5. destroys, then a pending scene load and the start hooks of the scene it built, so
 //      its first picture never shows the builder's defaults;
-//   6. render.
+//   6. render, then the modules' end-of-frame hooks.
 // Tests rely on this order.
+//
+// While the application is held (SetHeld: a background window, a full-screen ad) a frame
+// is a held frame instead: the input snapshot and the interface's clicks, the modules'
+// held-frame hooks, render and the end-of-frame hooks. No game time passes and nothing of
+// the game runs: no physics, no start or per-frame hooks, no delayed calls, routines or
+// tweens, and the main-thread queue waits, as a phone's app waits behind a full-screen ad.
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -39,6 +46,12 @@ class EngineModule {
   virtual void OnComponentDestroyed(Component&) {}
   /// The scene is about to be torn down for a load.
   virtual void OnSceneUnloading() {}
+  /// The application was held (true) or resumed (false); see Engine::SetHeld.
+  virtual void OnApplicationHold(bool /*held*/) {}
+  /// Every held frame, after the input snapshot, with the real time that passed.
+  virtual void OnHeldFrame(float /*realSeconds*/) {}
+  /// Last thing of every frame, held or not.
+  virtual void OnFrameEnd() {}
 };
 
 class Engine {
@@ -92,7 +105,14 @@ class Engine {
   void Invoke(Component* owner, std::function<void()> fn, float delay);
 
   // --- application state ---
+  /// Calls every live component's OnApplicationPause.
   void SetApplicationPaused(bool paused);
+  /// Holds the application for `reason` (or lets that reason go). The first reason pauses
+  /// it: components get OnApplicationPause(true), modules OnApplicationHold(true) (the sound
+  /// waits); the last one gone resumes it. While held, Frame runs held frames.
+  void SetHeld(const std::string& reason, bool held);
+  bool held() const { return !holds_.empty(); }
+  bool heldFor(const std::string& reason) const { return holds_.count(reason) > 0; }
 
   // --- modules ---
   template <class M>
@@ -129,6 +149,7 @@ class Engine {
     for (size_t i = 0; i < modules_.size(); ++i) hook(*modules_[i]);
   }
   void AdvanceTime(float realSeconds);
+  void HeldFrame(float realSeconds);
   void RunStarts();
   void RunStartsAndUpdates();
   void RunDestroys();
@@ -164,6 +185,8 @@ class Engine {
   std::vector<Ref<GameObject>> pendingDestroy_;
   std::vector<Ref<Component>> pendingComponentDestroy_;
   Scheduler scheduler_;
+
+  std::set<std::string> holds_;
 
   std::vector<std::unique_ptr<EngineModule>> modules_;
   std::map<std::type_index, EngineModule*> moduleIndex_;

@@ -35,6 +35,7 @@ const std::map<std::string, Op, std::less<>>& Ops() {
       {"key", &SimSession::Key},
       {"drag", &SimSession::Drag},       {"inspect", &SimSession::Inspect},   {"find", &SimSession::Find},
       {"events", &SimSession::Events},   {"timescale", &SimSession::TimeScale}, {"screen", &SimSession::Screen},
+      {"ads", &SimSession::Ads},
       {"quit", &SimSession::Quit},       {"set", &SimSession::Set},
       {"notifications", &SimSession::Notifications}, {"opened", &SimSession::Opened},
       {"application", &SimSession::Application}, {"push", &SimSession::Push},
@@ -386,6 +387,7 @@ SimJson SimSession::Events(const Command&) {
   answer["urls"] = Since(host_->device().openedUrls(), urlsSeen_, [](const std::string& u) { return u; });
   answer["analytics"] = std::move(analytics);
   answer["notifications"] = NotificationRecordsJson(host_->notifications().Drain());
+  answer["ads"] = AdsEvents();
   return answer;
 }
 

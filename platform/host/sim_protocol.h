@@ -74,6 +74,7 @@ class SimSession {
   SimJson Events(const Command&);
   SimJson TimeScale(const Command&);
   SimJson Screen(const Command&);
+  SimJson Ads(const Command&);
   SimJson Quit(const Command&);
   SimJson Notifications(const Command&);
   SimJson Opened(const Command&);
@@ -84,6 +85,8 @@ class SimSession {
   void StartHost();
   SimJson Dispatch(const nlohmann::json& command);
   std::string ScrubDataDir(std::string line) const;
+  /// The stand-in ad networks' record since the last call.
+  SimJson AdsEvents();
 
   SimOptions options_;
   std::map<std::string, std::function<SimJson(HeadlessHost&, const Command&)>, std::less<>> addedOps_;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/ads/ads_module.h"
 #include "platform/analytics/analytics.h"
 #include "platform/analytics/desktop_analytics.h"
 #include "platform/audio/audio.h"
@@ -27,6 +28,8 @@
 namespace tov {
 namespace {
 
+// The reason the engine is held while the window is in the background.
+constexpr const char* kBackgroundHold = "background";
 
 bool HasEnv(const char* name) {
   const char* v = std::getenv(name);
@@ -148,6 +151,10 @@ bool WindowHost::Init(std::string* error) {
   });
   if (options_.sound) engine_->Module<AudioModule>().UseBackend(MixerAudioBackend::Open());
   engine_->Module<DeviceModule>().UseBackend(std::make_unique<SdlDeviceBackend>());
+  engine_->Module<AdsModule>().UseStandIns({.clock = NetworkThread::Clock::Real,
+                                            .settings = options_.ads,
+                                            .seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()),
+                                            .record = false});
   // Events go to the data folder's event file, as on the headless runs.
   if (!options_.dataDir.empty())
     engine_->Module<AnalyticsModule>().UseBackend(DesktopAnalyticsBackend::InDataFolder(options_.dataDir));
@@ -274,8 +281,7 @@ Vec2 WindowHost::ToPicture(float x, float y) const {
 void WindowHost::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
-  engine_->SetApplicationPaused(paused);
-  engine_->Module<AudioModule>().backend().SetSuspended(paused);
+  engine_->SetHeld(kBackgroundHold, paused);
 }
 
 void WindowHost::HandleEvent(const SDL_Event& e) {

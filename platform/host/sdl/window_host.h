@@ -4,8 +4,10 @@
 // back end and the desktop device services. It sets up what the headless host does (the
 // random seed, the preferences store in the data folder, the input screen size) and feeds
 // the mouse's left button and touches as the one pointer, origin bottom left.
-// Losing the window's focus pauses the application (Engine::SetApplicationPaused) and
-// gaining it resumes; while paused, Run advances no game time and the sound is held.
+// Losing the window's focus holds the application (Engine::SetHeld "background") and
+// gaining it resumes; while paused, Run advances no game time and the sound is held. The
+// stand-in ad networks run on the wall clock with `ads`; while one of their videos is up
+// the engine is held too, and Run keeps drawing held frames so the video plays.
 // Closing the window ends the run, the stored values on disk. With a data folder it also
 // installs the desktop engagement services (desktop_services.h); a click on one of the
 // game's notifications brings the window to the front and resumes the application.
@@ -24,6 +26,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ads/stand_in_ads.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/image.h"
@@ -94,6 +97,8 @@ class WindowHost {
     /// With a data folder: the reminder schedule shown on the desktop and the push inbox.
     /// Off: both stay the in-memory fakes (screenshots, tests).
     bool desktopServices = true;
+    /// How the stand-in ad networks behave (content/config.json, --ads).
+    StandInSettings ads{};
   };
 
   /// Opens the window and the engine; null with `error` set (one line) on failure.

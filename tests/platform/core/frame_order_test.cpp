@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/main_thread_queue.h"
 #include "support/engine_fixture.h"
 
 namespace tov {
@@ -20,6 +21,9 @@ class TraceModule : public EngineModule {
   void OnPhysicsStep(float) override { gTrace.push_back("physics"); }
   void OnTimeAdvanced(float) override { gTrace.push_back("tweens"); }
   void OnRender() override { gTrace.push_back("render"); }
+  void OnApplicationHold(bool held) override { gTrace.push_back(held ? "hold" : "release"); }
+  void OnHeldFrame(float) override { gTrace.push_back("held"); }
+  void OnFrameEnd() override { gTrace.push_back("end"); }
 };
 
 // Asks for another module from inside its render hook, as a renderer asks for the input.
@@ -49,6 +53,7 @@ class Tracer : public Component {
   void Update() override { gTrace.push_back(label + ".update"); }
   void OnDisable() override { gTrace.push_back(label + ".disable"); }
   void OnDestroy() override { gTrace.push_back(label + ".destroy"); }
+  void OnApplicationPause(bool paused) override { gTrace.push_back(label + (paused ? ".pause" : ".resume")); }
 };
 
 class FrameOrderTest : public testing::EngineTest {
@@ -68,7 +73,7 @@ TEST_F(FrameOrderTest, OneFrameRunsStepsInOrder) {
   gTrace.clear();
   engine->Frame(0.02f);
   // One physics step for 0.02 s; the delayed call re-runs Start's body after updates.
-  std::vector<std::string> want = {"input", "physics", "t.start", "t.update", "t.start", "tweens", "render"};
+  std::vector<std::string> want = {"input", "physics", "t.start", "t.update", "t.start", "tweens", "render", "end"};
   EXPECT_EQ(gTrace, want);
 }
 
@@ -112,11 +117,11 @@ TEST_F(FrameOrderTest, ASceneLoadedInAFrameStartsBeforeItIsDrawn) {
   gTrace.clear();
   engine->Frame(0.01f);
   std::vector<std::string> want = {"input",   "switch.update", "tweens",  "a.awake", "a.enable", "b.awake",
-                                   "b.enable", "a.start",       "b.start", "render"};
+                                   "b.enable", "a.start",       "b.start", "render",  "end"};
   EXPECT_EQ(gTrace, want);
   gTrace.clear();
   engine->Frame(0.01f);
-  want = {"input", "physics", "a.update", "b.update", "tweens", "render"};
+  want = {"input", "physics", "a.update", "b.update", "tweens", "render", "end"};
   EXPECT_EQ(gTrace, want);
 }
 
@@ -177,6 +182,40 @@ TEST_F(FrameOrderTest, InactiveObjectWakesOnFirstActivation) {
   engine->Frame(0.01f);
   page->SetActive(false);
   EXPECT_EQ(gTrace, (std::vector<std::string>{"p.awake", "p.enable", "p.start", "p.update", "p.disable"}));
+}
+
+// A held application (a background window, a full-screen ad) runs no game: no game time,
+// physics, hooks, delayed calls, tweens or queued work; input and drawing go on.
+TEST_F(FrameOrderTest, AHeldApplicationRunsHeldFramesUntilTheLastReasonGoes) {
+  engine->Module<TraceModule>();
+  GameObject* obj = nullptr;
+  LoadScene("S", [&](Scene& s) { obj = s.CreateObject("A"); obj->AddComponent<Tracer>(); });
+  Tracer* t = obj->GetComponent<Tracer>();
+  engine->Frame(0.02f);
+  Invoke(t, &Tracer::Start, 0.01f);
+  bool queued = false;
+  MainThreadQueue::Post([&] { queued = true; });
+  gTrace.clear();
+
+  engine->SetHeld("ad", true);
+  engine->SetHeld("background", true);
+  const double time = engine->gameTime(), real = engine->realTime();
+  RunFrames(3, 0.02f);
+  EXPECT_EQ(engine->gameTime(), time);
+  EXPECT_NEAR(engine->realTime(), real + 0.06, 1e-6);
+  EXPECT_FALSE(queued);
+  std::vector<std::string> held = {"t.pause", "hold"};
+  for (int i = 0; i < 3; ++i) held.insert(held.end(), {"input", "held", "render", "end"});
+  EXPECT_EQ(gTrace, held);
+
+  gTrace.clear();
+  engine->SetHeld("background", false);
+  EXPECT_TRUE(engine->held()) << "still held for the ad";
+  engine->SetHeld("ad", false);
+  engine->Frame(0.02f);
+  EXPECT_TRUE(queued);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"t.resume", "release", "input", "physics", "t.update", "t.start", "tweens",
+                                              "render", "end"}));
 }
 
 }  // namespace
