@@ -29,7 +29,7 @@ const Loaded& LoadOnce() {
     if (!c) return Loaded{nullptr, nullptr, c.error};
     content::Result<content::GameConfig> config = content::LoadConfig(dir / "config.json");
     if (!config) return Loaded{nullptr, nullptr, config.error};
-    auto play = MakeGamePlayAssets(c.value);
+    auto play = MakeGamePlayAssets(c.value, config.value.ads);
     return Loaded{play, MakeFrontEndAssets(std::move(config.value), play), {}};
   }();
   return loaded;
@@ -50,5 +50,10 @@ std::string RegisterAll(tov::Engine& engine) {
 }
 
 std::string FirstScene() { return kLoadingScene; }
+
+tov::StandInSettings ConfiguredStandInAds() {
+  const Loaded& loaded = LoadOnce();
+  return loaded.play ? loaded.play->ads.standIn : tov::StandInSettings{};
+}
 
 }  // namespace scenes

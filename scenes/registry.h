@@ -2,6 +2,7 @@
 // Registers every scene builder of the game with the engine.
 #include <string>
 
+#include "platform/ads/stand_in_ads.h"
 #include "platform/core/engine.h"
 
 namespace scenes {
@@ -12,5 +13,9 @@ std::string RegisterAll(tov::Engine& engine);
 
 /// The scene the game opens with.
 std::string FirstScene();
+
+/// How content/config.json has the desktop's stand-in ad networks behave (the defaults
+/// when the content does not load; RegisterAll reports why).
+tov::StandInSettings ConfiguredStandInAds();
 
 }  // namespace scenes

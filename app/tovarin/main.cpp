@@ -14,6 +14,8 @@
 //   tovarin --reminders [--data-dir DIR]       lists the armed reminders with their due times
 //   tovarin --deliver-due [--data-dir DIR]     shows the due reminders on the desktop and ends
 //   tovarin --push FILE [--data-dir DIR]       drops the push message in FILE in the inbox
+//   the window with --ads nofill (no video is ever there) or --ads fail (every video fails
+//   to show): the stand-in ad networks behave badly, as real ones sometimes do
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +47,8 @@ constexpr const char* kUsage =
     "       tovarin --screenshot FILE [--scene NAME] [--seconds S] [--size WxH] [--autoplay] [--data-dir DIR]\n"
     "       tovarin --headless --autoplay [--boosters] --levels N [--seed S] [--data-dir DIR]\n"
     "  each also with --give NAME=N,... (Hind, FreezTime, magnets, ExtraTime, Coins) and\n"
-    "  --select magnet,extratime, written into the data folder before the game starts\n"
+    "  --select magnet,extratime, written into the data folder before the game starts;\n"
+    "  the window also with --ads nofill|fail: no video to be had, or every video fails to show\n"
     "       tovarin --reminders [--data-dir DIR]\n"
     "       tovarin --deliver-due [--data-dir DIR]\n"
     "       tovarin --push FILE [--data-dir DIR]\n";
@@ -80,6 +83,8 @@ struct WindowArgs {
   std::string scene;
   bool stats = false;
   std::optional<std::pair<int, int>> size;
+  /// "", "nofill" or "fail".
+  std::string ads;
 };
 
 // The commands that run without the game.
@@ -100,7 +105,7 @@ constexpr int kGoOn = -1;
 
 bool TakesValue(const std::string& arg) {
   for (const char* flag : {"--levels", "--seed", "--screenshot", "--scene", "--seconds", "--size", "--data-dir", "--give",
-                           "--select", "--push"})
+                           "--select", "--push", "--ads"})
     if (arg == flag) return true;
   return false;
 }
@@ -150,6 +155,9 @@ int ParseArgs(int argc, char** argv, Args& args) {
       if (std::string error = args.stocks.AddGive(argv[++i]); !error.empty()) return Usage(error);
     } else if (arg == "--select" && hasValue) {
       if (std::string error = args.stocks.AddSelect(argv[++i]); !error.empty()) return Usage(error);
+    } else if (arg == "--ads" && hasValue) {
+      args.window.ads = argv[++i];
+      if (args.window.ads != "nofill" && args.window.ads != "fail") return Usage("--ads wants nofill or fail");
     } else if (arg == "--data-dir" && hasValue) {
       args.dataDir = std::filesystem::path(argv[++i]);
     } else if (arg == "--help" || arg == "-h") {
@@ -165,8 +173,8 @@ int ParseArgs(int argc, char** argv, Args& args) {
   if (args.headless && !args.autoplay) return Usage("--headless runs only with --autoplay (nobody is there to play)");
   if (args.run.boosters && !args.autoplay) return Usage("--boosters is for the bot: add --autoplay");
   if (args.headless && (args.window.stats || args.window.size || !args.window.scene.empty() ||
-                        !args.window.screenshot.empty()))
-    return Usage("--stats, --scene, --size and --screenshot are for the window, not --headless");
+                        !args.window.screenshot.empty() || !args.window.ads.empty()))
+    return Usage("--stats, --scene, --size, --screenshot and --ads are for the window, not --headless");
   return kGoOn;
 }
 
@@ -178,6 +186,9 @@ int RunInWindow(const std::filesystem::path& dataDir, const WindowArgs& args, bo
   // 128 pixels: at 256 the X server was seen to keep the icon property empty.
   run.host.icon = sprites::DrawGameIcon(128);
   if (args.size) std::tie(run.host.width, run.host.height) = *args.size;
+  run.host.ads = scenes::ConfiguredStandInAds();
+  if (args.ads == "nofill") run.host.ads = run.host.ads.NoFill();
+  if (args.ads == "fail") run.host.ads = run.host.ads.FailingShows();
   // The debug log (and the statistics, which are log lines) go to the terminal.
   tov::Log::SetEcho(true);
   // The bot plays levels, so it starts in the play scene rather than at the loading scene.

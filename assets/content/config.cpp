@@ -54,8 +54,9 @@ Result<GameConfig> LoadConfig(const std::filesystem::path& file) {
   Reader r(file);
   Json root;
   GameConfig config;
-  if (r.Parse(root) && detail::CheckObject(r, root, "", {"store", "feedback"}) && ReadStore(r, root, config))
-    ReadFeedback(r, root, config);
+  if (r.Parse(root) && detail::CheckObject(r, root, "", {"store", "feedback", "ads"}) && ReadStore(r, root, config) &&
+      ReadFeedback(r, root, config))
+    ReadAdsConfig(r, root, config.ads);
   if (r.Failed()) return {{}, r.Error()};
   return {std::move(config), {}};
 }

@@ -35,7 +35,11 @@ NetworkThread::~NetworkThread() {
 
 double NetworkThread::NowLocked() const { return clock_ == Clock::Real ? WallSeconds() : steppedNow_; }
 
-bool NetworkThread::HasDueLocked() const { return !jobs_.empty() && jobs_.front().due <= NowLocked(); }
+bool NetworkThread::HasDueLocked() const {
+  // A stepped clock runs jobs only while its owner moves it, never alongside the frame.
+  if (clock_ == Clock::Stepped && !advancing_) return false;
+  return !jobs_.empty() && jobs_.front().due <= NowLocked();
+}
 
 void NetworkThread::After(double seconds, std::function<void()> job) {
   {
@@ -48,11 +52,14 @@ void NetworkThread::After(double seconds, std::function<void()> job) {
 }
 
 void NetworkThread::AdvanceTo(double now) {
-  std::unique_lock lock(mutex_);
+  // The wall clock moves by itself; taking the lock here would only tie the threads together.
   if (clock_ != Clock::Stepped) return;
+  std::unique_lock lock(mutex_);
   steppedNow_ = std::max(steppedNow_, now);
+  advancing_ = true;
   wake_.notify_all();
   idle_.wait(lock, [this] { return stop_ || (!running_ && !HasDueLocked()); });
+  advancing_ = false;
 }
 
 void NetworkThread::Loop() {

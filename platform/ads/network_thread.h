@@ -2,8 +2,8 @@
 // The thread a stand-in ad network works on: jobs run there, one at a time, in the order
 // they fall due, never on the caller's thread. Its clock is either the wall clock (the
 // window, where a load really takes half a second) or a stepped clock that only the owner
-// moves (headless runs), so a headless run repeats exactly: AdvanceTo returns once every job
-// due by then has run.
+// moves (headless runs): its jobs run only inside AdvanceTo, which returns once every job
+// due by then has run, so a headless run repeats exactly.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -49,7 +49,8 @@ class NetworkThread {
   std::vector<Job> jobs_;  // a heap, earliest due first
   uint64_t nextSeq_ = 0;
   double steppedNow_ = 0;
-  bool running_ = false;  // a job is running now
+  bool running_ = false;    // a job is running now
+  bool advancing_ = false;  // the stepped clock's owner is in AdvanceTo
   bool stop_ = false;
   std::thread thread_;
 };

@@ -2,35 +2,22 @@
 
 namespace tov {
 
-void RewardedAd::OnAdLoaded(std::function<void()> handler) {
-  std::lock_guard lock(mutex_);
-  loaded_.push_back(std::move(handler));
+namespace {
+
+template <class Fn>
+void Add(std::mutex& mutex, std::vector<Fn>& list, Fn handler) {
+  std::lock_guard lock(mutex);
+  list.push_back(std::move(handler));
 }
 
-void RewardedAd::OnAdFailedToLoad(std::function<void(const AdError&)> handler) {
-  std::lock_guard lock(mutex_);
-  failedToLoad_.push_back(std::move(handler));
-}
+}  // namespace
 
-void RewardedAd::OnAdOpening(std::function<void()> handler) {
-  std::lock_guard lock(mutex_);
-  opening_.push_back(std::move(handler));
-}
-
-void RewardedAd::OnAdFailedToShow(std::function<void(const AdError&)> handler) {
-  std::lock_guard lock(mutex_);
-  failedToShow_.push_back(std::move(handler));
-}
-
-void RewardedAd::OnUserEarnedReward(std::function<void(const Reward&)> handler) {
-  std::lock_guard lock(mutex_);
-  earned_.push_back(std::move(handler));
-}
-
-void RewardedAd::OnAdClosed(std::function<void()> handler) {
-  std::lock_guard lock(mutex_);
-  closed_.push_back(std::move(handler));
-}
+void RewardedAd::OnAdLoaded(std::function<void()> handler) { Add(mutex_, loaded_, std::move(handler)); }
+void RewardedAd::OnAdFailedToLoad(std::function<void(const AdError&)> handler) { Add(mutex_, failedToLoad_, std::move(handler)); }
+void RewardedAd::OnAdOpening(std::function<void()> handler) { Add(mutex_, opening_, std::move(handler)); }
+void RewardedAd::OnAdFailedToShow(std::function<void(const AdError&)> handler) { Add(mutex_, failedToShow_, std::move(handler)); }
+void RewardedAd::OnUserEarnedReward(std::function<void(const Reward&)> handler) { Add(mutex_, earned_, std::move(handler)); }
+void RewardedAd::OnAdClosed(std::function<void()> handler) { Add(mutex_, closed_, std::move(handler)); }
 
 template <class Fn, class... A>
 void RewardedAd::Emit(const std::vector<Fn>& list, const A&... args) {

@@ -111,6 +111,8 @@ class Engine {
   /// it: components get OnApplicationPause(true), modules OnApplicationHold(true) (the sound
   /// waits); the last one gone resumes it. While held, Frame runs held frames.
   void SetHeld(const std::string& reason, bool held);
+  /// The reason for an application in the background (the window lost its focus).
+  static constexpr const char* kBackgroundHold = "background";
   bool held() const { return !holds_.empty(); }
   bool heldFor(const std::string& reason) const { return holds_.count(reason) > 0; }
 

@@ -39,7 +39,8 @@ double Seconds(const Command& cmd, const nlohmann::json& where, const std::strin
   auto it = where.find(key);
   if (it == where.end()) return current;
   if (!it->is_number() || !(it->get<double>() >= min && it->get<double>() <= kMaxSeconds))
-    cmd.Fail(Quote(name) + " must be a number of seconds " + (min > 0 ? "above 0" : "from 0") + " to 600, got " + Preview(*it));
+    cmd.Fail(Quote(name) + " must be a number of seconds " + (min > 0 ? "above 0 and at most 600" : "from 0 to 600") +
+             ", got " + Preview(*it));
   return it->get<double>();
 }
 

@@ -45,7 +45,8 @@ SimJson SimSession::Opened(const Command& cmd) {
 SimJson SimSession::Application(const Command& cmd) {
   const nlohmann::json* paused = cmd.Find("paused");
   if (!paused || !paused->is_boolean()) cmd.BadArgument("paused", "true (to the background) or false (back in front)");
-  host_->engine().SetApplicationPaused(paused->get<bool>());
+  // The same hold as a window in the background: no game time passes until it is back.
+  host_->engine().SetHeld(Engine::kBackgroundHold, paused->get<bool>());
   return SimJson{{"ok", true}};
 }
 

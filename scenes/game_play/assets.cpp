@@ -93,7 +93,7 @@ tov::Quat RestTurn(const std::vector<Vec3>& hull) {
 
 }  // namespace
 
-std::shared_ptr<const GamePlayAssets> MakeGamePlayAssets(const content::Content& content) {
+std::shared_ptr<const GamePlayAssets> MakeGamePlayAssets(const content::Content& content, content::AdsConfig ads) {
   auto a = std::make_shared<GamePlayAssets>();
   a->levels = content.levels;
   a->timeTable = content.timeTable;
@@ -127,6 +127,7 @@ std::shared_ptr<const GamePlayAssets> MakeGamePlayAssets(const content::Content&
 
   a->sprites = MakeSprites();
   a->sounds = MakeSounds();
+  a->ads = std::move(ads);
   return a;
 }
 

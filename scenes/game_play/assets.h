@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/content/ads_config.h"
 #include "assets/content/content.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/render/material.h"
@@ -56,11 +57,13 @@ struct GamePlayAssets {
   int magnetPairs = 0;
   GameSprites sprites;
   GameSounds sounds;
+  /// The ad networks' configuration (content/config.json), for the ad facade.
+  content::AdsConfig ads;
 };
 
 /// Hull points kept per kind: enough for the silhouette, few enough for a cheap contact test.
 inline constexpr int kHullPoints = 32;
 
-std::shared_ptr<const GamePlayAssets> MakeGamePlayAssets(const content::Content& content);
+std::shared_ptr<const GamePlayAssets> MakeGamePlayAssets(const content::Content& content, content::AdsConfig ads = {});
 
 }  // namespace scenes

@@ -17,6 +17,7 @@
 #include "scenes/game_play/play_box.h"
 #include "scenes/game_play/play_box_layout.h"
 #include "scenes/game_play/play_ui.h"
+#include "scenes/shared/ads_manager.h"
 #include "scenes/shared/message_popup.h"
 #include "scenes/shared/shop_panel.h"
 #include "scenes/shared/sound_board.h"
@@ -111,6 +112,7 @@ void BuildGamePlay(tov::Scene& s, const GamePlayAssets& a) {
   PlaceShopPanel(s, canvas);
   // On a canvas of its own, above the pages: where a click on a reminder is told.
   PlaceMessagePopup(s);
+  PlaceAdsManager(s, a.ads);
 }
 
 }  // namespace scenes

@@ -7,6 +7,7 @@
 #include "scenes/game_play/play_ui.h"
 #include "scenes/game_play/ui_kit.h"
 #include "scenes/home_page/home_ui.h"
+#include "scenes/shared/ads_manager.h"
 #include "scenes/shared/message_popup.h"
 #include "scenes/shared/shop_panel.h"
 #include "scenes/shared/sound_board.h"
@@ -56,6 +57,7 @@ void BuildHomePage(tov::Scene& s, const FrontEndAssets& a) {
   Spinner& daily = home::BuildLuckySpin(s, canvas, a, *home, counts);
   Spinner1& prize = home::BuildPrizeWheel(s, canvas, a, *home);
   PlaceShopPanel(s, canvas);
+  PlaceAdsManager(s, a.config.ads);
   home::BuildLoadingCover(s, canvas, a, *home);
   // Each visit arms the week of reminders again; a click on one is told in the pop-up.
   s.CreateObject("PushNotification")->AddComponent<PushNotification>();

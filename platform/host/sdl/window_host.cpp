@@ -28,9 +28,6 @@
 namespace tov {
 namespace {
 
-// The reason the engine is held while the window is in the background.
-constexpr const char* kBackgroundHold = "background";
-
 bool HasEnv(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
@@ -281,7 +278,7 @@ Vec2 WindowHost::ToPicture(float x, float y) const {
 void WindowHost::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
-  engine_->SetHeld(kBackgroundHold, paused);
+  engine_->SetHeld(Engine::kBackgroundHold, paused);
 }
 
 void WindowHost::HandleEvent(const SDL_Event& e) {

@@ -175,6 +175,22 @@ TEST_F(StandInAdsTest, SecondaryPlacementIsReadyAfterInitialisationAndResultsCom
   EXPECT_FALSE(sdk.IsReady("rewardedVideo"));
 }
 
+// Headless, a network's thread works only while the frame's end moves its clock on, so what
+// it delivers never depends on how fast the thread happens to run.
+TEST(StandInAdsSteppedClock, NothingIsDeliveredBetweenTheClocksSteps) {
+  AdScreen screen;
+  auto ads = StandInAds::Create({}, screen);
+  Heard heard;
+  auto ad = Subscribed(*ads->primary(), heard);
+  ad->LoadAd({});
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(ad->IsLoaded());
+  EXPECT_TRUE(heard.Take().empty());
+  ads->AdvanceTo(0.0);
+  EXPECT_TRUE(ad->IsLoaded());
+  EXPECT_EQ(heard.Take(), (std::vector<std::string>{"loaded"}));
+}
+
 // The window's networks run on the wall clock: a load really takes its time.
 TEST(StandInAdsRealClock, ALoadCompletesOnItsOwnThreadAfterItsDelay) {
   AdScreen screen;

@@ -4,7 +4,7 @@
 
 #include "game/ads/ads_handler.h"
 #include "game/frontend/shop_handler.h"
-#include "platform/core/log.h"
+#include "platform/ads/ads_module.h"
 #include "support/play_scene_fixture.h"
 
 namespace {
@@ -49,16 +49,14 @@ TEST_F(ShopPanelTest, AnOpeningPutsTheContentBackToItsStart) {
   EXPECT_EQ(Shop().mContend->anchoredPosition(), (tov::Vec2{0, 0}));
 }
 
-TEST_F(ShopPanelTest, WatchingGoesThroughALiveAdFacade) {
+TEST_F(ShopPanelTest, WatchingGoesThroughTheSceneAdFacade) {
   Load();
-  engine().activeScene()->CreateObject("AdsManager")->AddComponent<ADs_Handler>();
-  host().Frame();
-  tov::Log::Drain();
+  ASSERT_TRUE(ADs_Handler::instance);
+  host().Frame();  // the first video has loaded
   Shop().OpenShopFor(ShopHandler::kMagnet);
   Shop().WatchAd();
   EXPECT_EQ(GameData::RewardType, "Magnet");
-  auto log = tov::Log::Drain();
-  EXPECT_NE(std::find(log.begin(), log.end(), "ADs: no ad network available"), log.end());
+  EXPECT_TRUE(tov::Ads::Screen().showing());
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+#include "game/ads/primary_ad_network.h"
+
+#include <algorithm>
+
+#include "game/ads/main_thread_handoff.h"
+#include "game/ads/reward_dispatch.h"
+#include "game/progress/game_data.h"
+#include "platform/ads/ads_module.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/reflect.h"
+
+tov::Ref<PrimaryAdNetwork> PrimaryAdNetwork::instance;
+
+void PrimaryAdNetwork::Start() {
+  instance = this;
+  tov::PrimaryAdsSdk& sdk = tov::Ads::Primary();
+  sdk.SetiOSAppPauseOnBackground(true);
+  // Before initialisation, so that every request carries it.
+  sdk.SetRequestConfiguration({.tagForChildDirectedTreatment = tov::ChildDirectedTreatment::Unspecified,
+                               .testDeviceIds = {tov::kSimulatorDeviceId, testDeviceId}});
+  // Loads do not wait for initialisation.
+  sdk.Initialize({});
+  RequestAndLoadRewardedAd();
+}
+
+void PrimaryAdNetwork::RequestAndLoadRewardedAd() {
+  ++loads_;
+  const std::string& unit = testing ? testRewardedAdUnitId : rewardedAdUnitId;
+  rewardedAd = tov::Ads::Primary().CreateRewardedAd(unit);
+  rewardedAd->OnAdLoaded(OnMainThread(this, &PrimaryAdNetwork::HandleRewardedAdLoaded));
+  rewardedAd->OnAdOpening(OnMainThread(this, &PrimaryAdNetwork::HandleRewardedAdOpening));
+  auto failedToShow = OnMainThread(this, &PrimaryAdNetwork::HandleRewardedAdFailedToShow);
+  rewardedAd->OnAdFailedToShow([failedToShow](const tov::AdError&) { failedToShow(); });
+  auto earned = OnMainThread(this, &PrimaryAdNetwork::HandleUserEarnedReward);
+  rewardedAd->OnUserEarnedReward([earned](const tov::Reward&) { earned(); });
+  rewardedAd->OnAdClosed(OnMainThread(this, &PrimaryAdNetwork::HandleRewardedAdClosed));
+  // A replaced video that fails to load starts no retry of its own.
+  auto failedToLoad = OnMainThread(this, &PrimaryAdNetwork::OnFailedToLoad);
+  std::weak_ptr<tov::RewardedAd> video = rewardedAd;
+  rewardedAd->OnAdFailedToLoad([failedToLoad, video](const tov::AdError&) { failedToLoad(video); });
+  rewardedAd->LoadAd(tov::AdRequest{});
+}
+
+void PrimaryAdNetwork::ShowRewardedAd() {
+  if (rewardedAd) rewardedAd->Show();
+}
+
+bool PrimaryAdNetwork::IsRewardedAdLoaded() const { return rewardedAd && rewardedAd->IsLoaded(); }
+
+void PrimaryAdNetwork::HandleRewardedAdLoaded() {
+  retryDelay_ = kFirstRetrySeconds;
+  tov::Log::Write("HandleRewardedAdLoaded event received");
+}
+
+void PrimaryAdNetwork::HandleRewardedAdOpening() { tov::Log::Write("HandleRewardedAdOpening event received"); }
+
+void PrimaryAdNetwork::HandleRewardedAdFailedToShow() {
+  RequestAndLoadRewardedAd();
+  GameData::RewardType = "none";
+}
+
+void PrimaryAdNetwork::HandleUserEarnedReward() {
+  // The reward the SDK names is ignored: the pending kind decides, when the call runs.
+  tov::Invoke(this, &PrimaryAdNetwork::RewardAfterWatchAd, kRewardDelay);
+}
+
+void PrimaryAdNetwork::HandleRewardedAdClosed() { tov::Log::Write("HandleRewardedAdClosed event received"); }
+
+void PrimaryAdNetwork::OnFailedToLoad(const std::weak_ptr<tov::RewardedAd>& video) {
+  if (video.lock() == rewardedAd && rewardedAd) HandleRewardedAdFailedToLoad();
+}
+
+void PrimaryAdNetwork::HandleRewardedAdFailedToLoad() {
+  const float delay = retryDelay_;
+  retryDelay_ = std::min(kMaxRetrySeconds, retryDelay_ * 2);
+  tov::Log::Write("HandleRewardedAdFailedToLoad event received; loading again in " + std::to_string(static_cast<int>(delay)) +
+                  " s");
+  const uint64_t loadsThen = loads_;
+  tov::Engine::Current().Invoke(
+      this, [this, loadsThen] {
+        if (loads_ == loadsThen) RequestAndLoadRewardedAd();
+      },
+      delay);
+}
+
+void PrimaryAdNetwork::RewardAfterWatchAd() {
+  tov::Time::SetTimeScale(1.0f);
+  GrantPendingReward();
+}
+
+void PrimaryAdNetwork::Reflect(tov::Reflector& r) {
+  r.Field("testing", testing);
+  r.Value("rewardedAd", rewardedAd ? tov::Reflector::Json{{"loaded", rewardedAd->IsLoaded()}} : tov::Reflector::Json(nullptr));
+  r.Field("retryDelay", retryDelay_);
+  r.Bind("RequestAndLoadRewardedAd", this, &PrimaryAdNetwork::RequestAndLoadRewardedAd);
+  r.Bind("ShowRewardedAd", this, &PrimaryAdNetwork::ShowRewardedAd);
+  r.Bind("HandleRewardedAdFailedToLoad", this, &PrimaryAdNetwork::HandleRewardedAdFailedToLoad);
+  r.Bind("RewardAfterWatchAd", this, &PrimaryAdNetwork::RewardAfterWatchAd);
+}

@@ -1,0 +1,66 @@
+#include "game/ads/reward_dispatch.h"
+
+#include <string_view>
+
+#include "game/frontend/home_page.h"
+#include "game/frontend/spin_video.h"
+#include "game/play/game_manager.h"
+#include "game/progress/game_data.h"
+#include "game/progress/stored_sum.h"
+
+namespace {
+
+void RefreshHomeBoosters() {
+  if (HomePage::instance) HomePage::instance->UpdateMagnetAndExtranTime();
+}
+
+void RefreshLevelBoosters() {
+  if (GameManager::instance) GameManager::instance->UpdateHindAndFreez();
+}
+
+// One more of a booster, then the live page that shows its count (if any) shows it.
+struct StockRow {
+  std::string_view kind;
+  int (*get)();
+  void (*set)(int);
+  void (*refresh)();
+};
+
+constexpr StockRow kStocks[] = {
+    {"Magnet", GameData::GetMagnets, GameData::SetMagnets, RefreshHomeBoosters},
+    {"Time", GameData::GetExtraTime, GameData::SetExtraTime, RefreshHomeBoosters},
+    {"Hind", GameData::GetHind, GameData::SetHind, RefreshLevelBoosters},
+    {"Freeze", GameData::GetFreezTime, GameData::SetFreezTime, RefreshLevelBoosters},
+};
+
+// Uses the kind up; true when it was `kind`.
+bool Take(std::string_view kind) {
+  if (GameData::RewardType != kind) return false;
+  GameData::RewardType = "none";
+  return true;
+}
+
+}  // namespace
+
+bool GrantPendingReward() {
+  // In this order: the wheel, the level's two rewards, then the four stocks.
+  if (Take("Spin")) {
+    GrantSpinReward();
+    return true;
+  }
+  if (Take("ExtraTime")) {
+    if (GameManager::instance) GameManager::instance->ExtraTimeReward();
+    return true;
+  }
+  if (Take("EarnedCoins_X2")) {
+    if (GameManager::instance) GameManager::instance->DoubleCoinsReward();
+    return true;
+  }
+  for (const StockRow& row : kStocks) {
+    if (!Take(row.kind)) continue;
+    row.set(StoredSum(row.get(), 1));
+    row.refresh();
+    return true;
+  }
+  return false;
+}
