@@ -7,25 +7,12 @@ a new runner on the same data folder finds both stocks spent.
 """
 
 import argparse
-import json
 import os
 import signal
-import subprocess
 import sys
 import tempfile
 
-
-def start(sim, data):
-    return subprocess.Popen([sim, "--data-dir", data], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-
-
-def ask(proc, command):
-    proc.stdin.write(json.dumps(command) + "\n")
-    proc.stdin.flush()
-    answer = json.loads(proc.stdout.readline())
-    if not answer.get("ok"):
-        raise SystemExit(f"{command}: {answer}")
-    return answer
+from sim_process import ask, start
 
 
 def main():

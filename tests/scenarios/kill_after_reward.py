@@ -9,25 +9,12 @@ offer is stored when the pop-up opens.)
 """
 
 import argparse
-import json
 import os
 import signal
-import subprocess
 import sys
 import tempfile
 
-
-def start(sim, data):
-    return subprocess.Popen([sim, "--data-dir", data], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-
-
-def ask(proc, command):
-    proc.stdin.write(json.dumps(command) + "\n")
-    proc.stdin.flush()
-    answer = json.loads(proc.stdout.readline())
-    if not answer.get("ok"):
-        raise SystemExit(f"{command}: {answer}")
-    return answer
+from sim_process import ask, start
 
 
 def run_until_stored(proc, key, value, max_frames):
