@@ -6,6 +6,7 @@
 #include "game/progress/game_data.h"
 #include "platform/ads/ads_module.h"
 #include "platform/core/reflect.h"
+#include "platform/input/input.h"
 
 namespace {
 
@@ -56,6 +57,11 @@ void AdVideoCard::OnAdVideoStart(const tov::AdScreen& screen) {
 }
 
 void AdVideoCard::OnAdVideoFrame(const tov::AdScreen& screen) {
+  // Escape, and a phone's back key, close the video as its close button does.
+  if (tov::Input::GetKeyDown(tov::Key::Escape)) {
+    OnClickClose();
+    return;
+  }
   const double t = screen.elapsed();
   if (countdown) countdown->text = CountdownText(screen.remaining());
   if (progressFill) progressFill->SetFillAmount(screen.progress());

@@ -1,8 +1,8 @@
 #pragma once
 // How the stand-in networks' videos look: a full-screen card over everything, a few
 // seconds of an animated promotion of one of the game's boosters or of the player's next
-// level, with a countdown to the reward, a progress bar and a close button. Closing before
-// the end forfeits the reward. The card draws while the application is held behind the
+// level, with a countdown to the reward, a progress bar and a close button (or Escape, or
+// a phone's back key). Closing before the end forfeits the reward. The card draws while the application is held behind the
 // video, on the video's own clock (tov::AdScreen), so no game time passes meanwhile.
 #include <memory>
 #include <string>

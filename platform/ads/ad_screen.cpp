@@ -30,7 +30,8 @@ void AdScreen::Advance(double realSeconds) {
     return;
   }
   if (presenter_) presenter_->OnAdVideoFrame(*this);
-  if (elapsed_ >= video_.seconds) End(true);
+  // The presenter may have closed it (a key press).
+  if (playing_ && elapsed_ >= video_.seconds) End(true);
 }
 
 void AdScreen::Close() {

@@ -64,18 +64,18 @@ void Engine::Frame(float realSeconds) {
   // 6. render
   ForEachModule([&](EngineModule& m) { m.OnRender(); });
   ++frameCount_;
-  for (auto& m : modules_) m->OnFrameEnd();
+  ForEachModule([&](EngineModule& m) { m.OnFrameEnd(); });
 }
 
 void Engine::HeldFrame(float realSeconds) {
-  for (auto& m : modules_) m->OnFrameBegin();
+  ForEachModule([&](EngineModule& m) { m.OnFrameBegin(); });
   unscaledDelta_ = realSeconds;
   deltaTime_ = 0.0f;
   realTime_ += realSeconds;
-  for (auto& m : modules_) m->OnHeldFrame(realSeconds);
-  for (auto& m : modules_) m->OnRender();
+  ForEachModule([&](EngineModule& m) { m.OnHeldFrame(realSeconds); });
+  ForEachModule([&](EngineModule& m) { m.OnRender(); });
   ++frameCount_;
-  for (auto& m : modules_) m->OnFrameEnd();
+  ForEachModule([&](EngineModule& m) { m.OnFrameEnd(); });
 }
 
 void Engine::AdvanceTime(float realSeconds) {
@@ -281,7 +281,7 @@ void Engine::SetHeld(const std::string& reason, bool held) {
   else holds_.erase(reason);
   if (was == this->held()) return;
   SetApplicationPaused(this->held());
-  for (auto& m : modules_) m->OnApplicationHold(this->held());
+  ForEachModule([&](EngineModule& m) { m.OnApplicationHold(this->held()); });
 }
 
 void Engine::RunDestroys() {
