@@ -1,7 +1,7 @@
 # Set-up, build, play and test. Every target installs what it needs first.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test asan-test tsan-test bench deps build build-asan build-tsan clean
+.PHONY: play test asan-test tsan-test fuzz bench deps build build-asan build-tsan build-fuzz clean
 
 play: build
 	./build/bin/tovarin
@@ -34,9 +34,30 @@ build-asan: deps
 	cmake --preset asan > /dev/null
 	cmake --build --preset asan -j $(JOBS)
 
+# Each fuzzer for FUZZ_SECONDS over its stored inputs (fuzz/corpus/NAME, read only), its
+# scratch files in memory where /dev/shm exists; what it adds goes to build-fuzz/corpus/NAME,
+# crashes to build-fuzz/crashes/. Not part of `make test`: the stored inputs run there as
+# regression cases (tests/tools/fuzz).
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = content runner prefs
+fuzz: build-fuzz
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build-fuzz/corpus/$$t build-fuzz/crashes; \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
+	  TMPDIR=$$(test -d /dev/shm && echo /dev/shm || echo /tmp) ./build-fuzz/bin/fuzz-$$t -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=4096 -max_len=65536 \
+	    -artifact_prefix=build-fuzz/crashes/$$t- -print_final_stats=1 build-fuzz/corpus/$$t fuzz/corpus/$$t \
+	    2> build-fuzz/fuzz-$$t.log || { tail -40 build-fuzz/fuzz-$$t.log; exit 1; }; \
+	  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" build-fuzz/fuzz-$$t.log; \
+	done
+
+build-fuzz:
+	./scripts/install-deps.sh --fuzz
+	cmake --preset fuzz > /dev/null
+	cmake --build --preset fuzz -j $(JOBS) --target $(addprefix fuzz-,$(FUZZ_TARGETS))
+
 build-tsan: deps
 	cmake --preset tsan > /dev/null
 	cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TARGETS)
 
 clean:
-	rm -rf build build-asan build-tsan
+	rm -rf build build-asan build-tsan build-fuzz

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the game need.
+# Installs every Debian package the build, the tests and the game need; with --fuzz also
+# clang and its libFuzzer runtime, which only `make fuzz` uses.
 # Idempotent: does nothing when all packages are already there.
 set -euo pipefail
 
@@ -13,6 +14,9 @@ PACKAGES=(
   xvfb xauth mesa-utils fonts-dejavu-core
   python3
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -64,11 +64,11 @@ void Animator::SetTrigger(const std::string& name) {
 }
 
 void Animator::Play(const std::string& clipName) {
-  Start(clipName);
+  StartClip(clipName);
   if (auto it = clips_.find(run_.clip); it != clips_.end()) Apply(it->second, 0.0f);
 }
 
-void Animator::Start(const std::string& clipName) {
+void Animator::StartClip(const std::string& clipName) {
   auto it = clips_.find(clipName);
   if (it == clips_.end()) {
     if (!clipName.empty())

@@ -77,7 +77,7 @@ class Animator : public Component {
   void Reflect(Reflector& r) override;
 
  private:
-  void Start(const std::string& clipName);
+  void StartClip(const std::string& clipName);
   void Apply(const AnimClip& clip, float time);
   GameObject* Resolve(const std::string& path) const;
 

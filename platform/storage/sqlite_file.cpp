@@ -17,6 +17,32 @@ std::string StampSql(const Kind& kind) {
          ";PRAGMA user_version = " + std::to_string(kind.schemaVersion) + ";COMMIT;";
 }
 
+// Every schema entry (tables, indexes) as "type name sql" lines, by name.
+bool SchemaText(sqlite3* db, std::string* out, int* rc) {
+  sqlite3_stmt* stmt = nullptr;
+  *rc = sqlite3_prepare_v2(db, "SELECT type, name, coalesce(sql, '') FROM sqlite_schema ORDER BY name", -1, &stmt, nullptr);
+  out->clear();
+  while (*rc == SQLITE_OK && (*rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    for (int col = 0; col < 3; ++col) *out += ColumnText(stmt, col) + (col < 2 ? " " : "\n");
+    *rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  if (*rc == SQLITE_DONE) *rc = SQLITE_OK;
+  return *rc == SQLITE_OK;
+}
+
+// The schema a fresh file of `kind` gets, made once in memory.
+std::string ExpectedSchema(const Kind& kind) {
+  sqlite3* db = nullptr;
+  std::string text;
+  int rc = SQLITE_OK;
+  if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+      sqlite3_exec(db, kind.createSql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+    SchemaText(db, &text, &rc);
+  sqlite3_close_v2(db);
+  return text;
+}
+
 }  // namespace
 
 bool IsDamage(int rc) {
@@ -49,6 +75,11 @@ bool Classify(sqlite3* db, const Kind& kind, bool* fresh, OpenFailure* failure) 
   std::string check;
   if (!QueryOne(db, "PRAGMA quick_check", nullptr, &check, &rc)) return fail(IsDamage(rc), ErrorText(db, rc));
   if (check != "ok") return fail(true, "integrity check failed: " + check);
+  // Our id and version over other tables (edited by hand, or bits gone bad in the schema
+  // text that the integrity check does not read): no write of ours would ever fit them.
+  std::string schema;
+  if (!SchemaText(db, &schema, &rc)) return fail(IsDamage(rc), ErrorText(db, rc));
+  if (schema != ExpectedSchema(kind)) return fail(true, std::string("its tables are not those of a ") + kind.what);
   return true;
 }
 

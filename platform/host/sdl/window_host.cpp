@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 
 #include "platform/ads/ads_module.h"
 #include "platform/analytics/analytics.h"
@@ -18,6 +19,7 @@
 #include "platform/core/random.h"
 #include "platform/device/sdl/sdl_device.h"
 #include "platform/host/desktop/desktop_services.h"
+#include "platform/host/frame_pacer.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/gles/gl_program.h"
 #include "platform/render/gles/gles_renderer.h"
@@ -120,7 +122,8 @@ bool WindowHost::Init(std::string* error) {
   }
   sdlStarted_ = true;
   if (!CreateContext(error)) return false;
-  SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+  swapWaits_ = options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!options_.vsync) SDL_GL_SetSwapInterval(0);
   Log::Write("window: " + gl::DescribeContext());
 
   std::string why;
@@ -371,7 +374,16 @@ void WindowHost::Frame(float dt, RgbaImage* capture) {
   if (options_.stats) LogStats(dt, lastCpu_);
 }
 
+double WindowHost::DisplayRefreshHz() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  return display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
 void WindowHost::Run() {
+  // Never faster than the display: drawing frames nobody sees only burns the processor.
+  FramePacer pacer(DisplayRefreshHz(), swapWaits_);
+  bool told = false;
   double last = Now();
   while (!closed_) {
     double now = Now();
@@ -382,6 +394,12 @@ void WindowHost::Run() {
       continue;
     }
     Frame(dt);
+    const double wait = pacer.WaitAfterFrame(Now());
+    if (pacer.pacing() && !told) {
+      told = true;
+      Log::Write("window: " + pacer.reason());
+    }
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   }
 }
 

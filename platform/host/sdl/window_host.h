@@ -152,6 +152,8 @@ class WindowHost {
   /// A drawable point (origin bottom left) in the game's screen pixels, clamped to the picture.
   Vec2 ToPicture(float x, float y) const;
   void LogStats(double frameSeconds, double cpuSeconds);
+  /// The refresh rate of the display the window is on; 0 when unknown.
+  double DisplayRefreshHz() const;
   /// Puts up the notice that progress cannot be saved, once, and takes it down later.
   void ShowSaveProblem();
 
@@ -163,6 +165,8 @@ class WindowHost {
   GlesRenderer* renderer_ = nullptr;
   std::unique_ptr<UiPass> uiPass_;
   bool sdlStarted_ = false;
+  // The swap interval was set: swaps should wait for the display.
+  bool swapWaits_ = false;
   bool prefsInstalled_ = false;
   bool closed_ = false;
   bool paused_ = false;

@@ -199,6 +199,8 @@ const DamageCase kDamage[] = {
      [](const std::string& good) { return Patched(good, 68, std::string("\0\0\0\1", 4)); }},
     {"newer schema", [](const std::string& good) { return Patched(good, 60, std::string("\0\0\0\x63", 4)); }},
     {"first page only", [](const std::string& good) { return good.substr(0, 4096); }},
+    // Found by the fuzzer: the schema's text changed, every write of an int refused.
+    {"other tables under our id", [](const std::string& good) { return Patched(good, good.find("'int'"), "'ijt'"); }},
 };
 
 TEST_F(PrefsFileTest, DamagedDatabaseIsSetAsideAndStartsEmpty) {
