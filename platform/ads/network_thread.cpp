@@ -16,7 +16,9 @@ bool Later(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due
 
 }  // namespace
 
-NetworkThread::NetworkThread(Clock clock) : clock_(clock) { thread_ = std::thread([this] { Loop(); }); }
+NetworkThread::NetworkThread(Clock clock, bool ownThread) : clock_(clock), ownThread_(ownThread) {
+  if (ownThread_) thread_ = std::thread([this] { Loop(); });
+}
 
 NetworkThread::~NetworkThread() {
   std::vector<Job> dropped;
@@ -28,6 +30,7 @@ NetworkThread::~NetworkThread() {
   wake_.notify_all();
   idle_.notify_all();
   dropped.clear();  // outside the lock: what the jobs held may ask for more
+  if (!ownThread_) return;
   // A job must never hold what owns this thread: the thread cannot join itself.
   assert(!IsCurrent() && "a network thread's job destroyed its own thread");
   thread_.join();
@@ -53,28 +56,36 @@ void NetworkThread::After(double seconds, std::function<void()> job) {
 
 void NetworkThread::AdvanceTo(double now) {
   // The wall clock moves by itself; taking the lock here would only tie the threads together.
-  if (clock_ != Clock::Stepped) return;
+  if (clock_ != Clock::Stepped && ownThread_) return;
   std::unique_lock lock(mutex_);
   steppedNow_ = std::max(steppedNow_, now);
   advancing_ = true;
-  wake_.notify_all();
-  idle_.wait(lock, [this] { return stop_ || (!running_ && !HasDueLocked()); });
+  if (ownThread_) {
+    wake_.notify_all();
+    idle_.wait(lock, [this] { return stop_ || (!running_ && !HasDueLocked()); });
+  } else {
+    while (!stop_ && HasDueLocked()) RunNextLocked(lock);
+  }
   advancing_ = false;
+}
+
+void NetworkThread::RunNextLocked(std::unique_lock<std::mutex>& lock) {
+  std::pop_heap(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) { return Later(a, b); });
+  std::function<void()> fn = std::move(jobs_.back().fn);
+  jobs_.pop_back();
+  running_ = true;
+  lock.unlock();
+  fn();
+  fn = nullptr;  // what the job held goes here, on this thread, outside the lock
+  lock.lock();
+  running_ = false;
 }
 
 void NetworkThread::Loop() {
   std::unique_lock lock(mutex_);
   while (!stop_) {
     if (HasDueLocked()) {
-      std::pop_heap(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) { return Later(a, b); });
-      std::function<void()> fn = std::move(jobs_.back().fn);
-      jobs_.pop_back();
-      running_ = true;
-      lock.unlock();
-      fn();
-      fn = nullptr;  // what the job held goes here, on this thread, outside the lock
-      lock.lock();
-      running_ = false;
+      RunNextLocked(lock);
       continue;
     }
     idle_.notify_all();

@@ -3,7 +3,9 @@
 // they fall due, never on the caller's thread. Its clock is either the wall clock (the
 // window, where a load really takes half a second) or a stepped clock that only the owner
 // moves (headless runs): its jobs run only inside AdvanceTo, which returns once every job
-// due by then has run, so a headless run repeats exactly.
+// due by then has run, so a headless run repeats exactly. A page in a browser has no
+// threads: there the jobs run on the caller's thread inside AdvanceTo, at the end of a
+// frame, never inside the call that asked for them.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -17,7 +19,14 @@ class NetworkThread {
  public:
   enum class Clock { Real, Stepped };
 
-  explicit NetworkThread(Clock clock);
+  /// Whether this platform gives a network a thread of its own (a browser page does not).
+#ifdef __EMSCRIPTEN__
+  static constexpr bool kThreads = false;
+#else
+  static constexpr bool kThreads = true;
+#endif
+
+  explicit NetworkThread(Clock clock, bool ownThread = kThreads);
   /// Drops the jobs not yet run and joins the thread.
   ~NetworkThread();
   NetworkThread(const NetworkThread&) = delete;
@@ -26,11 +35,12 @@ class NetworkThread {
   Clock clock() const { return clock_; }
   /// Runs `job` on the thread `seconds` from now (0: as soon as the clock allows). Any thread.
   void After(double seconds, std::function<void()> job);
-  /// Stepped clock only: moves the clock on to `now` (seconds) and returns once every job
-  /// due by then, and every job those scheduled that is also due, has run. Not from a job.
+  /// Moves a stepped clock on to `now` (seconds), and returns once every job due by then,
+  /// and every job those scheduled that is also due, has run. Without a thread of its own
+  /// it runs the due jobs here, on either clock. Not from a job.
   void AdvanceTo(double now);
   /// True on the network's own thread.
-  bool IsCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
+  bool IsCurrent() const { return ownThread_ && std::this_thread::get_id() == thread_.get_id(); }
 
  private:
   struct Job {
@@ -40,9 +50,12 @@ class NetworkThread {
   };
   double NowLocked() const;
   bool HasDueLocked() const;
+  /// Runs the earliest job with the lock let go meanwhile.
+  void RunNextLocked(std::unique_lock<std::mutex>& lock);
   void Loop();
 
   const Clock clock_;
+  const bool ownThread_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;

@@ -191,8 +191,8 @@ std::shared_ptr<StandInAds> StandInAds::Create(const Options& options, AdScreen&
 StandInAds::StandInAds(const Options& options, AdScreen& screen)
     : screen_(screen),
       state_(std::make_shared<State>()),
-      primaryThread_(std::make_unique<NetworkThread>(options.clock)),
-      secondaryThread_(std::make_unique<NetworkThread>(options.clock)) {
+      primaryThread_(std::make_unique<NetworkThread>(options.clock, options.ownThreads)),
+      secondaryThread_(std::make_unique<NetworkThread>(options.clock, options.ownThreads)) {
   state_->settings = options.settings;
   state_->rng.seed(options.seed);
   state_->record = options.record;

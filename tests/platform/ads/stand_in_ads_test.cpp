@@ -175,6 +175,30 @@ TEST_F(StandInAdsTest, SecondaryPlacementIsReadyAfterInitialisationAndResultsCom
   EXPECT_FALSE(sdk.IsReady("rewardedVideo"));
 }
 
+// A phone build installs its own SDKs; once both are replaced the stand-ins are gone.
+TEST_F(StandInAdsTest, OtherSdksReplaceTheStandIns) {
+  struct Primary : PrimaryAdsSdk {
+    void SetiOSAppPauseOnBackground(bool) override {}
+    void SetRequestConfiguration(const RequestConfiguration&) override {}
+    void Initialize(std::function<void()>) override {}
+    std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string&) override { return nullptr; }
+  };
+  struct Secondary : SecondaryAdsSdk {
+    void Initialize(const std::string&, bool) override {}
+    bool IsReady(const std::string&) override { return false; }
+    void Show(const std::string&, const ShowOptions&) override {}
+  };
+  auto primary = std::make_shared<Primary>();
+  auto secondary = std::make_shared<Secondary>();
+  ads().UseBackends(primary, nullptr);
+  EXPECT_EQ(&Ads::Primary(), primary.get());
+  ASSERT_NE(ads().standIns(), nullptr) << "still the secondary network";
+  EXPECT_EQ(&Ads::Secondary(), ads().standIns()->secondary().get());
+  ads().UseBackends(nullptr, secondary);
+  EXPECT_EQ(&Ads::Secondary(), secondary.get());
+  EXPECT_EQ(ads().standIns(), nullptr);
+}
+
 // Headless, a network's thread works only while the frame's end moves its clock on, so what
 // it delivers never depends on how fast the thread happens to run.
 TEST(StandInAdsSteppedClock, NothingIsDeliveredBetweenTheClocksSteps) {
@@ -186,6 +210,24 @@ TEST(StandInAdsSteppedClock, NothingIsDeliveredBetweenTheClocksSteps) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(ad->IsLoaded());
   EXPECT_TRUE(heard.Take().empty());
+  ads->AdvanceTo(0.0);
+  EXPECT_TRUE(ad->IsLoaded());
+  EXPECT_EQ(heard.Take(), (std::vector<std::string>{"loaded"}));
+}
+
+// A browser page has no threads: the wall-clock networks' work waits for the frame's end.
+TEST(StandInAdsWithoutThreads, WorkRunsAtTheFramesEndOnceDue) {
+  AdScreen screen;
+  StandInSettings settings;
+  settings.primary.loadSeconds = 0.02;
+  auto ads = StandInAds::Create({.clock = NetworkThread::Clock::Real, .settings = settings, .ownThreads = false}, screen);
+  Heard heard;
+  auto ad = Subscribed(*ads->primary(), heard);
+  ad->LoadAd({});
+  ads->AdvanceTo(0.0);
+  EXPECT_FALSE(ad->IsLoaded()) << "not due yet";
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_FALSE(ad->IsLoaded()) << "nothing runs between frames";
   ads->AdvanceTo(0.0);
   EXPECT_TRUE(ad->IsLoaded());
   EXPECT_EQ(heard.Take(), (std::vector<std::string>{"loaded"}));
