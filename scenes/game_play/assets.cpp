@@ -100,9 +100,15 @@ std::shared_ptr<const GamePlayAssets> MakeGamePlayAssets(const content::Content&
   for (const content::KindDef& kind : content.catalogue.kinds) {
     content::KindMeshes meshes = content::BuildKindMeshes(kind);
     KindAsset asset;
-    asset.hull = tov::HullPoints(meshes.full, kHullPoints);
-    asset.rest = RestTurn(asset.hull);
-    asset.mesh = tov::MakeMesh(kind.name, std::move(meshes.drawn));
+    // Each kind is turned onto its broadest side once, here: its unturned pose, which the
+    // heap starts from and the slots turn it back to, then shows its outline from above.
+    std::vector<Vec3> hull = tov::HullPoints(meshes.full, kHullPoints);
+    const tov::Quat rest = RestTurn(hull);
+    for (Vec3& p : hull) p = rest.Rotate(p);
+    asset.hull = std::move(hull);
+    tov::MeshData drawn;
+    tov::Append(drawn, meshes.drawn, tov::Mat4::Trs({}, rest, Vec3::One()));
+    asset.mesh = tov::MakeMesh(kind.name, std::move(drawn));
     a->kinds.emplace(kind.name, std::move(asset));
   }
   for (const content::ThemeDef& t : content.themes)

@@ -23,10 +23,10 @@ using ClipPtr = std::shared_ptr<tov::AudioClip>;
 struct KindAsset {
   tov::MeshPtr mesh;
   /// Points of the kind's convex hull collider; equal lists share one physics shape.
+  /// Mesh and hull are turned so the kind lies on its broadest side (its thinnest extent
+  /// up) when unturned: seen from above it shows its outline, a star flat, a bottle on its
+  /// side, in the heap and in the slots alike.
   std::vector<tov::Vec3> hull;
-  /// Lays the kind on its broadest side (its thinnest extent up), so that seen from above
-  /// it shows its outline: a star lies flat, a bottle on its side.
-  tov::Quat rest = tov::Quat::Identity();
 };
 
 /// The five materials of one theme, index-aligned with the content's themes.

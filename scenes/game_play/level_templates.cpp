@@ -89,7 +89,7 @@ tov::GameObject* BuildLevelTemplate(tov::Scene& scene, const content::LevelDef& 
     obj->tag = kPickableTag;
     obj->layer = kPickableLayer;
     obj->SetLocalPosition(p.position);
-    obj->SetLocalRotation(tov::Quat::Euler(p.euler) * kind->second.rest);
+    obj->SetLocalEulerAngles(p.euler);
     obj->SetLocalScale(tov::Vec3::One() * box::kToyScale);
     obj->AddComponent<tov::MeshRenderer>(kind->second.mesh, assets.toy);
     obj->AddComponent<tov::ConvexHullCollider>(tov::ConvexHullColliderDef{.points = kind->second.hull});

@@ -16,7 +16,7 @@ namespace scenes {
 struct Placement {
   std::string kind;
   tov::Vec3 position;
-  /// Degrees, applied on top of the kind's resting turn (KindAsset::rest).
+  /// Degrees: any heading, tipped a little off the kind's broadest side (see KindAsset).
   tov::Vec3 euler;
 };
 
