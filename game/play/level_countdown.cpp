@@ -44,7 +44,8 @@ void LevelCountdown::ShowUrgency(bool running) {
   const int second = static_cast<int>(std::floor(timeRemaining)) + 1;
   const float left = timeRemaining - std::floor(timeRemaining);
   const float swell = urgent && running ? kPulse * left * left * left : 0.0f;
-  clock->SetLocalScale(tov::Vec3::One() * (1.0f + swell));
+  const tov::Vec3 scale = tov::Vec3::One() * (1.0f + swell);
+  if (!(clock->localScale() == scale)) clock->SetLocalScale(scale);
   if (urgent && running && second != shownSecond_ && shownSecond_ >= 0 && AudioManager::instance)
     AudioManager::instance->PlayTakSound();
   shownSecond_ = second;

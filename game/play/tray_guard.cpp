@@ -27,34 +27,34 @@ bool HeldByFinger(const tov::GameObject* toy) {
 
 }  // namespace
 
-TrayGuard::Stray* TrayGuard::Find(const tov::GameObject* toy) {
-  auto it = std::find_if(toys_.begin(), toys_.end(), [&](const Stray& s) { return s.toy.get() == toy; });
+TrayGuard::Lying* TrayGuard::Find(const tov::GameObject* toy) {
+  auto it = std::find_if(toys_.begin(), toys_.end(), [&](const Lying& s) { return s.toy.get() == toy; });
   return it == toys_.end() ? nullptr : &*it;
 }
 
 void TrayGuard::OnTriggerEnter(tov::Collider& other) {
   tov::GameObject* toy = other.gameObject();
   if (!IsPickable(*toy) || Find(toy)) return;
-  std::erase_if(toys_, [](const Stray& s) { return !s.toy; });
+  std::erase_if(toys_, [](const Lying& s) { return !s.toy; });
   toys_.push_back({toy, tov::Time::time()});
 }
 
 void TrayGuard::OnTriggerStay(tov::Collider& other) {
   tov::GameObject* toy = other.gameObject();
-  Stray* stray = Find(toy);
-  if (!stray) return;
+  Lying* lying = Find(toy);
+  if (!lying) return;
   const double now = tov::Time::time();
   if (HeldBySlot(toy) || HeldByFinger(toy)) {
-    stray->since = now;
+    lying->since = now;
     return;
   }
-  if (now - stray->since < grace) return;
+  if (now - lying->since < grace) return;
   if (tov::Rigidbody* body = tov::Rigidbody::Of(toy)) body->AddForce(push);
 }
 
 void TrayGuard::OnTriggerExit(tov::Collider& other) {
   const tov::GameObject* toy = other.gameObject();
-  std::erase_if(toys_, [&](const Stray& s) { return !s.toy || s.toy.get() == toy; });
+  std::erase_if(toys_, [&](const Lying& s) { return !s.toy || s.toy.get() == toy; });
 }
 
 void TrayGuard::Reflect(tov::Reflector& r) {

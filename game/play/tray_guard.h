@@ -28,11 +28,12 @@ class TrayGuard : public tov::Component {
   void Reflect(tov::Reflector& r) override;
 
  private:
-  struct Stray {
+  /// A toy lying in the tray, held or not.
+  struct Lying {
     tov::Ref<tov::GameObject> toy;
     double since = 0;  // game time it was last seen held, or entered
   };
-  Stray* Find(const tov::GameObject* toy);
+  Lying* Find(const tov::GameObject* toy);
 
-  std::vector<Stray> toys_;
+  std::vector<Lying> toys_;
 };
