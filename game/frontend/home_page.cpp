@@ -8,7 +8,6 @@
 #include "game/frontend/store_page.h"
 #include "game/progress/game_data.h"
 #include "game/progress/stored_sum.h"
-#include "game/progress/stored_sum.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 #include "platform/device/device.h"
@@ -38,6 +37,10 @@ void HomePage::Start() {
     label->text = "LEVEL " + std::to_string(ShownLevelNumber(GameData::GetLevel()));
   if (GameData::GetSound() == 0) SetImage(musicBtn, musicOn);
   else if (GameData::GetSound() == 1) SetImage(musicBtn, musicOff);
+  // A selection stored on an earlier visit still goes into the next level, so the pop-up
+  // shows it ticked and its first tap takes it back.
+  fg = GameData::Get_Is_MagnetSelected() == 1 && GameData::GetMagnets() > 0 ? 1 : 0;
+  fg1 = GameData::Get_Is_ExtraTimeSelected() == 1 && GameData::GetExtraTime() > 0 ? 1 : 0;
 }
 
 void HomePage::Play() {
@@ -67,8 +70,12 @@ void HomePage::SetBadge(const tov::Ref<tov::Text>& label, const std::shared_ptr<
   if (auto* image = badge ? badge->GetComponent<tov::Image>() : nullptr) image->sprite = sprite;
 }
 
-void HomePage::RefreshBadge(const Booster& booster) {
-  if (booster.stock > 0) {
+void HomePage::RefreshBadge(const Booster& booster, int state) {
+  if (booster.stock > 0 && state == 1) {
+    // Selected for the next level: the tick stays whenever the pop-up is shown again.
+    SetBadge(booster.label, rightImg);
+    if (booster.label) booster.label->text = "";
+  } else if (booster.stock > 0) {
     SetBadge(booster.label, planeImg);
     if (booster.label) booster.label->text = std::to_string(booster.stock);
   } else {
@@ -78,8 +85,8 @@ void HomePage::RefreshBadge(const Booster& booster) {
 }
 
 void HomePage::UpdateMagnetAndExtranTime() {
-  RefreshBadge(Magnet());
-  RefreshBadge(ExtraTime());
+  RefreshBadge(Magnet(), fg);
+  RefreshBadge(ExtraTime(), fg1);
 }
 
 void HomePage::BoosterPopUp() {

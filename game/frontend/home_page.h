@@ -75,7 +75,8 @@ class HomePage : public tov::Component {
   };
   Booster Magnet() const;
   Booster ExtraTime() const;
-  void RefreshBadge(const Booster& booster);
+  /// The badge and count of a booster with selection `state` (fg or fg1).
+  void RefreshBadge(const Booster& booster, int state);
   void SetBadge(const tov::Ref<tov::Text>& label, const std::shared_ptr<tov::Sprite>& sprite);
   void Select(int& state, const Booster& booster, void (*storeFlag)(int), int shopIcon);
   void OpenShopFor(int icon);
