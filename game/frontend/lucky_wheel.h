@@ -35,9 +35,10 @@ class LuckyWheel : public tov::Component {
   void Start() override;
   /// Slides the panel in (with its cover); the mode stays as it is.
   void OpenLuckySpin();
+  /// The spin button shows the video face: a spin needs a rewarded video.
+  bool InVideoMode() const;
 
  protected:
-  bool InVideoMode() const;
   void SetSpinSprite(const std::shared_ptr<tov::Sprite>& sprite);
   /// Slides the panel out of sight and drops the cover.
   void SlideOut();

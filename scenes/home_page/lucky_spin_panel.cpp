@@ -16,6 +16,8 @@ using tov::GameObject;
 using namespace ui;
 using namespace palette;
 
+constexpr float kSpinY = -480;
+
 // Children 0 and 1 are the panel's own (title, claim button); 2 to 7 the prize pictures in
 // the order the wheel numbers them.
 GameObject* PrizePanel(tov::Scene& s, GameObject* card, const FrontEndAssets& a, HomePage& home, Spinner& wheel) {
@@ -36,7 +38,7 @@ GameObject* PrizePanel(tov::Scene& s, GameObject* card, const FrontEndAssets& a,
 
 Spinner& BuildLuckySpin(tov::Scene& s, GameObject* canvas, const FrontEndAssets& a, HomePage& home, const BoosterCounts& counts) {
   GameObject* cover = WheelCover(s, canvas, "LuckyBG", a);
-  GameObject* card = WheelCard(s, canvas, "LuckySpin", a, "LUCKY SPIN", "One free spin every day", Spinner::kHidden);
+  GameObject* card = WheelCard(s, canvas, "LuckySpin", a, "LUCKY SPIN", Spinner::kHidden);
   GameObject* disc = WheelDisc(s, card, a, a.sprites.wheel6, 6, 0);
   auto* wheel = disc->AddComponent<Spinner>();
   // A segment snapped to angle z lies under the pointer (90°) when the wheel is at z, so
@@ -45,10 +47,10 @@ Spinner& BuildLuckySpin(tov::Scene& s, GameObject* canvas, const FrontEndAssets&
     SegmentMark(s, disc, 90 - seg.snap, PrizeIcon(a, seg.kind), seg.kind == SpinPrizeKind::Coins ? std::to_string(seg.amount) : "");
   WheelPointer(s, card, a);
 
-  WheelButtons buttons = AddWheelButtons(s, card, a);
+  WheelButtons buttons = AddWheelButtons(s, card, a, kSpinY);
   OnClick(buttons.spin, home, wheel, &Spinner::StarSpin, "StarSpin");
   OnClick(buttons.close, home, wheel, &Spinner::CloseLuckySpin, "CloseLuckySpin");
-  tov::Button* stop = MakeButton(s, "StopButton", card, {.position = {0, -480}, .size = {480, 160}}, a.play->sprites.button, kRed,
+  tov::Button* stop = MakeButton(s, "StopButton", card, {.position = {0, kSpinY}, .size = {480, 160}}, a.play->sprites.button, kRed,
                                  "STOP", 72);
   OnClick(stop, home, wheel, &Spinner::StopSpin, "StopSpin");
   stop->gameObject()->SetActive(false);
@@ -61,6 +63,7 @@ Spinner& BuildLuckySpin(tov::Scene& s, GameObject* canvas, const FrontEndAssets&
   controls->spinner = wheel;
   controls->stopBtn = stop->gameObject();
   controls->closeBtn = buttons.close->gameObject();
+  controls->caption = {WheelCaption(s, card, -640), kFreeLine, "Watch a video for another spin"};
   return *wheel;
 }
 

@@ -30,7 +30,7 @@ constexpr Quarter kQuarters[] = {{"Magnet", 0, SpinPrizeKind::Magnet},
 
 tov::Text* CountChip(tov::Scene& s, GameObject* card, const char* name, float x, const SpritePtr& icon, const GameSprites& sp,
                      int stock) {
-  GameObject* chip = Element(s, name, card, {.position = {x, -640}, .size = {260, 90}});
+  GameObject* chip = Element(s, name, card, {.position = {x, -670}, .size = {260, 90}});
   AddImage(chip, sp.pill, kNight);
   AddDecoration(Element(s, "Icon", chip, {.anchor = {0, 0.5f}, .position = {10, 0}, .size = {100, 100}}), icon, Color::White());
   return Label(s, "Count", chip, {.position = {30, 0}, .size = {160, 80}}, Spinner1::CountText(stock), 52, Color::White());
@@ -40,13 +40,15 @@ tov::Text* CountChip(tov::Scene& s, GameObject* card, const char* name, float x,
 
 Spinner1& BuildPrizeWheel(tov::Scene& s, GameObject* canvas, const FrontEndAssets& a, HomePage& home) {
   GameObject* cover = WheelCover(s, canvas, "PrizeWheelBG", a);
-  GameObject* card = WheelCard(s, canvas, "PrizeWheel", a, "PRIZE WHEEL", "", Spinner1::kHidden);
+  GameObject* card = WheelCard(s, canvas, "PrizeWheel", a, "PRIZE WHEEL", Spinner1::kHidden);
   GameObject* disc = WheelDisc(s, card, a, a.sprites.wheel4, 4, 45);
   auto* wheel = disc->AddComponent<Spinner1>();
   for (const Quarter& q : kQuarters) SegmentMark(s, disc, static_cast<float>(90 - q.landing), PrizeIcon(a, q.kind), "");
   WheelPointer(s, card, a);
 
-  WheelButtons buttons = AddWheelButtons(s, card, a);
+  // The spin button a little higher than the daily wheel's: its line and the two counts
+  // fit under it.
+  WheelButtons buttons = AddWheelButtons(s, card, a, -445);
   OnClick(buttons.spin, home, wheel, &Spinner1::SpinClick, "SpinClick");
   OnClick(buttons.close, home, wheel, &Spinner1::CloseLuckySpin, "CloseLuckySpin");
 
@@ -64,6 +66,7 @@ Spinner1& BuildPrizeWheel(tov::Scene& s, GameObject* canvas, const FrontEndAsset
   controls->spinner = wheel;
   controls->spinBtn = buttons.spin;
   controls->closeBtn = buttons.close->gameObject();
+  controls->caption = {WheelCaption(s, card, -580), kFreeLine, "Watch a video to spin"};
   return *wheel;
 }
 

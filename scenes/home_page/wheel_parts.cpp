@@ -23,13 +23,16 @@ constexpr float kPegRing = kWheelSize * 0.455f;
 }  // namespace
 
 GameObject* WheelCard(tov::Scene& s, GameObject* parent, const char* name, const FrontEndAssets& a, const char* title,
-                      const char* caption, tov::Vec3 hidden) {
+                      tov::Vec3 hidden) {
   GameObject* card = Element(s, name, parent, {.size = {1000, 1480}});
   AddImage(card, a.play->sprites.panel, {0.3f, 0.2f, 0.55f, 1});
   card->SetLocalPosition(hidden);
   Label(s, "Title", card, {.position = {0, 630}, .size = {900, 130}}, title, 100, kGold);
-  Label(s, "Caption", card, {.position = {0, -640}, .size = {900, 60}}, caption, 40, {0.9f, 0.88f, 1, 1});
   return card;
+}
+
+tov::Text* WheelCaption(tov::Scene& s, GameObject* card, float y) {
+  return Label(s, "Caption", card, {.position = {0, y}, .size = {900, 60}}, "", 40, {0.9f, 0.88f, 1, 1});
 }
 
 GameObject* WheelDisc(tov::Scene& s, GameObject* card, const FrontEndAssets& a, const SpritePtr& sprite, int segments,
@@ -82,9 +85,9 @@ GameObject* WheelCover(tov::Scene& s, GameObject* canvas, const char* name, cons
   return cover;
 }
 
-WheelButtons AddWheelButtons(tov::Scene& s, GameObject* card, const FrontEndAssets& a) {
+WheelButtons AddWheelButtons(tov::Scene& s, GameObject* card, const FrontEndAssets& a, float spinY) {
   WheelButtons out{};
-  out.spin = MakeButton(s, "SpinButton", card, {.position = {0, -480}, .size = {480, 160}}, a.sprites.spinVideo, Color::White());
+  out.spin = MakeButton(s, "SpinButton", card, {.position = {0, spinY}, .size = {480, 160}}, a.sprites.spinVideo, Color::White());
   AddLabel(Stretched(s, "Text", out.spin->gameObject()), "SPIN", 72, Color::White());
   out.close = MakeButton(s, "CloseButton", card, {.anchor = kTopRight, .position = {-20, -20}, .size = {110, 110}, .pivot = {1, 1}},
                          a.play->sprites.round, kRed, "X", 60);

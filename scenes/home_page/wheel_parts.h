@@ -13,10 +13,14 @@ namespace scenes::home {
 
 inline constexpr float kWheelSize = 800;
 inline constexpr tov::Vec2 kWheelAt{0, 100};
+/// The line under a spin button in free mode, on both wheels.
+inline constexpr const char* kFreeLine = "One free spin every day";
 
-/// The card, waiting at `hidden`, with its title and the line under the spin button.
+/// The card, waiting at `hidden`, with its title.
 tov::GameObject* WheelCard(tov::Scene& s, tov::GameObject* parent, const char* name, const FrontEndAssets& a,
-                           const char* title, const char* caption, tov::Vec3 hidden);
+                           const char* title, tov::Vec3 hidden);
+/// The line under the spin button, at `y` on the card; the wheel's controls write it.
+tov::Text* WheelCaption(tov::Scene& s, tov::GameObject* card, float y);
 /// The disc (its sprite printed with `segments` segments from `firstBoundary`°), with a
 /// peg on every segment boundary of its rim.
 tov::GameObject* WheelDisc(tov::Scene& s, tov::GameObject* card, const FrontEndAssets& a, const SpritePtr& sprite,
@@ -31,12 +35,13 @@ tov::GameObject* PrizePicture(tov::Scene& s, tov::GameObject* panel, const char*
                               const SpritePtr& icon, const std::string& text);
 /// The dark cover behind a wheel's card, off at start.
 tov::GameObject* WheelCover(tov::Scene& s, tov::GameObject* canvas, const char* name, const FrontEndAssets& a);
-/// The spin button (video face until the day's offer turns it free) and the close button.
+/// The spin button (video face until the day's offer turns it free) at `spinY` on the card,
+/// and the close button.
 struct WheelButtons {
   tov::Button* spin;
   tov::Button* close;
 };
-WheelButtons AddWheelButtons(tov::Scene& s, tov::GameObject* card, const FrontEndAssets& a);
+WheelButtons AddWheelButtons(tov::Scene& s, tov::GameObject* card, const FrontEndAssets& a, float spinY);
 /// The prize panel over the wheel, off at start: its card, then its children.
 tov::GameObject* PrizeCard(tov::Scene& s, tov::GameObject* card, const FrontEndAssets& a);
 /// The prize panel's title and claim button.

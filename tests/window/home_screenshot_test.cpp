@@ -9,6 +9,7 @@
 
 #include "game/frontend/home_page.h"
 #include "game/frontend/spinner.h"
+#include "game/frontend/spinner1.h"
 #include "game/progress/game_data.h"
 #include "platform/core/clock.h"
 #include "platform/host/sdl/run_window.h"
@@ -64,6 +65,8 @@ size_t Colours(const RgbaImage& img, Rect rect) {
 
 auto White = [](Rgba8 p) { return p.r > 225 && p.g > 225 && p.b > 225; };
 auto Green = [](Rgba8 p) { return p.g > 150 && p.r < 150 && p.b < 150; };
+// The pale ink of a line on the wheel's purple card.
+auto Light = [](Rgba8 p) { return p.r > 180 && p.g > 180 && p.b > 200; };
 
 TEST(HomeScreenshotTest, TheHomePageShowsTheLevelOnItsPlayButtonAndTheCoins) {
   testing::TempDir dir;
@@ -127,6 +130,32 @@ TEST(HomeScreenshotTest, TheDailyWheelTurnsOverItsDarkCoverAndShowsThePrize) {
   EXPECT_GT(Share(prize, {card.x + 30, card.center().y - 20, card.width - 60, 10}, [](Rgba8 p) { return p.r > 150; }), 0.3f);
   Rect claim = RectOf(*shot.host, wheel.spinReward->FindChild("ClaimButton"));
   EXPECT_GT(Share(prize, claim, Green), 0.4f) << "the claim button";
+
+  // Claimed: the button shows the video face and the line under it says so.
+  wheel.OnclickClaim();
+  RgbaImage video = Frames(*shot.host, 0.2f);
+  Keep(video, "wheel_video.png");
+  EXPECT_GT(Share(video, RectOf(*shot.host, wheel.luckySpin->FindChild("Caption")), Light), 0.015f) << "the line is written";
+}
+
+// The four-prize wheel's spin button, the line under it and the two counts, each apart.
+TEST(HomeScreenshotTest, ThePrizeWheelShowsItsLineAndCountsApart) {
+  testing::TempDir dir;
+  SceneShot shot = Home(dir.path(), false);
+  ASSERT_EQ(shot.error, "");
+  ASSERT_TRUE(Spinner1::instance);
+  Spinner1& wheel = *Spinner1::instance;
+  wheel.OpenLuckySpin();
+  RgbaImage img = Frames(*shot.host, 1.2f);
+  Keep(img, "prize_wheel.png");
+  GameObject* card = wheel.luckySpin.get();
+  const Rect caption = RectOf(*shot.host, card->FindChild("Caption"));
+  EXPECT_GT(Share(img, caption, Light), 0.015f) << "the line is written";
+  for (const char* other : {"SpinButton", "MagnetCount", "ExtraTimeCount"}) {
+    SCOPED_TRACE(other);
+    const Rect r = RectOf(*shot.host, card->FindChild(other));
+    EXPECT_TRUE(r.y >= caption.y + caption.height || r.y + r.height <= caption.y) << "no overlap with the line";
+  }
 }
 
 }  // namespace
