@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/input/input.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_module.h"
 
@@ -71,15 +72,32 @@ void ObjectPicker::Update() {
     // A miss leaves an empty record, so nothing stale follows the finger.
     hit = {};
     bool got = tov::Physics::Raycast(ray.origin, ray.direction, hit, kRayLength, IgnoreMe);
-    if (got && hit.gameObject && IsPickable(*hit.gameObject)) pickAble = true;
+    if (got && hit.gameObject && CanHold(*hit.gameObject)) pickAble = true;
   }
   if (tov::Input::GetMouseButtonUp(0)) pickAble = false;
 
   tov::GameObject* held = hit.gameObject.get();
-  if (!pickAble || !held) return;
+  if (pickAble && (!held || !CanHold(*held))) LetGo();
+  if (!pickAble) return;
 
   float y = ClampedPointerY(pointer.y, tov::Screen::height());
   held->SetPosition(cam->ScreenToWorldPoint({pointer.x, y, distance}));
+}
+
+bool ObjectPicker::CanHold(const tov::GameObject& obj) const {
+  const bool onRayLayer = obj.layer >= 0 && obj.layer < 32 && (IgnoreMe & (1u << obj.layer)) != 0;
+  return IsPickable(obj) && onRayLayer && !obj.destroyRequested() && tov::Rigidbody::Of(&obj);
+}
+
+void ObjectPicker::LetGo() {
+  pickAble = false;
+  if (tov::GameObject* obj = hit.gameObject.get()) {
+    if (tov::Rigidbody* body = tov::Rigidbody::Of(obj)) {
+      body->SetVelocity(tov::Vec3::Zero());
+      body->SetAngularVelocity(tov::Vec3::Zero());
+    }
+  }
+  hit = {};
 }
 
 void ObjectPicker::Reflect(tov::Reflector& r) {

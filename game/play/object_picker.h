@@ -3,6 +3,9 @@
 // it lays the box walls and the match zone out along the screen edges; every frame it
 // handles press, hold and release of the primary pointer. A press the interface takes (it
 // lands on a button or on a page covering the box, see UiModule::pressOverUi) starts no drag.
+// It holds an object only while the object is its to hold: whatever else takes a held
+// object (a booster's flight or a match takes its rigid body, blocked play moves it off
+// the ray's layers, a destroy) ends the drag at once, and the object is left to it.
 #include <cstdint>
 
 #include "game/play/pickable.h"
@@ -26,7 +29,8 @@ class ObjectPicker : public tov::Component {
   uint32_t IgnoreMe = 1u << kPickableLayer;
   /// Depth in front of the camera at which a held object is carried.
   float distance = 10.0f;
-  /// True from a press on a pickable object until the release.
+  /// True from a press on a pickable object until the release, or until something else
+  /// takes the object.
   bool pickAble = false;
   static tov::Ref<ObjectPicker> instance;
 
@@ -38,8 +42,11 @@ class ObjectPicker : public tov::Component {
   void Update() override;
   void Reflect(tov::Reflector& r) override;
 
-  /// The object the last press hit, or nullptr once it is gone.
+  /// The object the last press hit, or nullptr once it is gone or was taken from the picker.
   tov::GameObject* heldObject() const { return hit.gameObject.get(); }
+  /// Whether the picker may hold `obj`: pickable, on a layer the ray hits, under physics
+  /// (its rigid body stays on it while held) and not on its way out.
+  bool CanHold(const tov::GameObject& obj) const;
 
   static constexpr float kRayLength = 100.0f;
   /// The held object stays this many pixels above the bottom and below the top edge.
@@ -53,6 +60,9 @@ class ObjectPicker : public tov::Component {
 
  private:
   void LayOutBox();
+  /// Ends the drag without a throw: the object keeps none of the speed physics gave it
+  /// while it was carried.
+  void LetGo();
   /// The pointer's y kept between the two margins.
   static float ClampedPointerY(float y, int screenHeight);
 };

@@ -10,6 +10,8 @@
 #include "game/progress/game_data.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/object_path.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "scenes/game_play/game_play_scene.h"
 #include "scenes/registry.h"
 #include "tools/autoplay/autoplay_bot.h"
@@ -35,6 +37,21 @@ class PlaySceneTest : public ::testing::Test {
     tov::GameObject* obj = tov::ResolvePath(engine(), path, &error);
     EXPECT_NE(obj, nullptr) << error;
     return obj;
+  }
+
+  /// Where a world point is on the screen, in pixels.
+  tov::Vec2 ScreenOf(tov::Vec3 world) {
+    tov::Vec3 p = tov::Camera::main()->WorldToScreenPoint(world);
+    return {p.x, p.y};
+  }
+
+  /// Lays `toy` on top of the heap's middle, turned as the level placed it, and lets it
+  /// land, so a press there finds it.
+  void OnTop(tov::GameObject* toy) {
+    toy->SetPosition({0, 3.0f, 1.0f});
+    tov::Rigidbody::Of(toy)->SetVelocity({});
+    tov::Rigidbody::Of(toy)->SetAngularVelocity({});
+    host().RunSeconds(0.6f);
   }
 
   /// Frames with the bot until `done` holds or `maxSeconds` of frames have run.

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "pairing_fixture.h"
 #include "platform/core/engine.h"
+#include "platform/physics/rigidbody.h"
 
 namespace {
 
@@ -111,18 +114,33 @@ TEST_F(PickerTest, HeldObjectStaysBetweenTheMarginsAndFollowsXToTheEdges) {
   EXPECT_LT(Length(apple1->position() - dropped), 0.2f);  // released: it no longer follows
 }
 
-TEST_F(PickerTest, RemovedHeldObjectEndsTheDragQuietlyAndTheNextPressStartsAfresh) {
-  Build();
-  Press(ScreenOfObject(apple1));
-  tov::Destroy(apple1);
-  RunFrames(1);
-  Vec3 pearBefore = pear1->position();
-  MoveTo({300, 700});
-  EXPECT_TRUE(picker->pickAble);
-  EXPECT_EQ(picker->heldObject(), nullptr);
-  Release();
-  EXPECT_FALSE(picker->pickAble);
-  EXPECT_LT(Length(pear1->position() - pearBefore), 0.05f);
+// Whatever takes the held object (a destroy, a match or a booster taking its body, play
+// blocked) ends the drag at once; the next press starts afresh.
+TEST_F(PickerTest, AHeldObjectTakenAwayEndsTheDragAtOnceAndTheNextPressStartsAfresh) {
+  const std::pair<const char*, std::function<void(tov::GameObject*)>> takes[] = {
+      {"destroyed", [](tov::GameObject* o) { tov::Destroy(o); }},
+      {"body taken", [](tov::GameObject* o) { tov::Rigidbody::RemoveFrom(o); }},
+      {"play blocked", [](tov::GameObject* o) { o->layer = 0; }},
+  };
+  for (const auto& [what, take] : takes) {
+    SCOPED_TRACE(what);
+    Build();
+    Press(ScreenOfObject(apple1));
+    ASSERT_TRUE(picker->pickAble);
+    tov::Ref<tov::GameObject> apple(apple1);
+    take(apple1);
+    RunFrames(1);
+    EXPECT_FALSE(picker->pickAble);
+    EXPECT_EQ(picker->heldObject(), nullptr);
+    const Vec3 appleBefore = apple ? apple->position() : Vec3{};
+    const Vec3 pearBefore = pear1->position();
+    MoveTo({300, 700});
+    if (apple) {
+      EXPECT_LT(Length(apple->position() - appleBefore), 1.0f) << "it no longer follows";
+    }
+    Release();
+    EXPECT_LT(Length(pear1->position() - pearBefore), 0.05f);
+  }
 
   Press(ScreenOf({4, 0, -2}));  // bare floor
   EXPECT_FALSE(picker->pickAble);

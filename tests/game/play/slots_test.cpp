@@ -92,13 +92,14 @@ TEST_F(SlotsTest, TwinBeforeSlotOneRecordedItsPieceGetsTheErrorAndNoSlot) {
 
 TEST_F(SlotsTest, NothingIsTakenWhileAPieceIsHeld) {
   Build();
-  picker->pickAble = true;
+  Press(ScreenOf(pear1->position()));  // the finger holds the pear, high over the heap
+  ASSERT_TRUE(picker->pickAble);
   Drop(apple1, InZone(0));
   RunFrames(10, kStep);
   EXPECT_FALSE(one().placeReserved);
   EXPECT_NE(Rigidbody::Of(apple1), nullptr);
-  picker->pickAble = false;
-  RunFrames(1, kStep);
+  input().InjectUp();
+  RunFrames(2, kStep);  // the release ends the drag in the frame step, after that frame's reports
   EXPECT_TRUE(one().placeReserved);
 }
 

@@ -38,21 +38,10 @@ class ZoneEar : public tov::Component {
 
 class MatchAreaTest : public PlaySceneTest {
  protected:
-  Vec2 ScreenOf(Vec3 world) {
-    Vec3 p = tov::Camera::main()->WorldToScreenPoint(world);
-    return {p.x, p.y};
-  }
   /// Where the player lets go over the match area: the zone's middle at carrying height.
   Vec2 ZonePoint() {
     Vec3 zone = OnReleaseObject::instance->gameObject()->position();
     return ScreenOf({zone.x, scenes::box::kHoldHeight, zone.z});
-  }
-  /// Lays `toy` on top of the heap's middle, turned as the level placed it, and lets it land.
-  void OnTop(GameObject* toy) {
-    toy->SetPosition({0, 3.0f, 1.0f});
-    tov::Rigidbody::Of(toy)->SetVelocity({});
-    tov::Rigidbody::Of(toy)->SetAngularVelocity({});
-    host().RunSeconds(0.6f);
   }
   /// Presses on `toy`, carries it to `to` over 12 frames and lets go, as a finger does.
   void Drag(GameObject* toy, Vec2 to) {
