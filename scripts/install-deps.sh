@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the game need; with --fuzz also
-# clang and its libFuzzer runtime, which only `make fuzz` uses.
+# Installs every Debian package the build, the tests and the game need.
 # Idempotent: does nothing when all packages are already there.
+#   --fuzz  also clang and its libFuzzer runtime, which only `make fuzz` uses
+#   --web   also what the browser build and its tests need: emscripten, tclsh (SQLite's
+#           amalgamation is generated), chromium, and a deb-src entry so that
+#           scripts/build-web-deps.sh can fetch the libraries' Debian sources
 set -euo pipefail
 
 PACKAGES=(
@@ -14,8 +17,44 @@ PACKAGES=(
   xvfb xauth mesa-utils fonts-dejavu-core
   python3
 )
-if [ "${1:-}" = "--fuzz" ]; then
-  PACKAGES+=(clang libclang-rt-14-dev)
+# dpkg-dev unpacks the source packages; node and npm run the browser tests.
+WEB_PACKAGES=(emscripten tcl chromium dpkg-dev)
+
+web=0
+for arg in "$@"; do
+  case "$arg" in
+    --fuzz) PACKAGES+=(clang libclang-rt-14-dev) ;;
+    --web) web=1 ;;
+    *) echo "install-deps: unknown option '$arg' (known: --fuzz, --web)" >&2; exit 2 ;;
+  esac
+done
+if [ "$web" -eq 1 ]; then
+  PACKAGES+=("${WEB_PACKAGES[@]}")
+  # A node from elsewhere (with its own npm) is kept: Debian's npm would replace it.
+  command -v node > /dev/null || PACKAGES+=(nodejs)
+  command -v npm > /dev/null || PACKAGES+=(npm)
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+
+# The deb-src entry mirrors the machine's own Debian entry (same mirror, same key), so the
+# sources come from where the binary packages came from.
+DEB_SRC_FILE=/etc/apt/sources.list.d/tovarin-deb-src.sources
+need_update=0
+if [ "$web" -eq 1 ] && ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  uri="http://deb.debian.org/debian"
+  key="/usr/share/keyrings/debian-archive-keyring.gpg"
+  main_sources=/etc/apt/sources.list.d/debian.sources
+  if [ -f "$main_sources" ]; then
+    uri=$(awk '/^URIs:/ {print $2; exit}' "$main_sources")
+    key=$(awk '/^Signed-By:/ {print $2; exit}' "$main_sources")
+  fi
+  echo "install-deps: adding a deb-src entry for $uri bookworm main"
+  printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: %s\n' \
+    "$uri" "$key" | $SUDO tee "$DEB_SRC_FILE" > /dev/null
+  need_update=1
 fi
 
 missing=()
@@ -25,14 +64,13 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+if [ ${#missing[@]} -eq 0 ] && [ "$need_update" -eq 0 ]; then
   echo "install-deps: all packages present"
   exit 0
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "install-deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

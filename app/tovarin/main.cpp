@@ -1,9 +1,10 @@
 // tovarin: the game.
 //
-//   tovarin [--autoplay [--boosters]] [--stats] [--scene NAME] [--size WxH] [--data-dir DIR]
+//   tovarin [--autoplay [--boosters]] [--stats] [--scene NAME] [--level N] [--size WxH] [--data-dir DIR]
 //                                              the game in a window (--autoplay: the bot plays,
 //                                              with --boosters using them;
 //                                              --stats: frame time and draw calls once a second;
+//                                              --level: play level N, 1 the first;
 //                                              --size: the window's size, 720x1280 by default)
 //   tovarin --screenshot FILE [--scene NAME] [--seconds S]
 //                                              renders S seconds of a scene into a PNG and ends
@@ -25,6 +26,7 @@
 #include <utility>
 
 #include "app/tovarin/headless_autoplay.h"
+#include "game/progress/game_data.h"
 #include "app/tovarin/service_commands.h"
 #include "assets/sprites/game_icon.h"
 #include "platform/core/log.h"
@@ -43,7 +45,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tovarin [--autoplay [--boosters]] [--stats] [--scene NAME] [--size WxH] [--data-dir DIR]\n"
+    "usage: tovarin [--autoplay [--boosters]] [--stats] [--scene NAME] [--level N] [--size WxH] [--data-dir DIR]\n"
     "       tovarin --screenshot FILE [--scene NAME] [--seconds S] [--size WxH] [--autoplay] [--data-dir DIR]\n"
     "       tovarin --headless --autoplay [--boosters] --levels N [--seed S] [--data-dir DIR]\n"
     "  each also with --give NAME=N,... (Hind, FreezTime, magnets, ExtraTime, Coins) and\n"
@@ -83,6 +85,8 @@ struct WindowArgs {
   std::string scene;
   bool stats = false;
   std::optional<std::pair<int, int>> size;
+  /// 1 the first; nullopt: the stored level.
+  std::optional<int> level;
   /// "", "nofill" or "fail".
   std::string ads;
 };
@@ -104,7 +108,7 @@ struct Args {
 constexpr int kGoOn = -1;
 
 bool TakesValue(const std::string& arg) {
-  for (const char* flag : {"--levels", "--seed", "--screenshot", "--scene", "--seconds", "--size", "--data-dir", "--give",
+  for (const char* flag : {"--levels", "--level", "--seed", "--screenshot", "--scene", "--seconds", "--size", "--data-dir", "--give",
                            "--select", "--push", "--ads"})
     if (arg == flag) return true;
   return false;
@@ -134,6 +138,10 @@ int ParseArgs(int argc, char** argv, Args& args) {
       auto n = WholeNumber(argv[++i], 1);
       if (!n || *n > 100000) return Usage("--levels wants a whole number from 1 to 100000");
       args.run.levels = static_cast<int>(*n);
+    } else if (arg == "--level" && hasValue) {
+      auto n = WholeNumber(argv[++i], 1);
+      if (!n || *n > 100000) return Usage("--level wants a whole number from 1 to 100000");
+      args.window.level = static_cast<int>(*n);
     } else if (arg == "--seed" && hasValue) {
       auto n = WholeNumber(argv[++i], 0);
       if (!n) return Usage("--seed wants a whole number from 0 to 9223372036854775807");
@@ -172,9 +180,9 @@ int ParseArgs(int argc, char** argv, Args& args) {
     return Usage("--reminders, --deliver-due and --push take only --data-dir besides");
   if (args.headless && !args.autoplay) return Usage("--headless runs only with --autoplay (nobody is there to play)");
   if (args.run.boosters && !args.autoplay) return Usage("--boosters is for the bot: add --autoplay");
-  if (args.headless && (args.window.stats || args.window.size || !args.window.scene.empty() ||
+  if (args.headless && (args.window.stats || args.window.size || args.window.level || !args.window.scene.empty() ||
                         !args.window.screenshot.empty() || !args.window.ads.empty()))
-    return Usage("--stats, --scene, --size, --screenshot and --ads are for the window, not --headless");
+    return Usage("--stats, --scene, --level, --size, --screenshot and --ads are for the window, not --headless");
   return kGoOn;
 }
 
@@ -191,9 +199,10 @@ int RunInWindow(const std::filesystem::path& dataDir, const WindowArgs& args, bo
   if (args.ads == "fail") run.host.ads = run.host.ads.FailingShows();
   // The debug log (and the statistics, which are log lines) go to the terminal.
   tov::Log::SetEcho(true);
-  // The bot plays levels, so it starts in the play scene rather than at the loading scene.
+  // The bot plays levels, and --level asks for one, so they start in the play scene rather
+  // than at the loading scene.
   if (!args.scene.empty()) run.scene = args.scene;
-  else run.scene = autoplay ? std::string(scenes::kGamePlayScene) : scenes::FirstScene();
+  else run.scene = autoplay || args.level ? std::string(scenes::kGamePlayScene) : scenes::FirstScene();
   run.screenshot = args.screenshot;
   run.seconds = args.seconds;
   if (autoplay) {
@@ -203,7 +212,12 @@ int RunInWindow(const std::filesystem::path& dataDir, const WindowArgs& args, bo
       host.engine().DontDestroyOnLoad(bot);
     };
   }
-  return tov::RunWindow(run, [](tov::Engine& engine) { return scenes::RegisterAll(engine); });
+  return tov::RunWindow(run, [level = args.level](tov::Engine& engine) {
+    std::string error = scenes::RegisterAll(engine);
+    // Stored before the first scene is built, so that it opens on that level.
+    if (error.empty() && level) GameData::SetLevel(*level - 1);
+    return error;
+  });
 #else
   (void)dataDir, (void)args, (void)autoplay, (void)boosters;
   std::fprintf(stderr,

@@ -2,7 +2,39 @@
 
 #include <utility>
 
+#include "platform/core/main_thread_queue.h"
+
 namespace tov {
+
+#ifdef __EMSCRIPTEN__
+
+// Finishing the job here stands for joining the thread: it runs to its end before the owner
+// goes. Inside the job (the job destroying its owner) it was already taken, so nothing runs.
+AnalyticsWorker::~AnalyticsWorker() { RunQueued(queued_); }
+
+void AnalyticsWorker::RunQueued(const std::shared_ptr<Queued>& queued) {
+  if (!queued || !queued->job) return;
+  std::function<void()> job = std::move(queued->job);
+  queued->job = nullptr;
+  job();
+  // Dropping the job here may destroy the back end that owns this worker; nothing after
+  // this line may touch it.
+}
+
+void AnalyticsWorker::Run(std::function<void()> job) {
+  RunQueued(queued_);
+  auto queued = std::make_shared<Queued>();
+  queued->job = std::move(job);
+  queued_ = queued;
+  MainThreadQueue::Post([weak = std::weak_ptr<Queued>(queued)] {
+    // Held for the call: the job may destroy the worker that owns it.
+    if (std::shared_ptr<Queued> q = weak.lock()) RunQueued(q);
+  });
+}
+
+void AnalyticsWorker::Wait() { RunQueued(queued_); }
+
+#else
 
 AnalyticsWorker::~AnalyticsWorker() {
   std::lock_guard lock(mutex_);
@@ -29,5 +61,7 @@ void AnalyticsWorker::Wait() {
   std::lock_guard lock(mutex_);
   if (thread_.joinable()) thread_.join();
 }
+
+#endif
 
 }  // namespace tov

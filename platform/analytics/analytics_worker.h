@@ -1,6 +1,10 @@
 #pragma once
-// Internal to the analytics back ends: the thread a dependency check runs on.
+// Internal to the analytics back ends: the thread a dependency check runs on. In the
+// browser, which gives the page no threads, the job waits in the MainThreadQueue instead
+// and runs at the start of the next frame, so its continuation arrives later, as it does
+// from a thread.
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -21,8 +25,17 @@ class AnalyticsWorker {
   void Wait();
 
  private:
+#ifdef __EMSCRIPTEN__
+  struct Queued {
+    std::function<void()> job;  ///< empty once taken to run
+  };
+  /// Runs the queued job now unless it has run or is running.
+  static void RunQueued(const std::shared_ptr<Queued>& queued);
+  std::shared_ptr<Queued> queued_;
+#else
   std::mutex mutex_;
   std::thread thread_;
+#endif
 };
 
 }  // namespace tov

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/host/object_path.h"
 
@@ -73,10 +75,19 @@ double TidyNumber(double value) {
   if (!std::isfinite(f)) return value;
   if (f == 0.0f) return 0.0;  // no "-0.0"
   char buf[32];
+#ifdef __EMSCRIPTEN__
+  // LLVM 14's libc++ has no floating-point to_chars: the fewest digits that read back as f.
+  for (int digits = 1; digits < 10; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+    if (std::strtof(buf, nullptr) == f) break;
+  }
+  return std::strtod(buf, nullptr);
+#else
   auto written = std::to_chars(buf, buf + sizeof buf, f);
   double shortest = value;
   std::from_chars(buf, written.ptr, shortest);
   return shortest;
+#endif
 }
 
 InspectJson NumberJson(double value) {

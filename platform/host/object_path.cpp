@@ -132,4 +132,27 @@ std::vector<std::string> FindActivePaths(Engine& engine, std::string_view name) 
   return paths;
 }
 
+Component* ComponentOn(const GameObject& obj, std::string_view type) {
+  for (const auto& c : obj.components())
+    if (c->TypeName() == type) return c.get();
+  return nullptr;
+}
+
+Component* FindLiveComponent(Engine& engine, std::string_view type) {
+  Component* active = nullptr;
+  Component* awake = nullptr;
+  engine.ForEachObject([&](GameObject& obj) {
+    if (active) return;
+    for (const auto& c : obj.components()) {
+      if (c->TypeName() != type) continue;
+      if (c->isActiveAndEnabled()) {
+        active = c.get();
+        return;
+      }
+      if (!awake && c->awoken()) awake = c.get();
+    }
+  });
+  return active ? active : awake;
+}
+
 }  // namespace tov

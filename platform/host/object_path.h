@@ -29,4 +29,11 @@ GameObject* ResolvePath(Engine& engine, std::string_view path, std::string* erro
 /// the persistent one, depth first.
 std::vector<std::string> FindActivePaths(Engine& engine, std::string_view name);
 
+/// The first component of type `type` (its TypeName) on `obj`, or nullptr.
+Component* ComponentOn(const GameObject& obj, std::string_view type);
+
+/// The live instance of a type: the first active and enabled one in hierarchy order, else
+/// the first that has at least woken (a component on an object never activated has not).
+Component* FindLiveComponent(Engine& engine, std::string_view type);
+
 }  // namespace tov

@@ -29,31 +29,6 @@ GameObject* ResolveArg(Engine& engine, const Command& cmd, const char* key) {
   return obj;
 }
 
-Component* ComponentOn(const GameObject& obj, std::string_view type) {
-  for (const auto& c : obj.components())
-    if (c->TypeName() == type) return c.get();
-  return nullptr;
-}
-
-// The live instance of a type: the first active and enabled one in hierarchy order, else
-// the first that has at least woken (a component on an object never activated has not).
-Component* FindLiveComponent(Engine& engine, std::string_view type) {
-  Component* active = nullptr;
-  Component* awake = nullptr;
-  engine.ForEachObject([&](GameObject& obj) {
-    if (active) return;
-    for (const auto& c : obj.components()) {
-      if (c->TypeName() != type) continue;
-      if (c->isActiveAndEnabled()) {
-        active = c.get();
-        return;
-      }
-      if (!awake && c->awoken()) awake = c.get();
-    }
-  });
-  return active ? active : awake;
-}
-
 // The component a command names: "component" alone is the live instance of that type;
 // with "object" it is the one on that object.
 Component* ComponentArg(Engine& engine, const Command& cmd) {

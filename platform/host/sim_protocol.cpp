@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/host/inspector.h"
+#include "platform/host/prefs_json.h"
 #include "platform/host/sim_command.h"
 
 namespace tov {
@@ -47,19 +48,6 @@ SimJson Ok() { return SimJson{{"ok", true}}; }
 
 SimJson Error(const std::string& message) { return SimJson{{"ok", false}, {"error", message}}; }
 
-SimJson PrefsJson(PrefsStore& store) {
-  SimJson out = SimJson::object();
-  for (const PrefsEntry& e : store.All()) {
-    std::string type(PrefsTypeName(e.type));
-    switch (e.type) {
-      case PrefsType::Int: out[e.key] = SimJson{{type, e.intValue}}; break;
-      case PrefsType::Float: out[e.key] = SimJson{{type, NumberJson(e.floatValue)}}; break;
-      case PrefsType::Text: out[e.key] = SimJson{{type, e.textValue}}; break;
-    }
-  }
-  return out;
-}
-
 // The entries of a record the back end keeps growing, from `seen` on; moves `seen` to the end.
 template <class T, class Fn>
 SimJson Since(const std::vector<T>& record, size_t& seen, Fn show) {
@@ -67,30 +55,6 @@ SimJson Since(const std::vector<T>& record, size_t& seen, Fn show) {
   SimJson out = SimJson::array();
   for (; seen < record.size(); ++seen) out.push_back(show(record[seen]));
   return out;
-}
-
-// null (delete the key), {"int":…}, {"float":…} or {"text":…}.
-bool IsPrefsValue(const nlohmann::json& value) {
-  if (value.is_null()) return true;
-  if (!value.is_object() || value.size() != 1) return false;
-  const std::string& type = value.begin().key();
-  const nlohmann::json& v = value.begin().value();
-  if (type == "int") {
-    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
-    return v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
-  }
-  if (type == "float") return v.is_number() && std::abs(v.get<double>()) <= FLT_MAX;
-  return type == "text" && v.is_string();
-}
-
-// Inside a transaction: the result tells nothing until it commits.
-bool WritePrefsValue(PrefsStore& store, const std::string& key, const nlohmann::json& value) {
-  if (value.is_null()) return store.DeleteKey(key);
-  const std::string& type = value.begin().key();
-  const nlohmann::json& v = value.begin().value();
-  if (type == "int") return store.SetInt(key, static_cast<int32_t>(v.get<int64_t>()));
-  if (type == "float") return store.SetFloat(key, v.get<float>());
-  return store.SetString(key, v.get<std::string>());
 }
 
 }  // namespace

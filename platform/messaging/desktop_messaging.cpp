@@ -1,12 +1,14 @@
 #include "platform/messaging/desktop_messaging.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifndef __EMSCRIPTEN__
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/random.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/main_thread_queue.h"
 #include "platform/messaging/push_inbox.h"
 
 namespace tov {
@@ -51,6 +54,10 @@ std::string ReadSmallFile(int fd, size_t limit, bool* tooBig) {
 
 std::optional<std::string> NewToken() {
   unsigned char bytes[kTokenBytes];
+#ifdef __EMSCRIPTEN__
+  // The browser's crypto.getRandomValues underneath.
+  if (::getentropy(bytes, sizeof bytes) != 0) return std::nullopt;
+#else
   size_t got = 0;
   while (got < sizeof bytes) {
     ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
@@ -58,6 +65,7 @@ std::optional<std::string> NewToken() {
     if (n <= 0) return std::nullopt;
     got += static_cast<size_t>(n);
   }
+#endif
   static const char* kHex = "0123456789abcdef";
   std::string token;
   for (unsigned char b : bytes) {
@@ -114,9 +122,22 @@ std::string ReadOrMakePushToken(const fs::path& file, std::string* error) {
   return *token;
 }
 
-// The inbox's thread: inotify on the folder, and a full scan at start and on request.
+// The inbox's thread: inotify on the folder, and a full scan at start and on request. In the
+// browser, which has neither threads nor inotify, the start's scan is a queued call and later
+// scans run on request (a message file written from the page's console, say, then Sync).
 class DesktopMessagingBackend::Watcher {
  public:
+#ifdef __EMSCRIPTEN__
+  Watcher(fs::path inbox, MessagingHub& hub) : inbox_(std::move(inbox)), hub_(hub) {
+    MainThreadQueue::Post([alive = std::weak_ptr<bool>(alive_), this] {
+      if (alive.lock()) Scan();
+    });
+  }
+  void Sync() { Scan(); }
+
+ private:
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+#else
   Watcher(fs::path inbox, MessagingHub& hub) : inbox_(std::move(inbox)), hub_(hub) {
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     inotifyFd_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
@@ -180,6 +201,7 @@ class DesktopMessagingBackend::Watcher {
       }
     }
   }
+#endif
 
   void Scan() {
     std::vector<std::string> names;
@@ -249,6 +271,7 @@ class DesktopMessagingBackend::Watcher {
 
   fs::path inbox_;
   MessagingHub& hub_;
+#ifndef __EMSCRIPTEN__
   int wakeFd_ = -1;
   int inotifyFd_ = -1;
   std::mutex mutex_;
@@ -257,6 +280,7 @@ class DesktopMessagingBackend::Watcher {
   uint64_t scansDone_ = 0;
   bool stop_ = false;
   std::thread thread_;
+#endif
 };
 
 DesktopMessagingBackend::DesktopMessagingBackend(fs::path dataFolder)

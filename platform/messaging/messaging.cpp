@@ -4,11 +4,32 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/main_thread_queue.h"
 
 namespace tov {
 
 // --- hub ---
 
+#ifdef __EMSCRIPTEN__
+// The browser gives the page no threads: the hub's jobs run from the main-thread queue at
+// the next frame (a gated hub's in WaitIdle), later than the caller, as from a thread.
+MessagingHub::MessagingHub(bool gated) : gated_(gated) {}
+
+MessagingHub::~MessagingHub() = default;
+
+void MessagingHub::Wake() {
+  if (gated_) return;
+  MainThreadQueue::Post([hub = std::weak_ptr<MessagingHub*>(self_)] {
+    if (auto alive = hub.lock()) (*alive)->RunJobs();
+  });
+}
+
+void MessagingHub::RunJobs() {
+  std::unique_lock lock(mutex_);
+  // Not from inside a job: that one's handler runs already.
+  while (!jobs_.empty() && !busy_) RunNext(lock);
+}
+#else
 MessagingHub::MessagingHub(bool gated) : gated_(gated), thread_([this] { Run(); }) {}
 
 MessagingHub::~MessagingHub() {
@@ -20,13 +41,16 @@ MessagingHub::~MessagingHub() {
   thread_.join();
 }
 
+void MessagingHub::Wake() { changed_.notify_all(); }
+#endif
+
 int MessagingHub::SubscribeTokenReceived(TokenHandler handler) {
   std::lock_guard lock(mutex_);
   int id = nextId_++;
   tokenHandlers_[id] = {std::move(handler), std::nullopt};
   if (token_) {
     jobs_.push_back({std::nullopt, id});
-    changed_.notify_all();
+    Wake();
   }
   return id;
 }
@@ -38,14 +62,18 @@ int MessagingHub::SubscribeMessageReceived(MessageHandler handler) {
   // Messages that came while nobody listened go to the first subscriber.
   for (PushMessage& m : held_) jobs_.push_back({std::move(m), 0});
   held_.clear();
-  changed_.notify_all();
+  Wake();
   return id;
 }
 
 void MessagingHub::Unsubscribe(int subscription) {
   // On the hub's own thread (a handler ending its own subscription) there is nothing to wait for.
   std::unique_lock<std::mutex> call;
+#ifdef __EMSCRIPTEN__
+  if (!busy_) call = std::unique_lock(callMutex_);
+#else
   if (std::this_thread::get_id() != thread_.get_id()) call = std::unique_lock(callMutex_);
+#endif
   std::lock_guard lock(mutex_);
   tokenHandlers_.erase(subscription);
   messageHandlers_.erase(subscription);
@@ -66,35 +94,43 @@ void MessagingHub::Post(Job job) {
     std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(job));
   }
-  changed_.notify_all();
+  Wake();
 }
 
 void MessagingHub::WaitIdle() {
+#ifdef __EMSCRIPTEN__
+  RunJobs();
+#else
   std::unique_lock lock(mutex_);
   ++waiting_;
   changed_.notify_all();
   changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
   --waiting_;
+#endif
 }
 
+#ifndef __EMSCRIPTEN__
 void MessagingHub::Run() {
   for (;;) {
-    Job job;
-    {
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] { return stop_ || (!jobs_.empty() && (!gated_ || waiting_ > 0)); });
-      if (stop_) return;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
-      busy_ = true;
-    }
-    RunJob(job);
-    {
-      std::lock_guard lock(mutex_);
-      busy_ = false;
-    }
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return stop_ || (!jobs_.empty() && (!gated_ || waiting_ > 0)); });
+    if (stop_) return;
+    RunNext(lock);
+    lock.unlock();
     changed_.notify_all();
   }
+}
+
+#endif
+
+void MessagingHub::RunNext(std::unique_lock<std::mutex>& lock) {
+  Job job = std::move(jobs_.front());
+  jobs_.pop_front();
+  busy_ = true;
+  lock.unlock();
+  RunJob(job);
+  lock.lock();
+  busy_ = false;
 }
 
 void MessagingHub::RunJob(const Job& job) {

@@ -90,8 +90,16 @@ class MessagingHub {
     int tokenFor = 0;
   };
   void Run();
+  /// Runs the first job with `lock` (on mutex_) let go meanwhile; held before and after.
+  void RunNext(std::unique_lock<std::mutex>& lock);
   void RunJob(const Job& job);
   void Post(Job job);
+  /// Jobs were added: the thread looks (in the browser, a queued call runs them).
+  void Wake();
+#ifdef __EMSCRIPTEN__
+  void RunJobs();
+  std::shared_ptr<MessagingHub*> self_ = std::make_shared<MessagingHub*>(this);
+#endif
 
   // Held while a handler runs, so Unsubscribe can wait for it; taken before `mutex_`.
   std::mutex callMutex_;

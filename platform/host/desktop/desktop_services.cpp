@@ -60,6 +60,10 @@ void InstallDesktopServices(Engine& engine, const DesktopServicesOptions& option
   notifications.dataFolder = options.dataDir;
   notifications.presenter = MakeDesktopPresenter(options.dataDir, options.icon);
   notifications.onActivated = options.onActivated;
+#ifdef __EMSCRIPTEN__
+  // No threads in the browser: due reminders are looked for once a frame instead.
+  notifications.ownThread = false;
+#endif
   engine.Module<NotificationsModule>().UseBackend(std::make_shared<DesktopNotificationBackend>(std::move(notifications)));
   engine.Module<MessagingModule>().UseBackend(std::make_shared<DesktopMessagingBackend>(options.dataDir));
 }

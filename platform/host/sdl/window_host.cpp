@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -20,6 +24,8 @@
 #include "platform/device/sdl/sdl_device.h"
 #include "platform/host/desktop/desktop_services.h"
 #include "platform/host/frame_pacer.h"
+#include "platform/host/sdl/browser_files.h"
+#include "platform/host/sdl/page_query.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/gles/gl_program.h"
 #include "platform/render/gles/gles_renderer.h"
@@ -30,10 +36,12 @@
 namespace tov {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 bool HasEnv(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
+#endif
 
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -41,9 +49,13 @@ double Now() {
 
 // The main thread's own processor time: the renderer's threads and waits do not count.
 double ThreadCpuNow() {
+#ifdef __EMSCRIPTEN__
+  return Now();  // the page has one thread and no per-thread clock
+#else
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+#endif
 }
 
 }  // namespace
@@ -101,6 +113,10 @@ std::unique_ptr<WindowHost> WindowHost::Open(const Options& options, std::string
 }
 
 bool WindowHost::Init(std::string* error) {
+#ifdef __EMSCRIPTEN__
+  // The page's canvas is the display; its size comes from the page's layout.
+  options_.fitToDisplay = false;
+#else
   if (!HasEnv("SDL_VIDEODRIVER") && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
     if (options_.needsDisplay) {
       if (error)
@@ -111,6 +127,7 @@ bool WindowHost::Init(std::string* error) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Log::Write("window: no display, rendering offscreen");
   }
+#endif
   // Touches and the mouse each feed the pointer themselves; neither should imitate the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -122,8 +139,11 @@ bool WindowHost::Init(std::string* error) {
   }
   sdlStarted_ = true;
   if (!CreateContext(error)) return false;
+#ifndef __EMSCRIPTEN__
+  // (The browser's frame loop is the display's own: requestAnimationFrame.)
   swapWaits_ = options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!options_.vsync) SDL_GL_SetSwapInterval(0);
+#endif
   Log::Write("window: " + gl::DescribeContext());
 
   std::string why;
@@ -136,6 +156,7 @@ bool WindowHost::Init(std::string* error) {
 
   // As the headless host: seed, then the store (it outlives the engine), then the engine.
   Random::InitState(options_.seed ? *options_.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  if (!options_.dataDir.empty()) KeepDataFolderInBrowser(options_.dataDir);
   prefsInstalled_ = true;
   Prefs::Install(PrefsStore::OpenInFolder(options_.dataDir));
   engine_ = std::make_unique<Engine>();
@@ -231,6 +252,7 @@ bool WindowHost::CreateContext(std::string* error) {
 }
 
 WindowHost::~WindowHost() {
+  SetQueriedHost(nullptr);
   // The engine first (its teardown may still store values; its back ends' threads end with
   // it), then the store, then GL.
   engine_.reset();
@@ -270,6 +292,20 @@ Vec2 WindowHost::WindowToPixels(float x, float y) const {
   return ToPicture(x * sx, static_cast<float>(drawable_.h) - y * sy);
 }
 
+Vec2 WindowHost::PixelsToWindow(Vec2 screen) const {
+  const Vec2 window = windowSize();
+  const float dx = static_cast<float>(view_.x) + screen.x * static_cast<float>(view_.w) / static_cast<float>(std::max(1, screen_.w));
+  const float dy = static_cast<float>(view_.y) + screen.y * static_cast<float>(view_.h) / static_cast<float>(std::max(1, screen_.h));
+  return {dx * window.x / static_cast<float>(std::max(1, drawable_.w)),
+          (static_cast<float>(drawable_.h) - dy) * window.y / static_cast<float>(std::max(1, drawable_.h))};
+}
+
+Vec2 WindowHost::windowSize() const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  return {static_cast<float>(ww), static_cast<float>(wh)};
+}
+
 Vec2 WindowHost::ToPicture(float x, float y) const {
   // Kept on the picture: a finger on a bar carries nothing past the box's walls.
   const float sx = static_cast<float>(screen_.w) / static_cast<float>(std::max(1, view_.w));
@@ -296,6 +332,11 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetPaused(true);
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPaused(false);
+#ifdef __EMSCRIPTEN__
+      // A tab in the background is hidden (and gets no frames) without always losing focus.
+      if (e.window.event == SDL_WINDOWEVENT_HIDDEN) SetPaused(true);
+      if (e.window.event == SDL_WINDOWEVENT_SHOWN) SetPaused(false);
+#endif
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
       break;
@@ -372,6 +413,11 @@ void WindowHost::Frame(float dt, RgbaImage* capture) {
   if (capture) *capture = renderer_->ReadPixels();
   SDL_GL_SwapWindow(window_);
   if (options_.stats) LogStats(dt, lastCpu_);
+#ifdef __EMSCRIPTEN__
+  // The page shows its loading cover until the game has drawn.
+  if (!firstFrameShown_) EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
+#endif
+  firstFrameShown_ = true;
 }
 
 double WindowHost::DisplayRefreshHz() const {
@@ -380,6 +426,27 @@ double WindowHost::DisplayRefreshHz() const {
   return display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
 }
 
+#ifdef __EMSCRIPTEN__
+void WindowHost::Run() {
+  SetQueriedHost(this);
+  lastLoop_ = Now();
+  // The browser calls the loop once per display frame. This never returns: the page keeps
+  // the program (and this host) alive after main's stack is gone.
+  emscripten_set_main_loop_arg([](void* host) { static_cast<WindowHost*>(host)->LoopOnce(); }, this, 0, 1);
+}
+
+void WindowHost::LoopOnce() {
+  const double now = Now();
+  const float dt = static_cast<float>(std::clamp(now - lastLoop_, 0.0, static_cast<double>(options_.maxFrameTime)));
+  lastLoop_ = now;
+  if (paused_) {
+    HoldWhilePaused();
+  } else {
+    Frame(dt);
+  }
+  if (closed_) emscripten_cancel_main_loop();
+}
+#else
 void WindowHost::Run() {
   // Never faster than the display: drawing frames nobody sees only burns the processor.
   FramePacer pacer(DisplayRefreshHz(), swapWaits_);
@@ -403,10 +470,14 @@ void WindowHost::Run() {
   }
 }
 
+#endif
+
 void WindowHost::HoldWhilePaused() {
   // In the background the game holds still, as a phone holds an app that is not in front:
   // no game time passes and the sound waits; the picture is kept drawn.
-  SDL_WaitEventTimeout(nullptr, 100);
+#ifndef __EMSCRIPTEN__
+  SDL_WaitEventTimeout(nullptr, 100);  // the page may not block: its loop is the browser's
+#endif
   PumpEvents();
   if (closed_ || !paused_) return;
   engine_->Module<RenderModule>().OnRender();

@@ -117,13 +117,21 @@ class WindowHost {
   /// larger when the picture is under `minScreenHeight`.
   int width() const { return input_->screenWidth(); }
   int height() const { return input_->screenHeight(); }
+  /// A point of the game's screen (pixels, origin bottom left) in window coordinates (origin
+  /// top left), as the mouse reports them: in the browser, the canvas's CSS pixels.
+  Vec2 PixelsToWindow(Vec2 screen) const;
+  /// The window's size in window coordinates.
+  Vec2 windowSize() const;
+  /// True while the application is paused (the window lost focus, the tab went away).
+  bool paused() const { return paused_; }
 
   /// Handles the waiting window events; false once the window was closed.
   bool PumpEvents();
   /// One frame of `dt` seconds: events, Engine::Frame, then the picture is shown. With
   /// `capture` the frame is also read back into it (top row first) before it is shown.
   void Frame(float dt, RgbaImage* capture = nullptr);
-  /// Frames of real time (clamped) until the window is closed; none while paused.
+  /// Frames of real time (clamped) until the window is closed; none while paused. In the
+  /// browser the page's frame loop drives them and Run never returns.
   void Run();
   /// Whole frames of `dt` until at least `seconds` have passed; the last one is captured
   /// into `capture` when given. Stops early if the window is closed.
@@ -144,6 +152,10 @@ class WindowHost {
   /// A click on a notification: the window to the front, and the application resumed.
   void BringToFront();
   void SetIcon();
+#ifdef __EMSCRIPTEN__
+  /// The browser's frame callback: a frame of the real time since the last one, or a hold.
+  void LoopOnce();
+#endif
   /// One wait of the loop while the application is paused: events, and the picture redrawn.
   void HoldWhilePaused();
   void UpdateScreenSize();
@@ -172,6 +184,7 @@ class WindowHost {
   bool paused_ = false;
   /// SDL event type that carries a click on a notification from the scheduler's thread.
   uint32_t activatedEvent_ = 0;
+  bool firstFrameShown_ = false;
   int64_t finger_ = -1;
   /// Where the game's picture lies in the drawable, and the drawable's size.
   ViewRect view_{};
@@ -180,6 +193,7 @@ class WindowHost {
   SizeInt screen_{};
   double lastCpu_ = 0;
   double noticeUntil_ = 0;
+  double lastLoop_ = 0;
   // Once-a-second statistics.
   double statSeconds_ = 0, statCpu_ = 0;
   int64_t statDraws_ = 0;

@@ -1,0 +1,101 @@
+// The page loads, WebGL 2 is up, and the first picture shows the play box: the floor in the
+// theme's floor colour inside the walls, the walls in theirs, and black bars around the
+// portrait picture in a window of another shape.
+import { check, isBlack, mostCommon, sameHue, themeColours } from '../lib/picture_checks.mjs';
+
+// The themed parts of the box, with their positions and material colours.
+async function themedBox(game, colours) {
+  const theme = (await game.query({ op: 'inspect', component: 'ThemeManager' })).fields;
+  const part = async (ref) => {
+    check(ref && ref.path, `the theme has no object for a part: ${JSON.stringify(ref)}`);
+    const object = await game.query({ op: 'inspect', object: ref.path });
+    const fields = (type) => (object.components.find((c) => c.type === type) || {}).fields || {};
+    const colour = colours[fields('MeshRenderer').material];
+    check(colour, `material "${fields('MeshRenderer').material}" of ${ref.path} is not in content/themes.json`);
+    return { path: ref.path, position: object.position, size: fields('BoxCollider').size || [0, 0, 0], colour };
+  };
+  return {
+    floor: await part(theme.mBackground),
+    left: await part(theme.leftWall),
+    right: await part(theme.rightWall),
+  };
+}
+
+async function project(game, world) {
+  return (await game.query({ op: 'project', world })).at;
+}
+
+export const tests = [
+  {
+    name: 'the page loads with its title and icon, and the game draws with WebGL 2',
+    run: async ({ open, base }) => {
+      const game = await open();
+      await game.goto('?level=1');
+      check((await game.page.title()) === 'Tovarin', `title "${await game.page.title()}"`);
+      const icon = await game.page.evaluate(async () => {
+        const link = document.querySelector('link[rel="icon"]');
+        const r = await fetch(link.href);
+        return { ok: r.ok, type: r.headers.get('Content-Type') };
+      });
+      check(icon.ok && icon.type.startsWith('image/svg+xml'), `icon: ${JSON.stringify(icon)}`);
+      const wasm = await game.page.evaluate(async (url) => (await fetch(url)).headers.get('Content-Type'), base + 'tovarin.wasm');
+      check(wasm === 'application/wasm', `tovarin.wasm served as ${wasm}`);
+      const gl = await game.page.evaluate(() => Module.canvas.getContext('webgl2') instanceof WebGL2RenderingContext);
+      check(gl, 'the canvas has no WebGL 2 context');
+      check(game.log.some((l) => l.startsWith('window: OpenGL ES 3.0')), `no context line in the log: ${game.log.join(' | ')}`);
+      const cover = await game.page.locator('#cover').getAttribute('class');
+      check(cover.includes('gone'), 'the loading cover still shows after the first frame');
+      const state = await game.query({ op: 'state' });
+      check(state.scene === 'GamePlay', `scene ${state.scene}`);
+      check(state.screen[1] >= 1280, `the game runs ${state.screen[1]} lines tall, under 1280`);
+      check(await game.text('Canvas/InGameUi/TopBar/LevelText') === 'LEVEL 1', 'not on level 1');
+      check(game.errors.length === 0, `page errors: ${game.errors.join(' | ')}`);
+    },
+  },
+  {
+    name: 'the first picture shows the play box in the theme\'s colours',
+    run: async ({ open, repo }) => {
+      const game = await open();
+      await game.goto('?level=1');
+      await game.frames(2);
+      const box = await themedBox(game, themeColours(repo));
+      const picture = await game.picture();
+      // The floor inside the walls: bounded by the foot of each wall's inner face.
+      const z = box.floor.position[2];
+      const [leftX] = await project(game, [box.left.position[0] + box.left.size[0] / 2, 0, z]);
+      const [rightX, midY] = await project(game, [box.right.position[0] - box.right.size[0] / 2, 0, z]);
+      check(leftX > 2 && rightX < picture.width - 2 && leftX < rightX, `walls' inner faces at x ${leftX} and ${rightX}`);
+      // The floor: the most common colour in the middle of the box, in the floor's hue.
+      const width = rightX - leftX;
+      const middle = { x: leftX + width * 0.15, y: midY - picture.height * 0.15, width: width * 0.7, height: picture.height * 0.3 };
+      const floor = mostCommon(picture, middle);
+      check(floor.share > 0.3, `the floor is not one colour (${(floor.share * 100).toFixed(0)} %)`);
+      check(sameHue(floor.colour, box.floor.colour), `floor drawn as ${floor.colour} for ${box.floor.colour}`);
+      // The side walls fill the strips between the window's edges and the floor.
+      for (const [wall, x] of [[box.left, leftX / 2], [box.right, (rightX + picture.width) / 2]]) {
+        const pixel = picture.at(x, midY);
+        check(sameHue(pixel, wall.colour, 0.1), `wall ${wall.path} drawn as ${pixel} for ${wall.colour}`);
+      }
+    },
+  },
+  {
+    name: 'a window of another shape shows the portrait picture between black bars',
+    run: async ({ open }) => {
+      for (const viewport of [{ width: 900, height: 600 }, { width: 300, height: 900 }]) {
+        const game = await open({ viewport });
+        await game.goto('?level=1');
+        await game.frames(2);
+        const picture = await game.picture();
+        check(picture.width === viewport.width && picture.height === viewport.height,
+          `the canvas is ${picture.width}x${picture.height} in a ${viewport.width}x${viewport.height} window`);
+        const wide = viewport.width * 16 > viewport.height * 9;
+        const bars = wide ? [[3, viewport.height / 2], [viewport.width - 4, viewport.height / 2]]
+          : [[viewport.width / 2, 3], [viewport.width / 2, viewport.height - 4]];
+        for (const [x, y] of bars) check(isBlack(picture.at(x, y)), `no bar at ${x},${y}: ${picture.at(x, y)}`);
+        check(!isBlack(picture.at(viewport.width / 2, viewport.height / 2)), 'the middle of the window is black');
+        const state = await game.query({ op: 'state' });
+        check(Math.abs(state.screen[0] / state.screen[1] - 9 / 16) < 0.01, `the game's screen ${state.screen} is not 9:16`);
+      }
+    },
+  },
+];

@@ -1,0 +1,82 @@
+// Stored values in the browser: kept once the setter returns, so a reload in the same
+// moment finds them; a damaged store is set aside as found and the game starts on defaults;
+// a second tab takes the store over and the first one says it cannot save.
+import { check } from '../lib/picture_checks.mjs';
+
+const PREFIX = 'tovarin-files:';
+
+async function storage(game) {
+  return game.page.evaluate(() => Object.fromEntries(Object.entries(localStorage)));
+}
+
+function isDatabase(base64) {
+  return Buffer.from(base64 || '', 'base64').subarray(0, 16).toString('latin1') === 'SQLite format 3\0';
+}
+
+export const tests = [
+  {
+    name: 'a value set right before a reload is there after it',
+    run: async ({ open }) => {
+      const game = await open();
+      await game.goto('?level=1');
+      const values = { WebInt: { int: -42 }, WebFloat: { float: 0.25 }, WebText: { text: 'héllo, wörld' } };
+      // The setter and the reload in one task: no frame, no timer, nothing runs in between.
+      await game.page.evaluate((set) => {
+        const answer = JSON.parse(Module.ccall('tovarin_query', 'string', ['string'], [JSON.stringify({ op: 'prefs', set })]));
+        if (!answer.ok) throw new Error(answer.error);
+        location.reload();
+      }, values);
+      await game.page.waitForLoadState('load');
+      await game.waitForFirstFrame();
+      const prefs = (await game.query({ op: 'prefs' })).prefs;
+      for (const [key, value] of Object.entries(values))
+        check(JSON.stringify(prefs[key]) === JSON.stringify(value), `${key} came back as ${JSON.stringify(prefs[key])}`);
+      check(isDatabase((await storage(game))[PREFIX + 'prefs.db']), 'the kept prefs.db is not a SQLite database');
+    },
+  },
+  {
+    name: 'a damaged store is set aside as found and the game starts on defaults',
+    run: async ({ open }) => {
+      const damages = [
+        ['text that is not a file copy', 'this is not a database'],
+        ['bytes that are not a database', Buffer.from('SQLite format 3\0' + 'x'.repeat(200)).toString('base64')],
+      ];
+      for (const [what, damaged] of damages) {
+        const game = await open();
+        await game.goto('?level=3');
+        check(await game.text('Canvas/InGameUi/TopBar/LevelText') === 'LEVEL 3', `${what}: not on level 3 first`);
+        // The database damaged, and no log beside it that would still hold its pages.
+        await game.page.evaluate(([prefix, value]) => {
+          localStorage.setItem(prefix + 'prefs.db', value);
+          localStorage.removeItem(prefix + 'prefs.db-wal');
+        }, [PREFIX, damaged]);
+        await game.goto('?level=1');
+        const line = game.log.find((l) => l.startsWith('prefs: database damaged, set aside as '));
+        check(line && line.includes('prefs.db.damaged-1'), `${what}: no set-aside line in the log: ${game.log.join(' | ')}`);
+        const prefs = (await game.query({ op: 'prefs' })).prefs;
+        check(!prefs.Coins && prefs.Level?.int === 0, `${what}: not on defaults: ${JSON.stringify(prefs)}`);
+        const kept = await storage(game);
+        check(kept[PREFIX + 'prefs.db.damaged-1'] === damaged, `${what}: the damaged store was not kept as found`);
+        check(isDatabase(kept[PREFIX + 'prefs.db']), `${what}: no new database in its place`);
+      }
+    },
+  },
+  {
+    name: 'a second tab takes the store over; the first one cannot save and says so',
+    run: async ({ open }) => {
+      const first = await open();
+      await first.goto('?level=1');
+      await first.query({ op: 'prefs', set: { Before: { int: 1 } } });
+      const second = await first.context.newPage();
+      await second.goto(first.base + '?level=1');
+      await second.waitForFunction(() => window.Module && Module.firstFrameAt);
+      const answer = await first.page.evaluate(() =>
+        JSON.parse(Module.ccall('tovarin_query', 'string', ['string'], [JSON.stringify({ op: 'prefs', set: { After: { int: 2 } } })])));
+      check(!answer.ok, `the first tab still saved: ${JSON.stringify(answer)}`);
+      check(first.log.some((l) => l.startsWith('prefs:')), `the first tab did not say why: ${first.log.join(' | ')}`);
+      const kept = await second.evaluate(() => JSON.parse(
+        Module.ccall('tovarin_query', 'string', ['string'], [JSON.stringify({ op: 'prefs' })])).prefs);
+      check(kept.Before?.int === 1 && !kept.After, `the second tab sees ${JSON.stringify(kept)}`);
+    },
+  },
+];
