@@ -156,12 +156,13 @@ async function pointOf(game, path) {
 // The point of an object that moves (a sliding panel) once it has stopped.
 async function stillPoint(game, path) {
   let at = await pointOf(game, path);
-  for (;;) {
+  for (let still = 0; still < 2;) {
     await game.frames(5);
     const now = await pointOf(game, path);
-    if (Math.hypot(now[0] - at[0], now[1] - at[1]) < 0.5) return now;
+    still = Math.hypot(now[0] - at[0], now[1] - at[1]) < 0.5 ? still + 1 : 0;
     at = now;
   }
+  return at;
 }
 
 /// From the home page into the level as a visitor goes: a wheel offered on the visit
@@ -174,8 +175,15 @@ export async function playFromHome(game, finger) {
     // The panel slides in; its X is pressed once it holds still, and the panel slides out
     // over what lies under it, so the next press waits until it is gone.
     const close = `${panel}/CloseButton`;
-    await finger.tap(await stillPoint(game, close));
-    await game.until({ op: 'inspect', object: cover }, (a) => !a.activeInHierarchy, { what: `${panel} closing` });
+    for (let tries = 3; ; --tries) {
+      await finger.tap(await stillPoint(game, close));
+      try {
+        await game.until({ op: 'inspect', object: cover }, (a) => !a.activeInHierarchy, { timeout: 3000, what: `${panel} closing` });
+        break;
+      } catch (e) {
+        if (tries <= 1) throw e;  // else tap again, as a player whose tap was not taken
+      }
+    }
     await stillPoint(game, close);
   }
   await finger.tap(await pointOf(game, 'Canvas/Home/Play'));
