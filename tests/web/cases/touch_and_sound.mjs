@@ -23,8 +23,10 @@ export const tests = [
       check(distance > 1, `${pair[0]} moved only ${distance.toFixed(2)} by the touch drag`);
       const before = (await game.query({ op: 'inspect', object: 'Level' })).children.length;
       check(await carryToSlot(game, finger, pair[1], drop), `${pair[1]} did not land in the tray`);
+      const where = async () => (await Promise.all(pair.map(async (p) => `${p} at ${(await game.query({ op: 'inspect', object: p })
+        .catch(() => ({ position: 'gone' }))).position}`))).join(', ');
       await game.until({ op: 'inspect', object: 'Level' }, (a) => a.children.length === before - 2,
-        { what: 'the pair going down' });
+        { what: 'the pair going down' }).catch(async (e) => { throw new Error(`${e.message}; ${await where()}`); });
     },
   },
   {
