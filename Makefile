@@ -1,7 +1,7 @@
 # Set-up, build, play and test. Every target installs what it needs first.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test asan-test tsan-test fuzz bench deps build build-asan build-tsan build-fuzz clean
+.PHONY: play test asan-test tsan-test fuzz bench deps build build-asan build-tsan build-fuzz clean web web-deps web-play web-test
 
 play: build
 	./build/bin/tovarin
@@ -59,5 +59,24 @@ build-tsan: deps
 	cmake --preset tsan > /dev/null
 	cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TARGETS)
 
+# The browser build: emscripten and the libraries built from Debian's sources (cached under
+# ~/.cache/tovarin-web), the page in build-web/bin.
+web-deps:
+	./scripts/install-deps.sh --web
+
+web: web-deps
+	@# New library builds (another prefix) start from a fresh cache: it remembers their paths.
+	prefix=$$(JOBS=$(JOBS) ./scripts/build-web-deps.sh) && \
+	  if grep -qsx "TOVARIN_WEB_DEPS:PATH=$$prefix" build-web/CMakeCache.txt; then fresh=; else fresh=--fresh; fi && \
+	  cmake --preset web $$fresh -DTOVARIN_WEB_DEPS="$$prefix" > /dev/null
+	cmake --build --preset web -j $(JOBS)
+
+web-play: web
+	node scripts/serve-web.mjs build-web/bin
+
+web-test: web
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	node tests/web/run.mjs build-web/bin
+
 clean:
-	rm -rf build build-asan build-tsan build-fuzz
+	rm -rf build build-asan build-tsan build-fuzz build-web
