@@ -85,7 +85,6 @@ void GameManager::Update() {
   }
   countdown.Update(*this);
   results.Update();
-  backKey.Update(*this);
 }
 
 // --- pause, leaving the level ---

@@ -107,11 +107,16 @@ void BuildGamePlay(tov::Scene& s, const GamePlayAssets& a) {
 
   MagnetPower* magnet = BuildMagnet(s, a);
   GameObject* canvas = BuildInLevelUi(s, a, *gm, *matches, *magnet);
-  BuildResultPages(s, canvas, a, *gm);
+  // Escape closes the top-most pop-up that offers closing; with none, it pauses a level in play.
+  auto* backKey = s.CreateObject("BackKey")->AddComponent<tov::BackKey>();
+  backKey->otherwise = [controller = tov::Ref<GameManager>(gm)] {
+    if (controller) controller->backKey.Act(*controller);
+  };
+  BuildResultPages(s, canvas, a, *gm, *backKey);
   // Over everything else: the boosters and the coin continue open it from any page.
-  PlaceShopPanel(s, canvas);
+  PlaceShopPanel(s, canvas, *backKey);
   // On a canvas of its own, above the pages: where a click on a reminder is told.
-  PlaceMessagePopup(s);
+  PlaceMessagePopup(s, *backKey);
   PlaceAdsManager(s, a.ads);
 }
 

@@ -10,6 +10,7 @@
 #include "game/play/game_manager.h"
 #include "game/play/match_point_manager.h"
 #include "platform/core/scene.h"
+#include "platform/ui/back_key.h"
 #include "platform/ui/ui.h"
 #include "scenes/game_play/assets.h"
 
@@ -32,7 +33,9 @@ inline constexpr tov::Color kDim{0.0f, 0.0f, 0.05f, 0.6f};
 tov::GameObject* BuildInLevelUi(tov::Scene& scene, const GamePlayAssets& assets, GameManager& gm,
                                 MatchPointManager& matches, MagnetPower& magnet);
 /// The pages and pop-ups, on top of the in-level interface.
-void BuildResultPages(tov::Scene& scene, tov::GameObject* canvas, const GamePlayAssets& assets, GameManager& gm);
+/// Those that offer closing are registered with `backKey`.
+void BuildResultPages(tov::Scene& scene, tov::GameObject* canvas, const GamePlayAssets& assets, GameManager& gm,
+                      tov::BackKey& backKey);
 
 /// Binds a method of a play scene component to a button, after the click sound.
 template <class C>

@@ -4,6 +4,7 @@
 
 #include "game/play/multiplier_segments.h"
 #include "platform/render/animator.h"
+#include "platform/ui/back_key.h"
 #include "scenes/game_play/play_ui.h"
 #include "scenes/game_play/ui_kit.h"
 
@@ -61,15 +62,17 @@ tov::Image* ProgressBar(tov::Scene& s, GameObject* parent, const GamePlayAssets&
   return fill;
 }
 
-void BuildPausePage(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm) {
+void BuildPausePage(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm, tov::BackKey& backKey) {
   GameObject* page = Page(s, "PausePage", canvas, a, kDim);
   page->SetLocalScale(Vec3::Zero());
   gm.PausePage = page;
   // The title and three buttons with even margins: nothing below the last button.
   GameObject* panel = Panel(s, page, a, {800, 820});
   Label(s, "Title", panel, {.position = {0, 290}, .size = {700, 120}}, "PAUSED", 90, kInk);
-  OnClick(MakeButton(s, "ResumeButton", panel, {.position = {0, 90}, .size = {560, 150}}, a.sprites.button, kGreen, "RESUME", 64),
-          gm, &GameManager::Resume, "Resume");
+  tov::Button* resume = MakeButton(s, "ResumeButton", panel, {.position = {0, 90}, .size = {560, 150}}, a.sprites.button, kGreen,
+                                   "RESUME", 64);
+  OnClick(resume, gm, &GameManager::Resume, "Resume");
+  backKey.Add(page, resume);
   OnClick(MakeButton(s, "RetryButton", panel, {.position = {0, -90}, .size = {560, 150}}, a.sprites.button, kOrange, "RETRY", 64),
           gm, &GameManager::Retry, "Retry");
   OnClick(MakeButton(s, "HomeButton", panel, {.position = {0, -270}, .size = {560, 150}}, a.sprites.button, kBlue, "HOME", 64),
@@ -116,7 +119,7 @@ void BuildFailPage(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, G
 
 // Two continue buttons share one spot; the controller shows the one the day allows. The
 // last warning waits off to the right inside the pop-up and slides into its slot there.
-void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm) {
+void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm, tov::BackKey& backKey) {
   GameObject* dimmer = Page(s, "BG", canvas, a, kDim);
   dimmer->SetActive(false);
   gm.results.BG = dimmer;
@@ -151,6 +154,7 @@ void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, 
   tov::Button* close = MakeButton(s, "CloseButton", pop, {.anchor = kTopRight, .position = {-15, -15}, .size = {110, 110}, .pivot = {1, 1}},
                                   a.sprites.round, kRed, "X", 60);
   OnClick(close, gm, &GameManager::LevelLoosePopClose, "LevelLoosePopClose");
+  backKey.Add(pop, close);
 
   // The warning lands over the clock and the message, leaving the title, the close button
   // and the continue button free.
@@ -177,7 +181,7 @@ void AddPointerSweep(GameObject* pointer) {
 }
 
 // Dims and covers the screen like the other pop-ups, the panel in the middle.
-void BuildMultiplierPopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm) {
+void BuildMultiplierPopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm, tov::BackKey& backKey) {
   GameObject* cover = Page(s, "RewardVideoPopup", canvas, a, kDim);
   cover->SetLocalScale(Vec3::Zero());
   gm.results.RewardVideoPopup = cover;
@@ -214,18 +218,20 @@ void BuildMultiplierPopup(tov::Scene& s, GameObject* canvas, const GamePlayAsset
   tov::Button* multiply = MakeButton(s, "MultiplierButton", pop, {.position = {0, -130}, .size = {660, 160}}, a.sprites.button, kGreen);
   gm.results.coinsInto = AddLabel(Stretched(s, "CoinsInto", multiply->gameObject()), "GET COINS X2", 56, Color::White());
   OnClick(multiply, gm, &GameManager::OnClickEarnedCoins_X2, "OnClickEarnedCoins_X2");
-  OnClick(MakeButton(s, "CloseButton", pop, {.position = {0, -330}, .size = {440, 110}}, a.sprites.button, kGrey, "NO, THANKS", 48),
-          gm, &GameManager::CloseRewardVideoPopUp, "CloseRewardVideoPopUp");
+  tov::Button* close = MakeButton(s, "CloseButton", pop, {.position = {0, -330}, .size = {440, 110}}, a.sprites.button, kGrey,
+                                  "NO, THANKS", 48);
+  OnClick(close, gm, &GameManager::CloseRewardVideoPopUp, "CloseRewardVideoPopUp");
+  backKey.Add(cover, close);
 }
 
 }  // namespace
 
-void BuildResultPages(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm) {
-  BuildPausePage(s, canvas, a, gm);
+void BuildResultPages(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm, tov::BackKey& backKey) {
+  BuildPausePage(s, canvas, a, gm, backKey);
   BuildCompletePage(s, canvas, a, gm);
   BuildFailPage(s, canvas, a, gm);
-  BuildLosePopup(s, canvas, a, gm);
-  BuildMultiplierPopup(s, canvas, a, gm);
+  BuildLosePopup(s, canvas, a, gm, backKey);
+  BuildMultiplierPopup(s, canvas, a, gm, backKey);
 }
 
 }  // namespace scenes

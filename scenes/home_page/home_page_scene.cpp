@@ -4,6 +4,7 @@
 #include "game/services/push/push_notification.h"
 #include "game/services/reminders/reminder_scheduler.h"
 #include "platform/audio/audio.h"
+#include "platform/ui/back_key.h"
 #include "scenes/game_play/play_ui.h"
 #include "scenes/game_play/ui_kit.h"
 #include "scenes/home_page/home_ui.h"
@@ -31,6 +32,11 @@ void BuildSoundBoard(tov::Scene& s, const GamePlayAssets& a) {
   audio->bgMusic->playOnAwake = true;
 }
 
+tov::Button* ButtonOf(GameObject* parent, const char* name) {
+  GameObject* obj = parent ? parent->FindChild(name) : nullptr;
+  return obj ? obj->GetComponent<tov::Button>() : nullptr;
+}
+
 }  // namespace
 
 void BuildHomePage(tov::Scene& s, const FrontEndAssets& a) {
@@ -56,13 +62,20 @@ void BuildHomePage(tov::Scene& s, const FrontEndAssets& a) {
   // The daily wheel starts first, so it is the one that takes the day's offer.
   Spinner& daily = home::BuildLuckySpin(s, canvas, a, *home, counts);
   Spinner1& prize = home::BuildPrizeWheel(s, canvas, a, *home);
-  PlaceShopPanel(s, canvas);
+  // Escape closes the top-most pop-up that offers closing, in the order they are drawn.
+  auto* backKey = s.CreateObject("BackKey")->AddComponent<tov::BackKey>();
+  GameObject* boosterPanel = home->boosterPopUp->GetChild(0);
+  backKey->Add(boosterPanel, ButtonOf(boosterPanel, "CloseButton"));
+  backKey->Add(home->RatePopUp.get(), ButtonOf(home->RatePopUp->FindChild("Panel"), "LaterButton"));
+  for (LuckyWheel* wheel : {static_cast<LuckyWheel*>(&daily), static_cast<LuckyWheel*>(&prize)})
+    backKey->Add(wheel->luckyBG.get(), ButtonOf(wheel->luckySpin.get(), "CloseButton"));
+  PlaceShopPanel(s, canvas, *backKey);
   PlaceAdsManager(s, a.config.ads);
   home::BuildLoadingCover(s, canvas, a, *home);
   // Each visit arms the week of reminders again; a click on one is told in the pop-up.
   s.CreateObject("PushNotification")->AddComponent<PushNotification>();
   s.CreateObject("ReminderScheduler")->AddComponent<ReminderScheduler>();
-  PlaceMessagePopup(s);
+  PlaceMessagePopup(s, *backKey);
 
   home::OnClick(screen.boosters, *home, home, &HomePage::BoosterPopUp, "BoosterPopUp");
   home::OnClick<LuckyWheel>(screen.luckySpin, *home, &daily, &LuckyWheel::OpenLuckySpin, "OpenLuckySpin");

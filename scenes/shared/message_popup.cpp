@@ -29,7 +29,7 @@ const PopupArt& Sprites() {
 
 }  // namespace
 
-tov::MessagePopup* PlaceMessagePopup(tov::Scene& s) {
+tov::MessagePopup* PlaceMessagePopup(tov::Scene& s, tov::BackKey& backKey) {
   const PopupArt& art = Sprites();
   GameObject* root = s.CreateObject("MessagePopup");
   root->AddComponent<tov::Canvas>()->sortOrder = kMessagePopupSortOrder;
@@ -49,6 +49,7 @@ tov::MessagePopup* PlaceMessagePopup(tov::Scene& s) {
   tov::Button* ok = MakeButton(s, "OkButton", box, {.anchor = kBottom, .position = {0, 50}, .size = {360, 140}, .pivot = {0.5f, 0}},
                                art.button, kBlue, "OK", 60);
   ok->onClick.AddListener(popup, &tov::MessagePopup::Close, "Close");
+  backKey.Add(cover, ok);
   return popup;
 }
 

@@ -5,13 +5,15 @@
 // ShowMessage puts a text on it. Place it with one call anywhere in the builder.
 #include "platform/core/scene.h"
 #include "platform/notifications/message_popup.h"
+#include "platform/ui/back_key.h"
 
 namespace scenes {
 
 /// Sort order of the pop-up's canvas: above every page of the scenes.
 inline constexpr int kMessagePopupSortOrder = 100;
 
-/// Builds the pop-up at the root of `scene` and returns its component, wired and bound.
-tov::MessagePopup* PlaceMessagePopup(tov::Scene& scene);
+/// Builds the pop-up at the root of `scene` and returns its component, wired and bound. It
+/// is above every page, so the back key asks it first: register it last.
+tov::MessagePopup* PlaceMessagePopup(tov::Scene& scene, tov::BackKey& backKey);
 
 }  // namespace scenes

@@ -42,7 +42,7 @@ void Bind(tov::Button* button, ShopHandler* shop, void (ShopHandler::*method)(),
 
 }  // namespace
 
-ShopHandler* PlaceShopPanel(tov::Scene& s, GameObject* canvas) {
+ShopHandler* PlaceShopPanel(tov::Scene& s, GameObject* canvas, tov::BackKey& backKey) {
   const ShopArt& art = Sprites();
   GameObject* root = Stretched(s, "ShopPanel", canvas);
   auto* shop = root->AddComponent<ShopHandler>();
@@ -78,6 +78,7 @@ ShopHandler* PlaceShopPanel(tov::Scene& s, GameObject* canvas) {
   tov::Button* close = MakeButton(s, "CloseButton", page, {.anchor = kTopRight, .position = {-15, -15}, .size = {110, 110}, .pivot = {1, 1}},
                                   art.round, kRed, "X", 60);
   Bind(close, shop, &ShopHandler::CloseShop, "CloseShop");
+  backKey.Add(page, close);
   return shop;
 }
 

@@ -5,11 +5,13 @@
 // cover inactive, the panel at scale 0. Place it last on the canvas so it covers the rest.
 #include "game/frontend/shop_handler.h"
 #include "platform/core/scene.h"
+#include "platform/ui/back_key.h"
 
 namespace scenes {
 
 /// Builds the panel under `canvas` and returns its ShopHandler, wired and bound. Each
-/// button first plays the scene's button sound (AudioManager), then runs its method.
-ShopHandler* PlaceShopPanel(tov::Scene& scene, tov::GameObject* canvas);
+/// button first plays the scene's button sound (AudioManager), then runs its method. Its
+/// close button is the back key's while it is open.
+ShopHandler* PlaceShopPanel(tov::Scene& scene, tov::GameObject* canvas, tov::BackKey& backKey);
 
 }  // namespace scenes

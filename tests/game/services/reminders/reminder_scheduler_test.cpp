@@ -30,7 +30,7 @@ constexpr const char* kStart = "2026-12-23T10:00:00";
 
 // A scene with the scheduler and, when asked, the message pop-up.
 void BuildScene(tov::Scene& s, bool popup) {
-  if (popup) scenes::PlaceMessagePopup(s);
+  if (popup) scenes::PlaceMessagePopup(s, *s.CreateObject("BackKey")->AddComponent<tov::BackKey>());
   s.CreateObject("ReminderScheduler")->AddComponent<ReminderScheduler>();
 }
 
