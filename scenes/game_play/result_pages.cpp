@@ -22,6 +22,8 @@ using namespace palette;
 constexpr float kPointerSweep = 280;
 constexpr float kPointerY = 95;
 constexpr float kSweepSeconds = 1.1f;
+// Where the lose pop-up's last warning waits, right of the screen.
+constexpr float kWarningWaits = 1500;
 
 GameObject* Page(tov::Scene& s, const char* name, GameObject* canvas, const GamePlayAssets& a, Color dim) {
   GameObject* page = Stretched(s, name, canvas);
@@ -128,11 +130,9 @@ void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, 
   AddImage(pop, a.sprites.panel, kPaper);
   pop->SetLocalScale(Vec3::Zero());
   gm.results.levelLoosePop = pop;
-  Label(s, "Title", pop, {.position = {0, 280}, .size = {700, 110}}, "TIME'S UP!", 84, kRed);
-  AddDecoration(Element(s, "Clock", pop, {.position = {0, 150}, .size = {140, 140}}), a.sprites.clock, kOrange);
-  Label(s, "Message", pop, {.position = {0, 20}, .size = {760, 100}}, "Keep playing with 60 more seconds?", 46, kInk);
+  Label(s, "Title", pop, {.position = {0, 240}, .size = {560, 110}}, "TIME'S UP!", 84, kRed);
 
-  tov::Button* video = MakeButton(s, "VideoButton", pop, {.position = {0, -170}, .size = {620, 160}}, a.sprites.button, kGreen,
+  tov::Button* video = MakeButton(s, "VideoButton", pop, {.position = {0, -210}, .size = {620, 160}}, a.sprites.button, kGreen,
                                   "+60 s  FREE", 60);
   AddDecoration(Element(s, "Icon", video->gameObject(), {.anchor = {0, 0.5f}, .position = {80, 0}, .size = {90, 90}}),
                 a.sprites.next, Color::White());
@@ -141,7 +141,7 @@ void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, 
 
   // "+60 s", the coin and its price as one group in the button's middle, in dark ink on
   // the gold ("+60 s" 2.95 em and "100" 1.9 em of DejaVu Sans at 60).
-  tov::Button* coins = MakeButton(s, "CoinsButton", pop, {.position = {0, -170}, .size = {620, 160}}, a.sprites.button, kGold);
+  tov::Button* coins = MakeButton(s, "CoinsButton", pop, {.position = {0, -210}, .size = {620, 160}}, a.sprites.button, kGold);
   tov::Text* time = Label(s, "Text", coins->gameObject(), {.position = {-132, 0}, .size = {220, 100}}, "+60 s", 60, kInk);
   time->alignment = tov::TextAnchor::MiddleRight;
   AddDecoration(Element(s, "Icon", coins->gameObject(), {.position = {28, 0}, .size = {80, 80}}), a.sprites.coin, Color::White());
@@ -156,14 +156,17 @@ void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, 
   OnClick(close, gm, &GameManager::LevelLoosePopClose, "LevelLoosePopClose");
   backKey.Add(pop, close);
 
-  // The warning lands over the clock and the message, leaving the title, the close button
-  // and the continue button free.
-  GameObject* slot = Element(s, "WarningSlot", pop, {.position = {0, 85}, .size = {800, 300}});
-  GameObject* warning = Element(s, "LastWarningPop", slot, {.position = {1500, 0}, .size = {800, 300}});
-  AddImage(warning, a.sprites.panel, {1.0f, 0.9f, 0.82f, 1});
-  Label(s, "Title", warning, {.position = {0, 95}, .size = {760, 90}}, "LAST CHANCE!", 64, kRed);
-  Label(s, "Message", warning, {.position = {0, 15}, .size = {760, 70}}, "Give up and lose this level?", 42, kInk);
-  OnClick(MakeButton(s, "GiveUpButton", warning, {.position = {0, -85}, .size = {400, 100}}, a.sprites.button, kGrey, "GIVE UP", 52),
+  // The question and the last warning share the place between the title and the continue
+  // button, one at a time: the warning waits off to the right carrying the question on its
+  // left, so as it slides in it pushes the question out, and nothing lies over anything.
+  GameObject* slot = Element(s, "WarningSlot", pop, {.position = {0, 45}, .size = {800, 300}});
+  GameObject* warning = Element(s, "LastWarningPop", slot, {.position = {kWarningWaits, 0}, .size = {800, 300}});
+  GameObject* question = Element(s, "Question", warning, {.position = {-kWarningWaits, 0}, .size = {800, 300}});
+  AddDecoration(Element(s, "Clock", question, {.position = {0, 65}, .size = {140, 140}}), a.sprites.clock, kOrange);
+  Label(s, "Message", question, {.position = {0, -65}, .size = {760, 100}}, "Keep playing with 60 more seconds?", 46, kInk);
+  Label(s, "Title", warning, {.position = {0, 95}, .size = {560, 80}}, "LAST CHANCE!", 64, kOrange);
+  Label(s, "Message", warning, {.position = {0, 15}, .size = {760, 60}}, "Give up and lose this level?", 46, kInk);
+  OnClick(MakeButton(s, "GiveUpButton", warning, {.position = {0, -90}, .size = {400, 100}}, a.sprites.button, kGrey, "GIVE UP", 52),
           gm, &GameManager::LevelLoosePopClose, "LevelLoosePopClose");
   gm.results.lastWarningPop = warning;
 }

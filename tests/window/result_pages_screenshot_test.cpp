@@ -60,6 +60,13 @@ class ResultPagesScreenshotTest : public ::testing::Test {
 
 int Brightness(Rgba8 p) { return p.r + p.g + p.b; }
 
+bool Overlap(Rect a, Rect b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+bool Inside(Rect a, Rect pop) {
+  return a.width > 0 && a.x >= pop.x && a.y >= pop.y && a.x + a.width <= pop.x + pop.width && a.y + a.height <= pop.y + pop.height;
+}
+
 // The dark ink of a row of text on a light panel: its bounding box in screen pixels.
 struct Ink {
   float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
@@ -86,6 +93,12 @@ TEST_F(ResultPagesScreenshotTest, EveryPageShowsAsLaidOut) {
          gm.results.coinsBtn->SetActive(true);
        },
        0.8f},
+      {"page_lose_warning.png",
+       [](GameManager& gm) {
+         gm.LevelLoosePop();
+         gm.LevelLoosePopClose();  // the first close brings the last warning
+       },
+       1.3f},
       {"page_failed.png", [](GameManager& gm) { gm.LevelFailed(); }, 0.3f},
       {"page_bonus.png", [](GameManager& gm) { gm.OpenRewardVideoPopUp(); }, 0.5f},
   };
@@ -107,6 +120,23 @@ TEST_F(ResultPagesScreenshotTest, EveryPageShowsAsLaidOut) {
       EXPECT_NEAR(word.bottom, number.bottom, 1.5f) << "one baseline";
       EXPECT_NEAR(word.top, number.top, 1.5f) << "one size";
       EXPECT_NEAR((word.left + number.right) * 0.5f, 360.0f, 12.0f) << "centred";
+    }
+    if (std::string(p.file) == "page_lose_warning.png") {
+      // The warning takes the question's place: nothing on the pop-up lies over anything else.
+      const char* continued = GameManager::instance->results.videoADBtn->activeSelf() ? "VideoButton" : "CoinsButton";
+      const char* const parts[] = {"Title", "CloseButton", continued, "WarningSlot/LastWarningPop/Title",
+                                   "WarningSlot/LastWarningPop/Message", "WarningSlot/LastWarningPop/GiveUpButton"};
+      const Rect pop = RectOf("Canvas/LevelLoosePop");
+      auto part = [&](size_t i) { return RectOf((std::string("Canvas/LevelLoosePop/") + parts[i]).c_str()); };
+      for (size_t i = 0; i < std::size(parts); ++i) {
+        EXPECT_TRUE(Inside(part(i), pop)) << parts[i] << " on the pop-up";
+        for (size_t k = i + 1; k < std::size(parts); ++k) EXPECT_FALSE(Overlap(part(i), part(k))) << parts[i] << " and " << parts[k];
+      }
+      for (const char* gone : {"Clock", "Message"}) {
+        const Rect r = RectOf((std::string("Canvas/LevelLoosePop/WarningSlot/LastWarningPop/Question/") + gone).c_str());
+        EXPECT_GT(r.width, 0) << gone;
+        EXPECT_FALSE(Overlap(r, pop)) << "the question's " << gone << " has left";
+      }
     }
     if (std::string(p.file) == "page_lose_coins.png") {
       const Rect button = RectOf("Canvas/LevelLoosePop/CoinsButton");
