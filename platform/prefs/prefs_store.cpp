@@ -40,17 +40,19 @@ std::unique_ptr<PrefsDb> OpenFile(const fs::path& path, std::string* why) {
   };
   if (!prefs_detail::PrepareFile(path, why)) return cannot(*why);
   OpenFailure failure;
+  std::unique_ptr<PrefsDb> db;
   if (PrefsDb::Check(path.string(), &failure)) {
     if (!KeepDamagedLog(path, why)) return cannot(*why);
-  } else if (!failure.damaged) {
-    return cannot(failure.reason);
-  } else {
-    fs::path aside;
-    if (!prefs_detail::SetAside(path, &aside, why)) return cannot("database damaged (" + failure.reason + ") and " + *why);
-    Log::Write("prefs: database damaged, set aside as " + aside.string() + " (" + failure.reason + ")");
-    if (!prefs_detail::PrepareFile(path, why)) return cannot(*why);
+    // Damage that only a writer meets (a header asking for a newer SQLite) shows here.
+    db = PrefsDb::Open(path.string(), PrefsDb::Access::ReadWrite, &failure);
+    if (db) return db;
   }
-  std::unique_ptr<PrefsDb> db = PrefsDb::Open(path.string(), PrefsDb::Access::ReadWrite, &failure);
+  if (!failure.damaged) return cannot(failure.reason);
+  fs::path aside;
+  if (!prefs_detail::SetAside(path, &aside, why)) return cannot("database damaged (" + failure.reason + ") and " + *why);
+  Log::Write("prefs: database damaged, set aside as " + aside.string() + " (" + failure.reason + ")");
+  if (!prefs_detail::PrepareFile(path, why)) return cannot(*why);
+  db = PrefsDb::Open(path.string(), PrefsDb::Access::ReadWrite, &failure);
   if (!db) return cannot(failure.reason);
   return db;
 }

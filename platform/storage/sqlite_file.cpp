@@ -17,6 +17,17 @@ std::string StampSql(const Kind& kind) {
          ";PRAGMA user_version = " + std::to_string(kind.schemaVersion) + ";COMMIT;";
 }
 
+// The file format's write version (byte 18 of the header: 1 rollback journal, 2 WAL); SQLite
+// reads a file with a higher one and refuses every write to it. 0 when it cannot be read.
+int WriteVersion(sqlite3* db) {
+  sqlite3_file* file = nullptr;
+  unsigned char header[20] = {};
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods ||
+      file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK)
+    return 0;
+  return header[18];
+}
+
 // Every schema entry (tables, indexes) as "type name sql" lines, by name.
 bool SchemaText(sqlite3* db, std::string* out, int* rc) {
   sqlite3_stmt* stmt = nullptr;
@@ -72,6 +83,7 @@ bool Classify(sqlite3* db, const Kind& kind, bool* fresh, OpenFailure* failure) 
   if (*fresh) return true;
   if (appId != kind.applicationId) return fail(true, std::string("not a ") + kind.what);
   if (version != kind.schemaVersion) return fail(true, "unknown schema version " + std::to_string(version));
+  if (WriteVersion(db) > 2) return fail(true, "its header asks for a newer SQLite to write it");
   std::string check;
   if (!QueryOne(db, "PRAGMA quick_check", nullptr, &check, &rc)) return fail(IsDamage(rc), ErrorText(db, rc));
   if (check != "ok") return fail(true, "integrity check failed: " + check);
@@ -130,6 +142,17 @@ sqlite3* OpenConnection(const std::string& file, const Kind& kind, OpenFailure* 
     rc = sqlite3_exec(db, StampSql(kind).c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
   }
+  // A file SQLite reads and will not write (Classify catches the header that says so) is
+  // not one we wrote. Busy (another copy writing) is no damage.
+  const std::string probe = "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(kind.schemaVersion) + "; ROLLBACK;";
+  rc = sqlite3_exec(db, probe.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  if ((rc & 0xff) == SQLITE_READONLY) {
+    *failure = {true, "its header asks for a newer SQLite to write it"};
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) return fail(rc);
   return db;
 }
 

@@ -201,6 +201,8 @@ const DamageCase kDamage[] = {
     {"first page only", [](const std::string& good) { return good.substr(0, 4096); }},
     // Found by the fuzzer: the schema's text changed, every write of an int refused.
     {"other tables under our id", [](const std::string& good) { return Patched(good, good.find("'int'"), "'ijt'"); }},
+    // Also found by the fuzzer: readable, and every write refused.
+    {"a header asking for a newer SQLite to write", [](const std::string& good) { return Patched(good, 18, "\x2c"); }},
 };
 
 TEST_F(PrefsFileTest, DamagedDatabaseIsSetAsideAndStartsEmpty) {
