@@ -1,6 +1,5 @@
 #include "platform/host/frame_pacer.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace tov {
@@ -40,11 +39,16 @@ double FramePacer::WaitAfterFrame(double now) {
                   mean * 1000.0);
     reason_ = text + Hz(period_);
   }
-  // The next frame starts a period after this one started; after a late frame, at once,
-  // without rushing the ones after it to catch up.
-  const double wait = frameStart_ < 0 ? 0 : std::max(0.0, frameStart_ + period_ - now);
-  frameStart_ = now + wait;
-  return wait;
+  // The next frame starts a period after this one was due to start, so a sleep that wakes
+  // late does not push every frame after it back; after a late frame, at once, without
+  // rushing the ones after it to catch up.
+  const double next = frameStart_ + period_;
+  if (frameStart_ < 0 || next <= now) {
+    frameStart_ = now;
+    return 0;
+  }
+  frameStart_ = next;
+  return next - now;
 }
 
 }  // namespace tov

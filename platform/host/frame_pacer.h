@@ -35,7 +35,7 @@ class FramePacer {
   double period_;
   bool pacing_;
   std::string reason_;
-  double frameStart_ = -1;  // when the frame now running started
+  double frameStart_ = -1;  // when the frame now running was due to start
   double watchStart_ = -1;
   int watched_ = 0;
 };

@@ -23,6 +23,14 @@ TEST(FramePacerTest, WithoutASwapIntervalFramesComeAtTheDisplaysRate) {
   EXPECT_NE(pacer.reason().find("capped at 60 Hz"), std::string::npos) << pacer.reason();
   // 3 ms of work a frame: 600 frames take ten seconds, not 1.8.
   EXPECT_NEAR(Play(pacer, 600, 0.003) - 100, 10.0, 0.02);
+  // Waking late from each wait does not slow the rate down.
+  FramePacer late(60, false);
+  double now = 100;
+  for (int i = 0; i < 600; ++i) {
+    now += 0.003;
+    now += late.WaitAfterFrame(now) + 0.0008;
+  }
+  EXPECT_NEAR(now - 100, 10.0, 0.02);
   // A frame slower than the display is not followed by a rush of fast ones.
   FramePacer slow(60, false);
   EXPECT_NEAR(Play(slow, 100, 0.025) - 100, 2.5, 1e-9);
