@@ -36,21 +36,46 @@ endforeach()
 add_library(tovarin_webgl INTERFACE)
 add_library(PkgConfig::GLES ALIAS tovarin_webgl)
 
+# The content the page packs: content/ as it is, but with its fonts cut down to the
+# characters the game can show (scripts/web-fonts.py), rebuilt when content or code changes.
+function(tovarin_web_content out_dir out_stamp)
+  find_program(TOVARIN_FONT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+  set(dir "${CMAKE_BINARY_DIR}/web-content")
+  set(stamp "${CMAKE_BINARY_DIR}/web-content.stamp")
+  file(GLOB_RECURSE inputs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
+  foreach(folder game scenes assets tools app platform)
+    file(GLOB_RECURSE code CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp" "${CMAKE_SOURCE_DIR}/${folder}/*.h")
+    list(APPEND inputs ${code})
+  endforeach()
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${dir}"
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/content" "${dir}"
+    COMMAND "${TOVARIN_FONT_PYTHON}" "${CMAKE_SOURCE_DIR}/scripts/web-fonts.py" "${dir}/fonts" "${CMAKE_SOURCE_DIR}"
+    COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
+    DEPENDS ${inputs} "${CMAKE_SOURCE_DIR}/scripts/web-fonts.py"
+    COMMENT "Packing the page's content")
+  add_custom_target(tovarin_web_content DEPENDS "${stamp}")
+  set(${out_dir} "${dir}" PARENT_SCOPE)
+  set(${out_stamp} "${stamp}" PARENT_SCOPE)
+endfunction()
+
 # Link options of the page's program: WebGL 2 only, memory that grows with the heap, the
-# content files packed into one preloaded data file, and the JS helpers SDL's audio calls
-# (a file, because CMake would mangle the `$` of their names on the command line).
-function(tovarin_web_program target content_dir)
+# content packed into one preloaded data file, and the JS helpers SDL's audio calls (a
+# file, because CMake would mangle the `$` of their names on the command line).
+function(tovarin_web_program target)
+  tovarin_web_content(content_dir content_stamp)
+  add_dependencies(${target} tovarin_web_content)
   set(funcs "${CMAKE_BINARY_DIR}/web_library_funcs.json")
   file(WRITE "${funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+  set(js_library "${CMAKE_SOURCE_DIR}/platform/host/sdl/browser_files.js")
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${funcs}"
     "-sEXPORTED_RUNTIME_METHODS=[\"ccall\"]"
-    --js-library "${CMAKE_SOURCE_DIR}/platform/host/sdl/browser_files.js"
+    --js-library "${js_library}"
     --preload-file "${content_dir}@/content")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/platform/host/sdl/browser_files.js")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${funcs}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${js_library}" "${funcs}" "${content_stamp}")
   # libpng's pkg-config file names zlib only for static links, which CMake does not ask for.
   target_link_libraries(${target} PRIVATE "${TOVARIN_WEB_DEPS}/lib/libz.a")
 endfunction()

@@ -17,8 +17,9 @@ PACKAGES=(
   xvfb xauth mesa-utils fonts-dejavu-core
   python3
 )
-# dpkg-dev unpacks the source packages; node and npm run the browser tests.
-WEB_PACKAGES=(emscripten tcl chromium dpkg-dev)
+# dpkg-dev unpacks the source packages; fonttools cuts the page's font down; node and npm
+# run the browser tests.
+WEB_PACKAGES=(emscripten tcl chromium dpkg-dev python3-fonttools)
 
 web=0
 for arg in "$@"; do
