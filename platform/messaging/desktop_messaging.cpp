@@ -171,37 +171,67 @@ class DesktopMessagingBackend::Watcher {
 
  private:
   void Run() {
+    bool full = true;  // the first pass reads the whole folder
     for (;;) {
       uint64_t asked;
       {
         std::lock_guard lock(mutex_);
         if (stop_) return;
+        // Drained with the count read under the same lock (Sync writes it under the lock), so
+        // a wake left over is always a request this pass has not covered.
+        eventfd_t value;
+        if (::eventfd_read(wakeFd_, &value) == 0) full = true;
         asked = scansAsked_;
       }
-      Scan();
+      if (full) {
+        Scan();
+      } else {
+        TakeAll(std::move(closed_));
+      }
+      closed_.clear();
       {
         std::lock_guard lock(mutex_);
         scansDone_ = asked;
       }
       scanned_.notify_all();
-      Wait();
+      full = Wait();
     }
   }
 
-  // Until the folder changes or somebody asks; without inotify, two seconds at most.
-  void Wait() {
+  // Until the folder changes or somebody asks; without inotify, two seconds at most. True
+  // when the whole folder must be read again; otherwise closed_ names the files that came.
+  bool Wait() {
     pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {inotifyFd_, POLLIN, 0}};
-    ::poll(fds, inotifyFd_ >= 0 ? 2 : 1, inotifyFd_ >= 0 ? -1 : 2000);
-    eventfd_t value;
-    ::eventfd_read(wakeFd_, &value);
-    if (inotifyFd_ >= 0) {
-      // The events only say that something came; the scan finds what.
-      alignas(inotify_event) char buf[4096];
-      while (::read(inotifyFd_, buf, sizeof buf) > 0) {
+    if (inotifyFd_ < 0) {
+      ::poll(fds, 1, 2000);
+      return true;
+    }
+    ::poll(fds, 2, -1);
+    // Only files whose writer closed them or that were moved in whole: one still being copied
+    // in is read after its writer is done, never half.
+    bool full = false;
+    alignas(inotify_event) char buf[4096];
+    for (ssize_t n; (n = ::read(inotifyFd_, buf, sizeof buf)) > 0;) {
+      for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buf + at);
+        if (event->mask & IN_Q_OVERFLOW) full = true;
+        if (event->len > 0) {
+          std::string name(event->name);
+          if (push_inbox::IsMessageName(name)) closed_.push_back(std::move(name));
+        }
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
       }
     }
+    return full;
   }
+
 #endif
+
+  void TakeAll(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const std::string& name : names) Take(name);
+  }
 
   void Scan() {
     std::vector<std::string> names;
@@ -210,8 +240,7 @@ class DesktopMessagingBackend::Watcher {
       std::string name = it->path().filename().string();
       if (push_inbox::IsMessageName(name)) names.push_back(std::move(name));
     }
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) Take(name);
+    TakeAll(std::move(names));
   }
 
   void Take(const std::string& name) {
@@ -279,6 +308,7 @@ class DesktopMessagingBackend::Watcher {
   uint64_t scansAsked_ = 0;
   uint64_t scansDone_ = 0;
   bool stop_ = false;
+  std::vector<std::string> closed_;  // the watcher thread's own: files inotify named
   std::thread thread_;
 #endif
 };

@@ -1,5 +1,6 @@
 #include "platform/messaging/messaging.h"
 
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -59,8 +60,10 @@ int MessagingHub::SubscribeMessageReceived(MessageHandler handler) {
   std::lock_guard lock(mutex_);
   int id = nextId_++;
   messageHandlers_[id] = std::move(handler);
-  // Messages that came while nobody listened go to the first subscriber.
-  for (PushMessage& m : held_) jobs_.push_back({std::move(m), 0});
+  // Messages that came while nobody listened go to the first subscriber, before those queued
+  // after them.
+  auto at = jobs_.begin();
+  for (PushMessage& m : held_) at = std::next(jobs_.insert(at, Job{std::move(m), 0}));
   held_.clear();
   Wake();
   return id;
@@ -126,6 +129,11 @@ void MessagingHub::Run() {
 void MessagingHub::RunNext(std::unique_lock<std::mutex>& lock) {
   Job job = std::move(jobs_.front());
   jobs_.pop_front();
+  // Held in the same step as it is taken, so a subscriber coming meanwhile gets it in order.
+  if (job.message && messageHandlers_.empty()) {
+    Hold(std::move(*job.message));
+    return;
+  }
   busy_ = true;
   lock.unlock();
   RunJob(job);
@@ -166,19 +174,23 @@ void MessagingHub::RunJob(const Job& job) {
   std::vector<MessageHandler> handlers;
   {
     std::lock_guard lock(mutex_);
-    if (messageHandlers_.empty()) {
-      held_.push_back(*job.message);
-      if (held_.size() > kMaxHeld) {
-        held_.pop_front();
-        Log::Write("messaging: more than " + std::to_string(kMaxHeld) +
-                   " push messages waited for a listener; the oldest was dropped");
-      }
+    if (messageHandlers_.empty()) {  // its only subscriber left after it was taken
+      Hold(*job.message);
       return;
     }
     for (const auto& [id, handler] : messageHandlers_) handlers.push_back(handler);
   }
   MessageReceivedEventArgs args{*job.message};
   for (const MessageHandler& handler : handlers) handler(args);
+}
+
+void MessagingHub::Hold(PushMessage message) {
+  held_.push_back(std::move(message));
+  if (held_.size() > kMaxHeld) {
+    held_.pop_front();
+    Log::Write("messaging: more than " + std::to_string(kMaxHeld) +
+               " push messages waited for a listener; the oldest was dropped");
+  }
 }
 
 // --- fake ---

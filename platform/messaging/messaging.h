@@ -94,6 +94,8 @@ class MessagingHub {
   void RunNext(std::unique_lock<std::mutex>& lock);
   void RunJob(const Job& job);
   void Post(Job job);
+  /// Keeps a message for the first subscriber; `mutex_` held.
+  void Hold(PushMessage message);
   /// Jobs were added: the thread looks (in the browser, a queued call runs them).
   void Wake();
 #ifdef __EMSCRIPTEN__

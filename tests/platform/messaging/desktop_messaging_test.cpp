@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -31,8 +33,15 @@ void Write(const fs::path& file, const std::string& text) { std::ofstream(file, 
 // What a subscriber received, from the SDK's thread.
 struct Received {
   std::mutex mutex;
+  std::condition_variable changed;
   std::vector<PushMessage> messages;
   std::vector<std::string> tokens;
+  // For a message that comes by itself (without WaitIdle's scan); the deadline only ends a
+  // test that is failing.
+  bool WaitForMessages(size_t count) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(60), [&] { return messages.size() >= count; });
+  }
   void Listen(tov::MessagingBackend& sdk) {
     sdk.SubscribeTokenReceived([this](const tov::TokenReceivedEventArgs& t) {
       std::lock_guard lock(mutex);
@@ -41,6 +50,7 @@ struct Received {
     sdk.SubscribeMessageReceived([this](const tov::MessageReceivedEventArgs& e) {
       std::lock_guard lock(mutex);
       messages.push_back(e.message);
+      changed.notify_all();
     });
   }
 };
@@ -99,6 +109,26 @@ TEST_F(DesktopMessagingTest, EachInboxFileIsDeliveredOnceThenRemoved) {
   EXPECT_TRUE(fs::is_empty(Inbox()));
 }
 
+TEST_F(DesktopMessagingTest, AFileStillBeingCopiedInIsReadOnceItsWriterIsDone) {
+  DesktopMessagingBackend sdk(dir.path());
+  Received got;
+  got.Listen(sdk);
+  sdk.WaitIdle();
+  std::ofstream copying(Inbox() / "copying.json", std::ios::binary);
+  copying << R"({"from":)" << std::flush;
+  // Another message arriving wakes the watcher while the copy is half done.
+  std::string error;
+  ASSERT_TRUE(tov::push_inbox::Drop(dir.path(), R"({"from":"dropped"})", &error)) << error;
+  ASSERT_TRUE(got.WaitForMessages(1));
+  EXPECT_FALSE(fs::exists(Inbox() / "rejected"));
+  copying << R"("copied"})";
+  copying.close();
+  sdk.WaitIdle();
+  ASSERT_EQ(got.messages.size(), 2u);
+  EXPECT_EQ(got.messages[0].from, "dropped");
+  EXPECT_EQ(got.messages[1].from, "copied");
+}
+
 TEST_F(DesktopMessagingTest, MalformedFilesAreMovedAsideWithOneLine) {
   fs::create_directories(Inbox());
   Write(Inbox() / "broken.json", "{\"from\":");
@@ -116,6 +146,21 @@ TEST_F(DesktopMessagingTest, MalformedFilesAreMovedAsideWithOneLine) {
   for (const std::string& line : tov::Log::Lines())
     lines += line.rfind("messaging: push message broken.json is malformed (not JSON", 0) == 0;
   EXPECT_EQ(lines, 1);
+}
+
+TEST(MessagingHubHeld, HeldMessagesComeBeforeThoseQueuedAfterThem) {
+  // Gated: nothing moves but within WaitIdle, so "early" is held (nobody listens) while
+  // "late" is still queued when the first subscriber comes.
+  tov::FakeMessagingBackend sdk("token", /*gated=*/true);
+  sdk.Push({.from = "early"});
+  sdk.WaitIdle();
+  sdk.Push({.from = "late"});
+  Received got;
+  got.Listen(sdk);
+  sdk.WaitIdle();
+  ASSERT_EQ(got.messages.size(), 2u);
+  EXPECT_EQ(got.messages[0].from, "early");
+  EXPECT_EQ(got.messages[1].from, "late");
 }
 
 TEST(PushInboxParse, ChecksTheShapeOfAMessage) {
