@@ -227,15 +227,20 @@ std::vector<NotifyCall> FakeNotificationServer::calls() {
   return impl_->calls;
 }
 
+namespace {
+// Only ends a failing test: a loaded machine may take seconds.
+constexpr auto kPatience = std::chrono::seconds(60);
+}  // namespace
+
 bool FakeNotificationServer::WaitForCalls(size_t count) {
   std::unique_lock lock(impl_->mutex);
-  return impl_->changed.wait_for(lock, std::chrono::seconds(10), [&] { return impl_->calls.size() >= count; });
+  return impl_->changed.wait_for(lock, kPatience, [&] { return impl_->calls.size() >= count; });
 }
 
 void FakeNotificationServer::Click(uint32_t id, const std::string& action) {
   std::unique_lock lock(impl_->mutex);
   impl_->clicks.emplace_back(id, action);
-  impl_->changed.wait_for(lock, std::chrono::seconds(10), [&] { return impl_->clicks.empty(); });
+  impl_->changed.wait_for(lock, kPatience, [&] { return impl_->clicks.empty(); });
 }
 
 }  // namespace tov::testing

@@ -54,7 +54,7 @@ class FakeNotificationServer {
   bool ready() const { return ready_; }
 
   std::vector<NotifyCall> calls();
-  /// Waits (a few seconds at most) until `count` Notify calls have come.
+  /// Waits (a minute at most) until `count` Notify calls have come.
   bool WaitForCalls(size_t count);
   /// Emits ActionInvoked(id, action) as a click on the notification would.
   void Click(uint32_t id, const std::string& action = "default");

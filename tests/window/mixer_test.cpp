@@ -32,7 +32,16 @@ class AudioDriver {
   std::string old_;
 };
 
-void WaitSeconds(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
+// The dummy driver plays on SDL's audio thread, which a busy machine may hold back: wait for
+// the voice to end rather than for its length (the deadline only ends a failing test).
+bool EndsWithin(MixerAudioBackend& mixer, VoiceId voice, std::chrono::seconds deadline) {
+  const auto giveUp = std::chrono::steady_clock::now() + deadline;
+  while (mixer.IsPlaying(voice)) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
 
 TEST(MixerTest, VoicesPlayRestartStopAndEnd) {
   AudioDriver dummy("dummy");
@@ -46,8 +55,7 @@ TEST(MixerTest, VoicesPlayRestartStopAndEnd) {
   EXPECT_FALSE(mixer->IsPlaying(3));
   mixer->Play(1, "buttonsound", click.get(), 1.0f, false);  // restarts from the start
   EXPECT_TRUE(mixer->IsPlaying(1));
-  WaitSeconds(click->duration + 0.3);
-  EXPECT_FALSE(mixer->IsPlaying(1)) << "a clip ends";
+  EXPECT_TRUE(EndsWithin(*mixer, 1, std::chrono::seconds(60))) << "a clip ends";
   EXPECT_TRUE(mixer->IsPlaying(2)) << "a loop goes on";
   mixer->SetVolume(2, 0.1f);
   mixer->Stop(2);

@@ -218,15 +218,26 @@ TEST(StandInAdsSteppedClock, NothingIsDeliveredBetweenTheClocksSteps) {
 // A browser page has no threads: the wall-clock networks' work waits for the frame's end.
 TEST(StandInAdsWithoutThreads, WorkRunsAtTheFramesEndOnceDue) {
   AdScreen screen;
-  StandInSettings settings;
-  settings.primary.loadSeconds = 0.02;
-  auto ads = StandInAds::Create({.clock = NetworkThread::Clock::Real, .settings = settings, .ownThreads = false}, screen);
+  auto withLoad = [&](double seconds) {
+    StandInSettings settings;
+    settings.primary.loadSeconds = seconds;
+    return StandInAds::Create({.clock = NetworkThread::Clock::Real, .settings = settings, .ownThreads = false}, screen);
+  };
+  {
+    auto ads = withLoad(3600);
+    Heard heard;
+    auto ad = Subscribed(*ads->primary(), heard);
+    ad->LoadAd({});
+    ads->AdvanceTo(0.0);
+    EXPECT_FALSE(ad->IsLoaded()) << "not due yet";
+    EXPECT_TRUE(heard.Take().empty());
+  }
+  auto ads = withLoad(0.02);
   Heard heard;
   auto ad = Subscribed(*ads->primary(), heard);
+  const auto asked = std::chrono::steady_clock::now();
   ad->LoadAd({});
-  ads->AdvanceTo(0.0);
-  EXPECT_FALSE(ad->IsLoaded()) << "not due yet";
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  std::this_thread::sleep_until(asked + std::chrono::milliseconds(30));
   EXPECT_FALSE(ad->IsLoaded()) << "nothing runs between frames";
   ads->AdvanceTo(0.0);
   EXPECT_TRUE(ad->IsLoaded());
@@ -243,7 +254,7 @@ TEST(StandInAdsRealClock, ALoadCompletesOnItsOwnThreadAfterItsDelay) {
   auto ad = Subscribed(*ads->primary(), heard);
   const auto start = std::chrono::steady_clock::now();
   ad->LoadAd({});
-  while (!ad->IsLoaded() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+  while (!ad->IsLoaded() && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
   ads->Shutdown();

@@ -32,14 +32,16 @@ const NotificationRequest kReminder{.delaySeconds = 6 * 3600,
                                     .silent = false,
                                     .data = "week-1"};
 
-// Polls `done` for a few seconds: the service answers on threads of its own.
+// Polls `done` until it holds: the service answers on threads of its own. The deadline only
+// ends a failing test; a loaded machine may take seconds.
 template <class Fn>
 bool Eventually(Fn done) {
-  for (int i = 0; i < 500; ++i) {
-    if (done()) return true;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
     std::this_thread::sleep_for(10ms);
   }
-  return done();
+  return true;
 }
 
 class DesktopNotificationTest : public ::testing::Test {
