@@ -102,7 +102,9 @@ build_bullet() {
 
 # Debian's source has no amalgamation: generate it, then compile it alone. One page owns its
 # files, so connections lock exclusively, which also keeps WAL mode off shared memory (the
-# page's file system cannot share a mapping between connections).
+# page's file system cannot share a mapping between connections). Every synced file is
+# copied whole into the browser's storage (a few MB in all), so write-ahead logs are
+# checkpointed every 16 pages and cut back to 32 KB afterwards.
 build_sqlite() {
   local src
   src=$(srcdir sqlite3)
@@ -111,7 +113,8 @@ build_sqlite() {
       && "$src/configure" --disable-tcl \
       && make sqlite3.c sqlite3.h \
       && emcc $OPT -c sqlite3.c -o sqlite3.o -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
-           -DSQLITE_DEFAULT_LOCKING_MODE=1 \
+           -DSQLITE_DEFAULT_LOCKING_MODE=1 -DSQLITE_DEFAULT_WAL_AUTOCHECKPOINT=16 \
+           -DSQLITE_DEFAULT_JOURNAL_SIZE_LIMIT=32768 \
       && emar rcs libsqlite3.a sqlite3.o \
       && mkdir -p "$STAGE/lib" "$STAGE/include" \
       && cp libsqlite3.a "$STAGE/lib/" && cp sqlite3.h "$STAGE/include/"

@@ -35,6 +35,40 @@ export const tests = [
     },
   },
   {
+    name: 'a value set right before the tab closes is there in the next tab',
+    run: async ({ open }) => {
+      const game = await open();
+      await game.goto('?level=1');
+      await game.page.evaluate(() => Module.ccall('tovarin_query', 'string', ['string'],
+        [JSON.stringify({ op: 'prefs', set: { WebClosed: { int: 7 } } })]));
+      await game.page.close();
+      const next = await game.context.newPage();
+      await next.goto(game.base + '?level=1');
+      await next.waitForFunction(() => window.Module && Module.firstFrameAt);
+      const prefs = await next.evaluate(() => JSON.parse(
+        Module.ccall('tovarin_query', 'string', ['string'], [JSON.stringify({ op: 'prefs' })])).prefs);
+      check(prefs.WebClosed?.int === 7, `the closed tab's value came back as ${JSON.stringify(prefs.WebClosed)}`);
+    },
+  },
+  {
+    name: 'the kept files stay small however often the game writes',
+    run: async ({ open }) => {
+      const game = await open();
+      // Levels played (each start arms the reminders again, each win stores progress), then
+      // many values set.
+      await game.goto('?autoplay=1&level=1');
+      await game.until({ op: 'prefs' }, (a) => (a.prefs.Level?.int ?? 0) >= 3, { timeout: 120000, what: 'three levels won' });
+      await game.page.evaluate(() => {
+        for (let i = 0; i < 400; ++i)
+          Module.ccall('tovarin_query', 'string', ['string'], [JSON.stringify({ op: 'prefs', set: { [`Key${i % 40}`]: { int: i } } })]);
+      });
+      const kept = await storage(game);
+      const total = Object.values(kept).reduce((n, v) => n + v.length, 0);
+      // The browser gives a site about 5 million characters in all.
+      check(total < 400000, `the kept files take ${total} characters: ${Object.keys(kept).map((k) => `${k} ${kept[k].length}`).join(', ')}`);
+    },
+  },
+  {
     name: 'a damaged store is set aside as found and the game starts on defaults',
     run: async ({ open }) => {
       const damages = [
