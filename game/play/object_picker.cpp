@@ -74,7 +74,8 @@ void ObjectPicker::Update() {
     bool got = tov::Physics::Raycast(ray.origin, ray.direction, hit, kRayLength, IgnoreMe);
     if (got && hit.gameObject && CanHold(*hit.gameObject)) pickAble = true;
   }
-  if (tov::Input::GetMouseButtonUp(0)) pickAble = false;
+  // A release drops the toy from rest, wherever the finger let go.
+  if (tov::Input::GetMouseButtonUp(0) && pickAble) LetGo();
 
   tov::GameObject* held = hit.gameObject.get();
   if (pickAble && (!held || !CanHold(*held))) LetGo();
@@ -82,7 +83,12 @@ void ObjectPicker::Update() {
 
   float y = ClampedPointerY(pointer.y, tov::Screen::height());
   held->SetPosition(cam->ScreenToWorldPoint({pointer.x, y, distance}));
+  // Gravity acts on the carried body between frames; left alone its speed grows with the
+  // hold, and a slow frame's steps would carry a dropped toy past the zone onto the rail.
+  StopBody(*held);
 }
+
+bool ObjectPicker::Dragging() const { return pickAble && !tov::Input::GetMouseButtonUp(0); }
 
 bool ObjectPicker::CanHold(const tov::GameObject& obj) const {
   const bool onRayLayer = obj.layer >= 0 && obj.layer < 32 && (IgnoreMe & (1u << obj.layer)) != 0;
@@ -91,13 +97,15 @@ bool ObjectPicker::CanHold(const tov::GameObject& obj) const {
 
 void ObjectPicker::LetGo() {
   pickAble = false;
-  if (tov::GameObject* obj = hit.gameObject.get()) {
-    if (tov::Rigidbody* body = tov::Rigidbody::Of(obj)) {
-      body->SetVelocity(tov::Vec3::Zero());
-      body->SetAngularVelocity(tov::Vec3::Zero());
-    }
-  }
+  if (tov::GameObject* obj = hit.gameObject.get()) StopBody(*obj);
   hit = {};
+}
+
+void ObjectPicker::StopBody(tov::GameObject& obj) {
+  if (tov::Rigidbody* body = tov::Rigidbody::Of(&obj)) {
+    body->SetVelocity(tov::Vec3::Zero());
+    body->SetAngularVelocity(tov::Vec3::Zero());
+  }
 }
 
 void ObjectPicker::Reflect(tov::Reflector& r) {

@@ -42,6 +42,9 @@ class ObjectPicker : public tov::Component {
   void Update() override;
   void Reflect(tov::Reflector& r) override;
 
+  /// True while the finger carries a toy: false already in the physics steps of the frame
+  /// whose input lets go, so whatever listens there hears the release at its first step.
+  bool Dragging() const;
   /// The object the last press hit, or nullptr once it is gone or was taken from the picker.
   tov::GameObject* heldObject() const { return hit.gameObject.get(); }
   /// Whether the picker may hold `obj`: pickable, on a layer the ray hits, under physics
@@ -63,6 +66,7 @@ class ObjectPicker : public tov::Component {
   /// Ends the drag without a throw: the object keeps none of the speed physics gave it
   /// while it was carried.
   void LetGo();
+  static void StopBody(tov::GameObject& obj);
   /// The pointer's y kept between the two margins.
   static float ClampedPointerY(float y, int screenHeight);
 };

@@ -18,7 +18,7 @@ namespace {
 // Slightly up and toward the top of the screen, away from the match zone.
 constexpr tov::Vec3 kPushBack{0.0f, 2.0f, 40.0f};
 
-bool DragInProgress() { return ObjectPicker::instance && ObjectPicker::instance->pickAble; }
+bool DragInProgress() { return ObjectPicker::instance && ObjectPicker::instance->Dragging(); }
 
 }  // namespace
 
