@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "game/play/object_picker.h"
 #include "game/progress/game_data.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/object_path.h"
@@ -53,6 +54,27 @@ class PlaySceneTest : public ::testing::Test {
     tov::Rigidbody::Of(toy)->SetAngularVelocity({});
     host().RunSeconds(0.6f);
   }
+
+  /// Presses on `toy`, carries it to `to` over `frames` frames and lets go, as a finger does
+  /// (the press must find the toy on top).
+  void DragToy(tov::GameObject* toy, tov::Vec2 to, int frames) {
+    tov::Input& input = host().input();
+    const tov::Vec2 from = ScreenOf(toy->position());
+    input.InjectDown(from.x, from.y);
+    host().Frame();
+    ASSERT_TRUE(ObjectPicker::instance->pickAble && ObjectPicker::instance->heldObject() == toy)
+        << toy->name << " is not on top where the finger presses";
+    for (int i = 1; i <= frames; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(frames);
+      input.InjectMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+      host().Frame();
+    }
+    beforeRelease(toy);
+    input.InjectUp();
+    host().Frame();
+  }
+  /// Called by DragToy with the toy still held, just before the finger lets go.
+  std::function<void(tov::GameObject*)> beforeRelease = [](tov::GameObject*) {};
 
   /// Frames with the bot until `done` holds or `maxSeconds` of frames have run.
   bool PlayUntil(AutoplayBot& bot, const std::function<bool()>& done, float maxSeconds) {

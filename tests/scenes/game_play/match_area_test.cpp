@@ -44,21 +44,7 @@ class MatchAreaTest : public PlaySceneTest {
     return ScreenOf({zone.x, scenes::box::kHoldHeight, zone.z});
   }
   /// Presses on `toy`, carries it to `to` over 12 frames and lets go, as a finger does.
-  void Drag(GameObject* toy, Vec2 to) {
-    tov::Input& input = host().input();
-    const Vec2 from = ScreenOf(toy->position());
-    input.InjectDown(from.x, from.y);
-    host().Frame();
-    ASSERT_TRUE(ObjectPicker::instance->pickAble && ObjectPicker::instance->heldObject() == toy)
-        << toy->name << " is not on top where the finger presses";
-    for (int i = 1; i <= 12; ++i) {
-      const float t = static_cast<float>(i) / 12.0f;
-      input.InjectMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
-      host().Frame();
-    }
-    input.InjectUp();
-    host().Frame();
-  }
+  void Drag(GameObject* toy, Vec2 to) { DragToy(toy, to, 12); }
   MatchPoint& one() { return *MatchPointManager::instance->SlotOne(); }
   MatchPoint& two() { return *MatchPointManager::instance->SlotTwo(); }
 };

@@ -25,29 +25,16 @@ constexpr float kSlowFrame = 0.05f;
 
 class SlowFrameDropTest : public PlaySceneTest {
  protected:
-  SlowFrameDropTest() : PlaySceneTest({.frameTime = kSlowFrame}) {}
-
-  /// Presses on `toy`, carries it to `to` over 1.2 s of frames, holds it there a moment
-  /// and lets go, as a finger does.
-  void Drag(GameObject* toy, Vec2 to) {
-    tov::Input& input = host().input();
-    const Vec2 from = ScreenOf(toy->position());
-    input.InjectDown(from.x, from.y);
-    host().Frame();
-    ASSERT_TRUE(ObjectPicker::instance->pickAble && ObjectPicker::instance->heldObject() == toy)
-        << toy->name << " is not on top where the finger presses";
-    constexpr int kCarryFrames = 24;
-    for (int i = 1; i <= kCarryFrames; ++i) {
-      const float t = static_cast<float>(i) / kCarryFrames;
-      input.InjectMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
-      host().Frame();
-    }
-    if (tov::Rigidbody* body = tov::Rigidbody::Of(toy)) {
-      EXPECT_GT(body->velocity().y, -1.0f) << "the held toy is gathering fall speed";
-    }
-    input.InjectUp();
-    host().Frame();
+  SlowFrameDropTest() : PlaySceneTest({.frameTime = kSlowFrame}) {
+    beforeRelease = [](GameObject* toy) {
+      if (tov::Rigidbody* body = tov::Rigidbody::Of(toy)) {
+        EXPECT_GT(body->velocity().y, -1.0f) << "the held toy is gathering fall speed";
+      }
+    };
   }
+
+  /// Carries `toy` to `to` over 1.2 s of frames and lets go.
+  void Drag(GameObject* toy, Vec2 to) { DragToy(toy, to, 24); }
 
   /// The screen point over `slot` at carrying height; `clamp` moves the finger to the
   /// screen's bottom edge instead, where the picker holds the toy at its lowest point.
