@@ -16,8 +16,11 @@
 // on both sides to compare the same work. Each repeat
 // starts a fresh host; the figures are over all frames of all repeats, and load_ms is the
 // smallest load time (the build of every level template, the controller's clone of the
-// played one and every creation hook).
+// played one and every creation hook). --compare runs the game and Bullet alone in turn,
+// --repeat times each, and prints the medians, their ratio and the context switches per
+// frame of the game's side (an idle service thread woken every frame shows there).
 #include <btBulletDynamicsCommon.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -52,6 +55,7 @@ struct LevelOptions {
   bool idle = false;
   bool bullet = false;
   bool awake = false;
+  bool compare = false;
 };
 
 bool Parse(const std::vector<std::string>& args, LevelOptions& o) {
@@ -67,6 +71,7 @@ bool Parse(const std::vector<std::string>& args, LevelOptions& o) {
   o.idle = Flag(args, "--idle");
   o.bullet = Flag(args, "--bullet");
   o.awake = Flag(args, "--awake");
+  o.compare = Flag(args, "--compare");
   if ((o.level < 0) == (o.objects <= 0)) {
     std::fprintf(stderr, "tovarin-bench level: give either --level I or --objects N\n");
     return false;
@@ -186,6 +191,39 @@ RunResult RunBulletAlone(const LevelOptions& o, const std::shared_ptr<const scen
   return r;
 }
 
+long ContextSwitches() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_nvcsw + u.ru_nivcsw;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+// The game and Bullet alone on the same heap, one repeat of each in turn, so that both
+// meet the same load on a shared machine: the median of each side's repeat means, and
+// their ratio.
+int CompareRun(const LevelOptions& o, const std::shared_ptr<const scenes::GamePlayAssets>& assets, int index, int objects) {
+  std::vector<double> game, bare;
+  long switches = 0;
+  for (int i = 0; i < o.repeat; ++i) {
+    long before = ContextSwitches();
+    game.push_back(Summarize(RunOnce(o, assets, index).frameUs).meanUs);
+    switches += ContextSwitches() - before;
+    bare.push_back(Summarize(RunBulletAlone(o, assets, index).frameUs).meanUs);
+  }
+  const double g = Median(game), b = Median(bare);
+  std::printf(
+      "{\"run\":\"level-compare\",\"level\":%d,\"objects\":%d,\"frames\":%d,\"repeat\":%d,\"idle\":%s,\"awake\":%s,"
+      "\"game_us\":%.1f,\"bullet_us\":%.1f,\"ratio\":%.2f,\"switches_per_frame\":%.3f}\n",
+      index, objects, o.frames, o.repeat, o.idle ? "true" : "false", o.awake ? "true" : "false", g, b, g / b,
+      static_cast<double>(switches) / (static_cast<double>(o.frames) * o.repeat));
+  return 0;
+}
+
 int LevelRun(const std::vector<std::string>& args) {
   LevelOptions o;
   if (!Parse(args, o)) return 2;
@@ -197,6 +235,7 @@ int LevelRun(const std::vector<std::string>& args) {
   }
   auto assets = scenes::MakeGamePlayAssets(content.value);
   const int objects = 2 * content.value.levels[static_cast<size_t>(index)].pairs;
+  if (o.compare) return CompareRun(o, assets, index, objects);
 
   std::vector<double> all;
   double loadMs = 1e300;

@@ -25,7 +25,7 @@ void Still(tov::GameObject* obj) {
 bool InPlay(const tov::GameObject* obj) {
   if (!obj || !obj->activeInHierarchy()) return false;
   for (const auto& c : obj->components())
-    if (auto* collider = dynamic_cast<const tov::Collider*>(c.get()); collider && collider->enabled()) return true;
+    if (auto* collider = tov::ComponentAs<const tov::Collider>(c.get()); collider && collider->enabled()) return true;
   return false;
 }
 

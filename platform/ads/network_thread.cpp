@@ -60,6 +60,11 @@ void NetworkThread::AdvanceTo(double now) {
   std::unique_lock lock(mutex_);
   steppedNow_ = std::max(steppedNow_, now);
   advancing_ = true;
+  if (!running_ && !HasDueLocked()) {
+    // Nothing due: the thread is not woken, so an idle network costs the frame nothing.
+    advancing_ = false;
+    return;
+  }
   if (ownThread_) {
     wake_.notify_all();
     idle_.wait(lock, [this] { return stop_ || (!running_ && !HasDueLocked()); });

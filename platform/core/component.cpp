@@ -7,6 +7,12 @@
 
 namespace tov {
 
+int ComponentClass::NextSlot() {
+  static std::atomic<int> next{0};
+  int slot = next.fetch_add(1);
+  return slot < kSlots ? slot : -1;
+}
+
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
 Component::~Component() = default;

@@ -3,8 +3,11 @@
 #include <coroutine>
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
+#include "platform/core/component_class.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
@@ -27,6 +30,8 @@ class Component : public Object {
   virtual std::string_view TypeName() const = 0;
   /// A copy of this component for a cloned object (fields copied as they are).
   virtual std::unique_ptr<Component> CloneComponent() const = 0;
+  /// The record of this component's class, which GetComponent asks (see component_class.h).
+  virtual ComponentClass& Class() const = 0;
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -83,6 +88,32 @@ class Component : public Object {
   std::string_view TypeName() const override { return #Type; }              \
   std::unique_ptr<::tov::Component> CloneComponent() const override {        \
     return std::make_unique<Type>(*this);                                     \
+  }                                                                           \
+  ::tov::ComponentClass& Class() const override {                             \
+    static ::tov::ComponentClass record{typeid(Type)};                        \
+    return record;                                                            \
   }
+
+/// `c` as a T, or null: dynamic_cast's answer, learnt once per class of `c`.
+template <class T>
+T* ComponentAs(Component* c) {
+  if (!c) return nullptr;
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return c;
+  } else {
+    ComponentClass& record = c->Class();
+    const int slot = ComponentClass::SlotOf<std::remove_cv_t<T>>();
+    // A class that did not declare itself shares its base's record: ask dynamic_cast.
+    if (slot < 0 || &typeid(*c) != &record.type()) return dynamic_cast<T*>(c);
+    switch (record.Known(slot)) {
+      case ComponentClass::Answer::Yes: return static_cast<T*>(c);
+      case ComponentClass::Answer::No: return nullptr;
+      case ComponentClass::Answer::Unknown: break;
+    }
+    T* t = dynamic_cast<T*>(c);
+    record.Learn(slot, t != nullptr);
+    return t;
+  }
+}
 
 }  // namespace tov

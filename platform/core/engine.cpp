@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "platform/core/log.h"
@@ -11,6 +12,11 @@ namespace {
 Engine* gCurrent = nullptr;
 constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
 }  // namespace
+
+size_t Engine::NextModuleSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1);
+}
 
 Engine::Engine() : persistent_(std::make_unique<Scene>(kPersistentSceneName)) {
   assert(!gCurrent && "only one engine at a time");

@@ -22,7 +22,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -119,8 +118,8 @@ class Engine {
   // --- modules ---
   template <class M>
   M* FindModule() const {
-    auto it = moduleIndex_.find(std::type_index(typeid(M)));
-    return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
+    const size_t slot = ModuleSlot<M>();
+    return slot < moduleSlots_.size() ? static_cast<M*>(moduleSlots_[slot]) : nullptr;
   }
   /// The module of type M, created on first use (also from inside a module's hook: the
   /// walk of that hook reaches the new module last).
@@ -129,7 +128,9 @@ class Engine {
     if (M* m = FindModule<M>()) return *m;
     auto owned = std::make_unique<M>(*this);
     M* raw = owned.get();
-    moduleIndex_[std::type_index(typeid(M))] = raw;
+    const size_t slot = ModuleSlot<M>();
+    if (slot >= moduleSlots_.size()) moduleSlots_.resize(slot + 1, nullptr);
+    moduleSlots_[slot] = raw;
     modules_.push_back(std::move(owned));
     return *raw;
   }
@@ -144,6 +145,14 @@ class Engine {
   void ForEachObject(const std::function<void(GameObject&)>& fn) const;
 
  private:
+  /// A small number per module type, the same in every engine: modules are looked up every
+  /// frame, and a map keyed by type compares type names as strings.
+  template <class M>
+  static size_t ModuleSlot() {
+    static const size_t slot = NextModuleSlot();
+    return slot;
+  }
+  static size_t NextModuleSlot();
   /// Calls `hook` on every module by index, so a module created meanwhile (Module<M> from
   /// inside a hook) neither invalidates the walk nor is skipped.
   template <class Hook>
@@ -191,7 +200,7 @@ class Engine {
   std::set<std::string> holds_;
 
   std::vector<std::unique_ptr<EngineModule>> modules_;
-  std::map<std::type_index, EngineModule*> moduleIndex_;
+  std::vector<EngineModule*> moduleSlots_;
 };
 
 /// Runs a member of a component once after `seconds` of game time; dropped if the

@@ -13,6 +13,8 @@ namespace tov {
 
 class Component;
 class Scene;
+template <class T>
+T* ComponentAs(Component* c);
 class Engine;
 
 class GameObject : public Object {
@@ -77,7 +79,7 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   /// This object first, then its ancestors.

@@ -24,9 +24,8 @@ HeadlessHost::HeadlessHost(HeadlessHostOptions options) : options_(std::move(opt
   input_->SetScreenSize(options_.screenWidth, options_.screenHeight);
   engine_->Module<UiModule>();
 
-  auto renderer = std::make_unique<NullRenderer>();
-  renderer_ = renderer.get();
-  engine_->Module<RenderModule>().SetRenderer(std::move(renderer));
+  // Nothing is shown, so nothing is built for drawing.
+  engine_->Module<RenderModule>().SetDrawing(false);
 
   AudioModule& audio = engine_->Module<AudioModule>();
   auto recordingAudio = std::make_unique<RecordingAudioBackend>();

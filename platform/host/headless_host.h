@@ -1,6 +1,6 @@
 #pragma once
 // The headless host: one engine with no window, no GPU and no sound card. It installs the
-// headless back ends (pointer input fed by code, the UI module, the null renderer, the
+// headless back ends (pointer input fed by code, the UI module, no drawing, the
 // recording audio, device, analytics and notification back ends, the fake push messaging),
 // opens the preferences store in the data folder, seeds the random source, sets the fake
 // clock and runs frames of a fixed length; each frame moves the fake clock on by its length. The scenario runner, the game's --headless mode, tests and benchmarks use it.
@@ -61,7 +61,6 @@ class HeadlessHost {
   RecordingAnalyticsBackend& analytics() { return *analytics_; }
   RecordingNotificationBackend& notifications() { return *notifications_; }
   FakeMessagingBackend& messaging() { return *messaging_; }
-  NullRenderer& renderer() { return *renderer_; }
   const HeadlessHostOptions& options() const { return options_; }
 
   float frameTime() const { return options_.frameTime; }
@@ -86,7 +85,6 @@ class HeadlessHost {
   RecordingAnalyticsBackend* analytics_ = nullptr;
   RecordingNotificationBackend* notifications_ = nullptr;
   FakeMessagingBackend* messaging_ = nullptr;
-  NullRenderer* renderer_ = nullptr;
   bool ownsFakeClock_ = false;
 };
 

@@ -105,6 +105,8 @@ void MessagingHub::WaitIdle() {
   RunJobs();
 #else
   std::unique_lock lock(mutex_);
+  // Idle already: waking the hub's thread would only hand the processor back and forth.
+  if (jobs_.empty() && !busy_) return;
   ++waiting_;
   changed_.notify_all();
   changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });

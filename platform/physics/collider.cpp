@@ -135,7 +135,7 @@ void ConvexHullCollider::Reflect(Reflector& r) {
 void SetCollidersEnabled(GameObject* obj, bool enabled) {
   if (!obj) return;
   for (auto& c : obj->components())
-    if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->SetEnabled(enabled);
+    if (auto* collider = ComponentAs<Collider>(c.get())) collider->SetEnabled(enabled);
   for (size_t i = 0; i < obj->childCount(); ++i) SetCollidersEnabled(obj->GetChild(i), enabled);
 }
 

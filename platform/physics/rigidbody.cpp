@@ -23,7 +23,7 @@ Rigidbody::~Rigidbody() {
 Rigidbody* Rigidbody::Of(const GameObject* obj) {
   if (!obj) return nullptr;
   for (auto& c : obj->components())
-    if (auto* b = dynamic_cast<Rigidbody*>(c.get()); b && !b->removed_) return b;
+    if (auto* b = ComponentAs<Rigidbody>(c.get()); b && !b->removed_) return b;
   return nullptr;
 }
 

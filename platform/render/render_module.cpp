@@ -105,6 +105,7 @@ void RenderModule::AddParticles(DrawList& out) const {
 }
 
 void RenderModule::OnRender() {
+  if (!drawing_) return;
   BuildDrawList(list_);
   renderer_->BeginFrame(list_.width, list_.height, list_.clearColor);
   renderer_->Submit(list_);

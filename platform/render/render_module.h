@@ -26,6 +26,9 @@ class RenderModule : public EngineModule {
   /// Replaces the renderer (the null renderer until a host sets one).
   void SetRenderer(std::unique_ptr<Renderer> renderer);
   Renderer& renderer() { return *renderer_; }
+  /// Off in a host with no picture (headless): frames build and submit nothing.
+  void SetDrawing(bool drawing) { drawing_ = drawing; }
+  bool drawing() const { return drawing_; }
 
   /// Adds a pass drawn after the scene, or replaces the one of the same name.
   void AddPass(std::string name, int order, PassFn fn);
@@ -58,6 +61,7 @@ class RenderModule : public EngineModule {
   void AddParticles(DrawList& out) const;
 
   Engine& engine_;
+  bool drawing_ = true;
   std::unique_ptr<Renderer> renderer_;
   std::vector<Pass> passes_;
   std::vector<MeshRenderer*> renderers_;

@@ -156,12 +156,12 @@ void BuildUiGeometry(const std::vector<Graphic*>& drawList, UiImageSource& sourc
       }
     }
     if (color.a <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) continue;
-    if (auto* image = dynamic_cast<Image*>(g)) {
+    if (auto* image = ComponentAs<Image>(g)) {
       float fill = image->type == Image::Type::Filled ? image->fillAmount() : 1.0f;
       EmitImage(writer, at, source.SpriteRegion(image->sprite.get()), rect, color, fill);
-    } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
+    } else if (auto* raw = ComponentAs<RawImage>(g)) {
       EmitImage(writer, at, source.TextureRegion(raw->texture), rect, color, 1.0f);
-    } else if (auto* text = dynamic_cast<Text*>(g)) {
+    } else if (auto* text = ComponentAs<Text>(g)) {
       EmitText(writer, at, source, *text, rect, color);
     }
   }

@@ -28,6 +28,8 @@ Frame FrameOf(const GameObject* parent) {
   return {};
 }
 
+Frame FrameOf(const Rect& r) { return {r.min(), {r.width, r.height}}; }
+
 bool IsDrivenCanvas(const GameObject* go) {
   const Canvas* canvas = go->GetComponent<Canvas>();
   return canvas && canvas->isRootCanvas();
@@ -40,24 +42,45 @@ Vec2 RectTransform::Size() const {
   return Mul(anchorMax - anchorMin, f.size) + sizeDelta;
 }
 
+Rect RectTransform::AreaWithin(const Rect& parentArea) const {
+  Vec2 size = Mul(anchorMax - anchorMin, Vec2{parentArea.width, parentArea.height}) + sizeDelta;
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
 Rect RectTransform::rect() const {
   Vec2 size = Size();
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-Vec2 RectTransform::AnchorReference() const {
-  Frame f = FrameOf(gameObject() ? gameObject()->parent() : nullptr);
+namespace {
+
+Vec2 ReferenceIn(const Frame& f, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot) {
   Vec2 lo = f.min + Mul(anchorMin, f.size);
   Vec2 hi = f.min + Mul(anchorMax, f.size);
   return lo + Mul(hi - lo, pivot);
 }
 
+}  // namespace
+
+Vec2 RectTransform::AnchorReference() const {
+  return ReferenceIn(FrameOf(gameObject() ? gameObject()->parent() : nullptr), anchorMin, anchorMax, pivot);
+}
+
 void RectTransform::SyncLayout() {
   GameObject* go = gameObject();
   if (!go || IsDrivenCanvas(go)) return;
+  SyncAt(AnchorReference());
+}
+
+void RectTransform::SyncLayoutWithin(const Rect& parentArea) {
+  if (!gameObject()) return;
+  SyncAt(ReferenceIn(FrameOf(parentArea), anchorMin, anchorMax, pivot));
+}
+
+void RectTransform::SyncAt(Vec2 reference) {
+  GameObject* go = gameObject();
   Vec3 local = go->localPosition();
   Vec2 local2{local.x, local.y};
-  Vec2 reference = AnchorReference();
   if (!synced_ && local2 == Vec2{}) {
     // A new element that nothing has moved sits at anchored (0, 0), wherever its anchors
     // were set to since.

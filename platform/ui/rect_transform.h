@@ -52,10 +52,16 @@ class RectTransform : public Component {
   /// Brings localPosition and anchoredPosition in step: a moved object keeps where it was
   /// moved to; an unmoved one whose parent changed size keeps its anchored position.
   void SyncLayout();
+  /// SyncLayout for an element under a root canvas whose parent's area (in the parent's
+  /// own units) is known: a walk down from the canvas needs no walk back up per element.
+  void SyncLayoutWithin(const Rect& parentArea);
+  /// The area this element gives its children, in its own units, inside `parentArea`.
+  Rect AreaWithin(const Rect& parentArea) const;
 
   void Reflect(Reflector& r) override;
 
  private:
+  void SyncAt(Vec2 reference);
   Vec2 anchored_{};
   Vec2 syncedLocal_{};
   bool synced_ = false;

@@ -68,18 +68,55 @@ UiModule::UiModule(Engine& engine) : engine_(engine), input_(engine.Module<Input
 
 UiModule& UiModule::Current() { return Engine::Current().Module<UiModule>(); }
 
-std::vector<Graphic*> UiModule::DrawList() {
+std::vector<Canvas*> UiModule::RootCanvases() const {
   std::vector<Canvas*> canvases;
   if (Scene* s = engine_.activeScene())
     for (auto& root : s->roots()) FindRootCanvases(*root, canvases);
   for (auto& root : engine_.persistentScene().roots()) FindRootCanvases(*root, canvases);
   std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+  return canvases;
+}
+
+std::vector<Graphic*> UiModule::DrawList() {
   std::vector<Graphic*> out;
-  for (Canvas* c : canvases) {
+  for (Canvas* c : RootCanvases()) {
     c->Drive();
     CollectCanvas(*c->gameObject(), out);
   }
   return out;
+}
+
+void UiModule::SettleLayout() {
+  for (Canvas* c : RootCanvases()) {
+    c->Drive();
+    GameObject& root = *c->gameObject();
+    if (!c->isRootCanvas()) {
+      // An enabled canvas under a disabled one is laid out as an element of its parent.
+      SyncEach(root);
+      continue;
+    }
+    Vec2 size = c->size();
+    const Rect area{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+    for (size_t i = 0; i < root.childCount(); ++i) SyncTree(*root.GetChild(i), area);
+  }
+}
+
+void UiModule::SyncEach(GameObject& obj) {
+  if (!obj.activeInHierarchy()) return;
+  if (auto* rt = obj.GetComponent<RectTransform>()) rt->SyncLayout();
+  for (size_t i = 0; i < obj.childCount(); ++i) SyncEach(*obj.GetChild(i));
+}
+
+void UiModule::SyncTree(GameObject& obj, const Rect& parentArea) {
+  if (!obj.activeInHierarchy()) return;
+  // Below a root canvas every canvas is an element like any other; a plain transform has no
+  // area, so its children anchor to its origin.
+  Rect area{};
+  if (auto* rt = obj.GetComponent<RectTransform>()) {
+    rt->SyncLayoutWithin(parentArea);
+    area = rt->AreaWithin(parentArea);
+  }
+  for (size_t i = 0; i < obj.childCount(); ++i) SyncTree(*obj.GetChild(i), area);
 }
 
 void UiModule::CollectCanvas(GameObject& obj, std::vector<Graphic*>& out) {
@@ -87,7 +124,7 @@ void UiModule::CollectCanvas(GameObject& obj, std::vector<Graphic*>& out) {
   if (auto* rt = obj.GetComponent<RectTransform>()) rt->SyncLayout();
   if (LocalRect(obj)) {
     for (auto& c : obj.components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) out.push_back(g);
+      if (auto* g = ComponentAs<Graphic>(c.get()); g && g->enabled()) out.push_back(g);
   }
   for (size_t i = 0; i < obj.childCount(); ++i) CollectCanvas(*obj.GetChild(i), out);
 }
@@ -128,8 +165,9 @@ void UiModule::OnFrameBegin() { DispatchPointer(); }
 
 void UiModule::OnRender() {
   // Settle the layout after the frame's moves, so a screen resize before the next frame
-  // is told apart from them (see RectTransform::SyncLayout).
-  DrawList();
+  // is told apart from them (see RectTransform::SyncLayout). Only the layout: the list of
+  // what to draw is the renderer's to ask for, if it draws.
+  SettleLayout();
 }
 
 void UiModule::DispatchPointer() {

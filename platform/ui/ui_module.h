@@ -23,6 +23,7 @@
 
 namespace tov {
 
+class Canvas;
 class Input;
 
 class UiModule : public EngineModule {
@@ -42,6 +43,8 @@ class UiModule : public EngineModule {
   std::optional<Rect> ScreenRect(GameObject* obj);
   /// Every drawn element, bottom first, with the layout brought up to date.
   std::vector<Graphic*> DrawList();
+  /// Brings the layout of every element that DrawList would reach up to date.
+  void SettleLayout();
 
   /// True in a frame whose pointer press landed on a raycast target: a button, or a page
   /// or pop-up whose backdrop catches the pointer. World input (picking an object under the
@@ -53,7 +56,10 @@ class UiModule : public EngineModule {
 
  private:
   void DispatchPointer();
+  std::vector<Canvas*> RootCanvases() const;
   void CollectCanvas(GameObject& root, std::vector<Graphic*>& out);
+  static void SyncTree(GameObject& obj, const Rect& parentArea);
+  static void SyncEach(GameObject& obj);
   static bool Contains(GameObject& obj, Vec2 px);
 
   Engine& engine_;

@@ -19,6 +19,51 @@ class Loader : public Component {
 
 class SceneTest : public testing::EngineTest {};
 
+// A small family of components: an abstract base, two declared classes, and one class that
+// leaves the declaration to its base.
+class Shape : public Component {
+ public:
+  virtual int Corners() const = 0;
+};
+class Square : public Shape {
+  TOV_COMPONENT(Square)
+  int Corners() const override { return 4; }
+};
+class Triangle : public Shape {
+  TOV_COMPONENT(Triangle)
+  int Corners() const override { return 3; }
+};
+class BigSquare : public Square {};
+
+TEST_F(SceneTest, GetComponentFindsEachClassAndItsBasesWhateverWasAskedBefore) {
+  Scene& s = LoadScene("Shapes", [](Scene&) {});
+  GameObject* square = s.CreateObject("Square");
+  Square* sq = square->AddComponent<Square>();
+  GameObject* big = s.CreateObject("Big");
+  Loader* loader = big->AddComponent<Loader>();
+  BigSquare* bsq = big->AddComponent<BigSquare>();
+  GameObject* triangle = s.CreateObject("Triangle");
+  Triangle* tri = triangle->AddComponent<Triangle>();
+
+  // Twice, so the second round answers from what the first learnt.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(square->GetComponent<Square>(), sq);
+    EXPECT_EQ(square->GetComponent<Shape>(), sq);
+    EXPECT_EQ(square->GetComponent<Component>(), sq);
+    EXPECT_EQ(square->GetComponent<Triangle>(), nullptr);
+    // A BigSquare answers as itself, though its class record is Square's.
+    EXPECT_EQ(big->GetComponent<BigSquare>(), bsq);
+    EXPECT_EQ(big->GetComponent<Square>(), bsq);
+    EXPECT_EQ(big->GetComponent<Shape>(), bsq);
+    EXPECT_EQ(big->GetComponent<Loader>(), loader);
+    EXPECT_EQ(square->GetComponent<BigSquare>(), nullptr) << "a plain Square is no BigSquare";
+    EXPECT_EQ(triangle->GetComponent<Shape>(), tri);
+    EXPECT_EQ(triangle->GetComponent<Square>(), nullptr);
+    EXPECT_EQ(static_cast<const GameObject*>(triangle)->GetComponent<const Shape>()->Corners(), 3);
+  }
+}
+
 TEST_F(SceneTest, LoadTakesEffectAtEndOfFrameAndKeepsDontDestroyOnLoad) {
   Ref<Loader> first, keeper;
   engine->RegisterScene("B", [](Scene& s) { s.CreateObject("InB"); });

@@ -14,6 +14,10 @@
 #include "platform/host/headless_host.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_module.h"
 #include "support/temp_dir.h"
 
 namespace tov {
@@ -49,6 +53,23 @@ TEST(HeadlessHost, SeedsTheRandomSourceFixesTheDayAndSizesTheScreen) {
   EXPECT_EQ(Clock::Today(), "12/23");
   EXPECT_EQ(host.input().screenWidth(), 1080);
   EXPECT_EQ(Screen::height(), 1920);
+}
+
+TEST(HeadlessHost, BuildsNothingForDrawing) {
+  HeadlessHost host;
+  host.engine().RegisterScene("Shown", [](Scene& s) {
+    GameObject* cam = s.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>();
+    s.CreateObject("Cube")->AddComponent<MeshRenderer>(MakeMesh("Cube", primitives::Box({1, 1, 1})), MakeMaterial("Red"));
+  });
+  host.engine().LoadSceneNow("Shown");
+  host.RunFrames(3);
+  RenderModule& render = host.engine().Module<RenderModule>();
+  EXPECT_FALSE(render.drawing());
+  EXPECT_FALSE(render.lastDrawList().hasCamera);
+  EXPECT_TRUE(render.lastDrawList().batches.empty());
+  EXPECT_EQ(render.renderer().framesRendered(), 0u);
 }
 
 TEST(HeadlessHost, RunsFixedFramesAndWholeFramesForSeconds) {
