@@ -417,6 +417,8 @@ void WindowHost::Frame(float dt, RgbaImage* capture) {
   // The page shows its loading cover until the game has drawn.
   if (!firstFrameShown_) EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
 #endif
+  // The start benchmark waits for this line.
+  if (!firstFrameShown_) Log::Write("window: first frame shown");
   firstFrameShown_ = true;
 }
 
