@@ -5,7 +5,18 @@
 
 tov::Ref<AudioManager> AudioManager::instance;
 
+void AudioManager::Awake() {
+  // The board is built before its sources, so this runs before the music's own wake.
+  if (bgMusic && GameData::GetSound() != 0) bgMusic->playOnAwake = false;
+}
+
 void AudioManager::Start() { instance = this; }
+
+void AudioManager::ApplyMusicSetting() {
+  if (!bgMusic) return;
+  if (GameData::GetSound() != 0) bgMusic->Stop();
+  else if (!bgMusic->isPlaying()) bgMusic->Play();
+}
 
 void AudioManager::PlayFromStart(const tov::Ref<tov::AudioSource>& source) {
   if (source) source->Play();
@@ -19,7 +30,7 @@ void AudioManager::PlayTakSound() { PlayFromStart(takSound); }
 void AudioManager::PlayCoinSound() { PlayFromStart(CoinSound); }
 
 void AudioManager::ButtonSound() {
-  // 0 is "sound on"; the switch on the home page silences button clicks only.
+  // 0 is "sound on"; the switch on the home page silences the clicks and the music.
   if (GameData::GetSound() == 0) PlayFromStart(buttonsound);
 }
 
@@ -39,4 +50,5 @@ void AudioManager::Reflect(tov::Reflector& r) {
   r.Bind("PlayTakSound", this, &AudioManager::PlayTakSound);
   r.Bind("ButtonSound", this, &AudioManager::ButtonSound);
   r.Bind("PlayCoinSound", this, &AudioManager::PlayCoinSound);
+  r.Bind("ApplyMusicSetting", this, &AudioManager::ApplyMusicSetting);
 }

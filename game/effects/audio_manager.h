@@ -1,7 +1,6 @@
 #pragma once
-// The sound board of a scene: one audio source per effect. Only the button click obeys the
-// stored sound setting; every other effect always plays. The background music is left to
-// its source's own settings.
+// The sound board of a scene: one audio source per effect. The button click and the
+// background music obey the stored sound setting; every other effect always plays.
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -23,6 +22,8 @@ class AudioManager : public tov::Component {
   /// The sound board of the scene loaded last.
   static tov::Ref<AudioManager> instance;
 
+  /// Before the sources wake: the music starts with the scene only while the sound is on.
+  void Awake() override;
   void Start() override;
   void Reflect(tov::Reflector& r) override;
 
@@ -35,6 +36,9 @@ class AudioManager : public tov::Component {
   /// Silent while the stored sound setting is not 0.
   void ButtonSound();
   void PlayCoinSound();
+  /// Starts the looping music when the stored setting is "on" (0) and it is not playing,
+  /// stops it otherwise.
+  void ApplyMusicSetting();
 
   /// Plays a source from its start; a missing source is skipped.
   static void PlayFromStart(const tov::Ref<tov::AudioSource>& source);

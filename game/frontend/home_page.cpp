@@ -139,6 +139,7 @@ void HomePage::MusicSwitch() {
     GameData::SetSound(0);
     SetImage(musicBtn, musicOn);
   }
+  if (AudioManager::instance) AudioManager::instance->ApplyMusicSetting();
 }
 
 void HomePage::ButtonClickSound() {

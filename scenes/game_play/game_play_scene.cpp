@@ -36,7 +36,7 @@ void BuildSoundBoard(tov::Scene& s, const GamePlayAssets& a) {
   audio->mLelComtParticleSound = AddAudioSource(s, board, "mLelComtParticleSound", snd.burst, 0.8f);
   audio->levelCompleteSound = AddAudioSource(s, board, "levelCompleteSound", snd.complete);
   audio->takSound = AddAudioSource(s, board, "takSound", snd.tak);
-  // The music is the source's own business: it loops from the moment the scene starts.
+  // The music loops from the moment the scene starts, while the stored sound setting is on.
   audio->bgMusic = AddAudioSource(s, board, "bgMusic", snd.music, 0.35f);
   audio->bgMusic->loop = true;
   audio->bgMusic->playOnAwake = true;
