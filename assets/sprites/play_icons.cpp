@@ -261,6 +261,26 @@ SpriteArt TimerBg(bool frozen) {
   return Art(std::move(img), 44);
 }
 
+
+// A pointing hand, the index finger up: the first level's drag hint. Its fingertip is at
+// kHandTip (the scene sets the pivot there), so the tip is where the hand points.
+SpriteArt Hand() {
+  RgbaImage img(kIcon, kIcon);
+  const Color skinTop = Rgb(1, 0.9f, 0.78f), skinBottom = Rgb(0.98f, 0.76f, 0.6f), line = Rgb(0.45f, 0.26f, 0.18f);
+  Shape index = RoundBox({0.42f, 0.64f}, {0.065f, 0.22f}, 0.065f);
+  Shape palm = RoundBox({0.53f, 0.3f}, {0.2f, 0.19f}, 0.1f);
+  Shape knuckles = Union(Circle({0.55f, 0.47f}, 0.07f), Union(Circle({0.65f, 0.44f}, 0.065f), Circle({0.73f, 0.39f}, 0.055f)));
+  Shape thumb = Segment({0.36f, 0.28f}, {0.23f, 0.44f}, 0.06f);
+  Shape hand = Union(Union(index, palm), Union(knuckles, thumb));
+  DropShadow(img, hand, 0.45f);
+  Outlined(img, hand, skinTop, skinBottom, line, 0.02f);
+  // The creases between the folded fingers and the cuff.
+  for (float x : {0.6f, 0.69f}) Fill(img, Segment({x, 0.41f}, {x - 0.01f, 0.35f}, 0.008f), Solid(line));
+  Fill(img, RoundBox({0.54f, 0.08f}, {0.17f, 0.06f}, 0.03f), {Rgb(0.4f, 0.6f, 1), Rgb(0.2f, 0.38f, 0.85f), 1});
+  Glow(img, {0.4f, 0.78f}, 0.05f, Rgb(1, 1, 1, 0.7f));
+  return Art(std::move(img));
+}
+
 }  // namespace
 
 void AddPlayIcons() {
@@ -284,6 +304,7 @@ void AddPlayIcons() {
   AddSpriteRecipe("pointer", Pointer);
   AddSpriteRecipe("timerBg", [] { return TimerBg(false); });
   AddSpriteRecipe("timerBgFreeze", [] { return TimerBg(true); });
+  AddSpriteRecipe("hand", Hand);
 }
 
 }  // namespace sprites

@@ -40,6 +40,7 @@ void OnReleaseObject::OnTriggerStay(tov::Collider& other) {
   if (!one->placeReserved) {
     // Reserved at once, so no later report in this step can take the same slot.
     one->placeReserved = true;
+    ++slotsPromised;
     promisedOne = candidate;
     tov::Rigidbody::RemoveFrom(candidate);
     if (flag == 0) {
@@ -54,6 +55,7 @@ void OnReleaseObject::OnTriggerStay(tov::Collider& other) {
   if (candidate == one->mpickedObject.get() || candidate == promisedOne.get()) return;
   if (one->objectName == candidate->name) {
     two->placeReserved = true;
+    ++slotsPromised;
     promisedTwo = candidate;
     tov::Rigidbody::RemoveFrom(candidate);
     if (flag == 0) {
@@ -89,6 +91,7 @@ void OnReleaseObject::MoveInto(tov::GameObject* slot, const tov::Ref<tov::GameOb
 void OnReleaseObject::Reflect(tov::Reflector& r) {
   r.Field("flag", flag);
   r.Field("mPicked", mPicked);
+  r.Field("slotsPromised", slotsPromised);
   r.Bind("DelayCallMove", this, &OnReleaseObject::DelayCallMove);
   r.Bind("DelayCallMove2", this, &OnReleaseObject::DelayCallMove2);
 }

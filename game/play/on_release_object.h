@@ -20,6 +20,8 @@ class OnReleaseObject : public tov::Component {
   int flag = 0;
   /// The object of the collider most recently reported staying in the zone.
   tov::Ref<tov::GameObject> mPicked;
+  /// How many dropped toys this zone has promised a slot in this level.
+  int slotsPromised = 0;
 
   void Start() override;
   void OnTriggerStay(tov::Collider& other) override;

@@ -25,6 +25,7 @@ constexpr const char* kFreezTime = "FreezTime";
 constexpr const char* kMagnetSelected = "MgntSelected";
 constexpr const char* kExtraTimeSelected = "ExtraTimeSelected";
 constexpr const char* kCoins = "Coins";
+constexpr const char* kDragTutorial = "DragTutorial";
 
 // The bar's fill on the first level; each level passed adds to it from there.
 constexpr float kFirstLevelFill = 0.12f;
@@ -67,6 +68,9 @@ int GameData::Get_Is_MagnetSelected() { return Prefs::GetInt(kMagnetSelected); }
 void GameData::Set_Is_MagnetSelected(int mgtSelected) { Prefs::SetInt(kMagnetSelected, mgtSelected); }
 int GameData::Get_Is_ExtraTimeSelected() { return Prefs::GetInt(kExtraTimeSelected); }
 void GameData::Set_Is_ExtraTimeSelected(int extraTmSelected) { Prefs::SetInt(kExtraTimeSelected, extraTmSelected); }
+
+int GameData::GetDragTutorial() { return Prefs::GetInt(kDragTutorial); }
+void GameData::SetDragTutorial(int done) { Prefs::SetInt(kDragTutorial, done); }
 
 int GameData::GetCoins() { return Prefs::GetInt(kCoins); }
 namespace {

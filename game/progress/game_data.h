@@ -42,6 +42,11 @@ class GameData {
   static int Get_Is_ExtraTimeSelected();
   static void Set_Is_ExtraTimeSelected(int extraTmSelected);
 
+  /// 1 once the first level's drag hand has seen its first drop ("DragTutorial"): it shows
+  /// once per install.
+  static int GetDragTutorial();
+  static void SetDragTutorial(int done);
+
   static int GetCoins();
   static void SetCoins(int coins);
   /// How many times the coins were set since the program started: a coin label compares it

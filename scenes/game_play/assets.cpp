@@ -49,6 +49,7 @@ GameSprites MakeSprites() {
   s.shine = Sprite("shine", "rays");
   s.segment = Sprite("segment", "roundRectSmall");
   s.dim = Sprite("dim", "white");
+  s.hand = Sprite("hand", "hand");
   return s;
 }
 

@@ -107,6 +107,7 @@ void BuildGamePlay(tov::Scene& s, const GamePlayAssets& a) {
 
   MagnetPower* magnet = BuildMagnet(s, a);
   GameObject* canvas = BuildInLevelUi(s, a, *gm, *matches, *magnet);
+  BuildDragTutorial(s, canvas, a, box.tray);
   // Escape closes the top-most pop-up that offers closing; with none, it pauses a level in play.
   auto* backKey = s.CreateObject("BackKey")->AddComponent<tov::BackKey>();
   backKey->otherwise = [controller = tov::Ref<GameManager>(gm)] {

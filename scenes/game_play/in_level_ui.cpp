@@ -1,3 +1,5 @@
+#include "assets/sprites/sprites.h"
+#include "game/play/drag_tutorial.h"
 #include "game/progress/coins_label.h"
 #include "platform/ui/ui.h"
 #include "scenes/game_play/play_ui.h"
@@ -123,6 +125,21 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   gm.planeImg = a.sprites.badge;
   gm.rightImg = a.sprites.tick;
   return canvas;
+}
+
+void BuildDragTutorial(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameObject* tray) {
+  auto* lesson = s.CreateObject("DragTutorial")->AddComponent<DragTutorial>();
+  lesson->tray = tray;
+  GameObject* inGame = canvas->FindChild("InGameUi");
+  GameObject* caption = Element(s, "DragCaption", inGame, {.anchor = kBottom, .position = {40, 95}, .size = {600, 84}});
+  AddDecoration(caption, a.sprites.pill, kNight);
+  AddLabel(Stretched(s, "Text", caption), "Drag a toy into the tray", 44, Color::White());
+  lesson->caption = caption;
+  // Over the toys and the bar, under every page.
+  GameObject* hand = Element(s, "DragHand", inGame, {.size = {190, 190}, .pivot = sprites::kHandTip});
+  AddDecoration(hand, a.sprites.hand, Color::White());
+  hand->SetActive(false);
+  lesson->hand = hand;
 }
 
 }  // namespace scenes

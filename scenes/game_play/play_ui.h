@@ -32,6 +32,9 @@ inline constexpr tov::Color kDim{0.0f, 0.0f, 0.05f, 0.6f};
 /// The canvas and the in-level interface; returns the canvas object.
 tov::GameObject* BuildInLevelUi(tov::Scene& scene, const GamePlayAssets& assets, GameManager& gm,
                                 MatchPointManager& matches, MagnetPower& magnet);
+/// The first level's drag hand and its line, drawn over the in-level interface; the drag
+/// ends over `tray`.
+void BuildDragTutorial(tov::Scene& scene, tov::GameObject* canvas, const GamePlayAssets& assets, tov::GameObject* tray);
 /// The pages and pop-ups, on top of the in-level interface.
 /// Those that offer closing are registered with `backKey`.
 void BuildResultPages(tov::Scene& scene, tov::GameObject* canvas, const GamePlayAssets& assets, GameManager& gm,

@@ -8,12 +8,14 @@
 #include <string>
 
 #include "game/play/object_picker.h"
+#include "game/play/on_release_object.h"
 #include "game/progress/game_data.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/object_path.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "scenes/game_play/game_play_scene.h"
+#include "scenes/game_play/play_box_layout.h"
 #include "scenes/registry.h"
 #include "tools/autoplay/autoplay_bot.h"
 
@@ -53,6 +55,12 @@ class PlaySceneTest : public ::testing::Test {
     tov::Rigidbody::Of(toy)->SetVelocity({});
     tov::Rigidbody::Of(toy)->SetAngularVelocity({});
     host().RunSeconds(0.6f);
+  }
+
+  /// Where the player lets go over the match area: the zone's middle at carrying height.
+  tov::Vec2 ZonePoint() {
+    tov::Vec3 zone = OnReleaseObject::instance->gameObject()->position();
+    return ScreenOf({zone.x, scenes::box::kHoldHeight, zone.z});
   }
 
   /// Presses on `toy`, carries it to `to` over `frames` frames and lets go, as a finger does

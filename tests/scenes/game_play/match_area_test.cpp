@@ -38,11 +38,6 @@ class ZoneEar : public tov::Component {
 
 class MatchAreaTest : public PlaySceneTest {
  protected:
-  /// Where the player lets go over the match area: the zone's middle at carrying height.
-  Vec2 ZonePoint() {
-    Vec3 zone = OnReleaseObject::instance->gameObject()->position();
-    return ScreenOf({zone.x, scenes::box::kHoldHeight, zone.z});
-  }
   /// Presses on `toy`, carries it to `to` over 12 frames and lets go, as a finger does.
   void Drag(GameObject* toy, Vec2 to) { DragToy(toy, to, 12); }
   MatchPoint& one() { return *MatchPointManager::instance->SlotOne(); }
