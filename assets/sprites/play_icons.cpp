@@ -205,6 +205,15 @@ SpriteArt Next() {
   return Art(std::move(img));
 }
 
+// A video camera: what a button costs when it plays a rewarded video.
+SpriteArt Video() {
+  RgbaImage img(kIcon, kIcon);
+  Shape body = RoundBox({0.4f, 0.5f}, {0.26f, 0.19f}, 0.06f);
+  Shape lens = Grow(Polygon({{0.68f, 0.5f}, {0.88f, 0.66f}, {0.88f, 0.34f}}), 0.025f);
+  Glyph(img, Subtract(Union(body, lens), Grow(Polygon({{0.33f, 0.6f}, {0.33f, 0.4f}, {0.49f, 0.5f}}), 0.01f)));
+  return Art(std::move(img));
+}
+
 SpriteArt MultiplierBar() {
   // Seven segments x2 x3 x4 x5 x4 x3 x2, as wide as the pointer's ranges on the 580 wide bar.
   RgbaImage img(580, 80);
@@ -300,6 +309,7 @@ void AddPlayIcons() {
   AddSpriteRecipe("home", Home);
   AddSpriteRecipe("retry", Retry);
   AddSpriteRecipe("next", Next);
+  AddSpriteRecipe("video", Video);
   AddSpriteRecipe("multiplierBar", MultiplierBar);
   AddSpriteRecipe("pointer", Pointer);
   AddSpriteRecipe("timerBg", [] { return TimerBg(false); });

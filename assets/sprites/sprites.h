@@ -3,7 +3,7 @@
 //
 // Recipes: roundRect, roundRectSmall, panel, button, circle, badge, glow, rays (ui_shapes);
 // coin, hint, freeze, extraTime, magnet, gift, plus, tick, starFilled, starEmpty, musicOn,
-// musicOff, pause, home, retry, next, multiplierBar, pointer, timerBg, timerBgFreeze, hand
+// musicOff, pause, home, retry, next, video, multiplierBar, pointer, timerBg, timerBgFreeze, hand
 // (play_icons); wheel6, wheel4, spinFree, spinVideo, homeSky (front_end_art);
 // gameIcon (game_icon). Panels, buttons, rounded rectangles and the timer's panel are nine-sliced;
 // the others stretch whole. Tintable shapes are white or grey, icons carry their own colours.

@@ -11,6 +11,11 @@ void ParticlesHandler::OnEnable() {
 
 void ParticlesHandler::OnDisable() { StopAllRoutines(); }
 
+void ParticlesHandler::SetOverInterface(bool over) {
+  for (size_t i = 0; i < gameObject()->childCount(); ++i)
+    if (auto* ps = gameObject()->GetChild(i)->GetComponent<tov::ParticleSystem>()) ps->overInterface = over;
+}
+
 tov::Routine ParticlesHandler::Celebrate() {
   for (size_t i = 0;; ++i) {
     if (i >= gameObject()->childCount()) break;

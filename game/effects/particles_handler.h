@@ -1,7 +1,8 @@
 #pragma once
 // The level-complete celebration: each time its object is activated, the particle systems
 // of its children burst one after another, 0.5 s apart, each with its burst sound, and the
-// closing sound follows the last one. Deactivating the object stops what is left.
+// closing sound follows the last one. Deactivating the object stops what is left. It rains
+// over the interface or under it, as the page it celebrates needs.
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
 
@@ -13,6 +14,8 @@ class ParticlesHandler : public tov::Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  /// Draws every burst over the user interface, or among the world's objects under it.
+  void SetOverInterface(bool over);
 
  private:
   tov::Routine Celebrate();

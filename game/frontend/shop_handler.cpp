@@ -25,6 +25,11 @@ void ShopHandler::Update() {
 
 void ShopHandler::OpenShop() {
   shopBG->SetActive(true);
+  for (const tov::Ref<tov::GameObject>& close : coveredCloseButtons)
+    if (close && close->activeInHierarchy()) {
+      close->SetActive(false);
+      hidden_.push_back(close);
+    }
   tov::Tween::ScaleTo(shopPage.get(), tov::Vec3::One(),
                       {.duration = kOpenSeconds, .ease = tov::Ease::OutCubic, .onComplete = tov::Call(this, &ShopHandler::Opened)});
 }
@@ -38,7 +43,12 @@ void ShopHandler::CloseShop() {
                        .onComplete = tov::Call(this, &ShopHandler::boosterPopupFalse)});
 }
 
-void ShopHandler::boosterPopupFalse() { shopBG->SetActive(false); }
+void ShopHandler::boosterPopupFalse() {
+  shopBG->SetActive(false);
+  for (const tov::Ref<tov::GameObject>& close : hidden_)
+    if (close) close->SetActive(true);
+  hidden_.clear();
+}
 
 void ShopHandler::WatchAd() {
   GameData::RewardType = buttonClickName.value_or(std::string());

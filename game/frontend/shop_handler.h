@@ -32,6 +32,9 @@ class ShopHandler : public tov::Component {
   tov::Ref<tov::RectTransform> mContend;
   /// The line that says what one video gives; follows the pending reward kind.
   tov::Ref<tov::Text> offerText;
+  /// Close buttons of pop-ups the panel opens over whose corner sticks out from under it:
+  /// hidden while the panel is open, so only the panel's own close button shows.
+  std::vector<tov::Ref<tov::GameObject>> coveredCloseButtons;
   static tov::Ref<ShopHandler> instance;
 
   static constexpr int kMagnet = 0, kTime = 1, kHind = 2, kFreeze = 3;
@@ -56,4 +59,8 @@ class ShopHandler : public tov::Component {
 
   /// The offer line for a reward kind ("" or unknown: a general line).
   static std::string OfferLine(const std::string& rewardKind);
+
+ private:
+  /// The covered close buttons this opening hid, shown again when the panel has closed.
+  std::vector<tov::Ref<tov::GameObject>> hidden_;
 };

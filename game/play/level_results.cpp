@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/ads/ads_handler.h"
+#include "game/effects/particles_handler.h"
 #include "game/play/game_manager.h"
 #include "game/play/match_point_manager.h"
 #include "game/play/multiplier_segments.h"
@@ -62,9 +63,19 @@ void LevelResults::LevelComplete(GameManager& gm) {
   }
 }
 
-void LevelResults::DelayLevelComplete() { levelCompletePage->SetActive(true); }
+void LevelResults::DelayLevelComplete() {
+  ConfettiOverInterface(true);
+  levelCompletePage->SetActive(true);
+}
+
+void LevelResults::ConfettiOverInterface(bool over) {
+  if (auto* confetti = levelCompleteEffect ? levelCompleteEffect->GetComponent<ParticlesHandler>() : nullptr)
+    confetti->SetOverInterface(over);
+}
 
 void LevelResults::OpenRewardVideoPopUp() {
+  // The bonus pop-up's lines stay readable: the confetti rains under its cover.
+  ConfettiOverInterface(false);
   tov::Tween::ScaleTo(RewardVideoPopup.get(), Vec3::One(), {.duration = kPopupTweenSeconds, .ease = Ease::OutCubic});
 }
 

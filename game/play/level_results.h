@@ -82,4 +82,6 @@ class LevelResults {
 
   /// Colours the multiplier segment under the pointer (the blink).
   void SetSegmentColor(tov::Color color);
+  /// The win's confetti over the interface (the complete page) or under it (the bonus pop-up).
+  void ConfettiOverInterface(bool over);
 };

@@ -119,6 +119,19 @@ void EmitText(QuadWriter& w, Placement at, UiImageSource& source, const Text& te
     y += (std::round(s.y) - s.y) / sy;
   }
   const Vec2 uv0 = block->uvTopLeft, uv1 = block->uvBottomRight;
+  if (text.outlineColor.a > 0 && text.outlineWidth > 0) {
+    // The glyphs again in the rim's colour, shifted a whole number of pixels each way.
+    const float px = std::max(1.0f, std::round(text.outlineWidth * sy));
+    const Color rim{text.outlineColor.r, text.outlineColor.g, text.outlineColor.b, text.outlineColor.a * color.a};
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (dx == 0 && dy == 0) continue;
+        const float diagonal = dx != 0 && dy != 0 ? 0.7071f : 1.0f;
+        const float ox = std::round(static_cast<float>(dx) * px * diagonal) / sx;
+        const float oy = std::round(static_cast<float>(dy) * px * diagonal) / sy;
+        w.Quad(at, block->texture, {x + ox, y + oy}, {x + ox + size.x, y + oy + size.y}, {uv0.x, uv1.y}, {uv1.x, uv0.y}, rim);
+      }
+  }
   w.Quad(at, block->texture, {x, y}, {x + size.x, y + size.y}, {uv0.x, uv1.y}, {uv1.x, uv0.y}, color);
 }
 

@@ -29,6 +29,10 @@ void Text::Reflect(Reflector& r) {
   r.Field("text", text);
   r.Field("fontSize", fontSize);
   r.Field("alignment", AnchorName(alignment));
+  if (outlineColor.a > 0 && outlineWidth > 0) {
+    r.Field("outlineColor", outlineColor);
+    r.Field("outlineWidth", outlineWidth);
+  }
   Graphic::Reflect(r);
 }
 

@@ -40,6 +40,10 @@ class Text : public Graphic {
   std::string text;
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
+  /// A rim of this colour around the glyphs, `outlineWidth` units wide (in the text's own
+  /// units, at least a pixel), so the text reads on any background. Alpha 0: no rim.
+  Color outlineColor{0, 0, 0, 0};
+  float outlineWidth = 0.0f;
 
   void Reflect(Reflector& r) override;
   /// Shows as its text.

@@ -44,6 +44,7 @@ GameSprites MakeSprites() {
   s.magnet = Sprite("magnet", "magnet");
   s.home = Sprite("home", "home");
   s.next = Sprite("next", "next");
+  s.video = Sprite("video", "video");
   s.clock = Sprite("clock", "extraTime");
   s.pointer = Sprite("pointer", "pointer");
   s.shine = Sprite("shine", "rays");

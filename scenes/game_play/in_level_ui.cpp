@@ -72,7 +72,10 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   gm.freeze.timmerBgFeeze = a.sprites.timerFrozen;
   gm.countdown.timeText = AddLabel(Stretched(s, "TimeText", timer), "00:00", 60, Color::White());
   GameObject* extra = Element(s, "ExtraTimeText", inGame, {.size = {420, 160}});
-  AddLabel(extra, "+60 s", 110, kGold);
+  // Outlined: gold alone is lost on the light themes' floors.
+  tov::Text* extraLabel = AddLabel(extra, "+60 s", 110, kGold);
+  extraLabel->outlineColor = kInk;
+  extraLabel->outlineWidth = 6;
   extra->SetLocalScale(tov::Vec3::Zero());
   gm.extraTime.ExtraTime_Text = extra;
 

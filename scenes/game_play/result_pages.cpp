@@ -132,10 +132,12 @@ void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, 
   gm.results.levelLoosePop = pop;
   Label(s, "Title", pop, {.position = {0, 240}, .size = {560, 110}}, "TIME'S UP!", 84, kRed);
 
+  // The day's continue costs a video, not coins: the camera says so.
   tov::Button* video = MakeButton(s, "VideoButton", pop, {.position = {0, -210}, .size = {620, 160}}, a.sprites.button, kGreen,
-                                  "+60 s  FREE", 60);
-  AddDecoration(Element(s, "Icon", video->gameObject(), {.anchor = {0, 0.5f}, .position = {80, 0}, .size = {90, 90}}),
-                a.sprites.next, Color::White());
+                                  "+60 s", 64);
+  AddDecoration(Element(s, "Icon", video->gameObject(), {.anchor = {0, 0.5f}, .position = {200, 0}, .size = {120, 120}}),
+                a.sprites.video, Color::White());
+  video->gameObject()->FindChild("Text")->GetComponent<tov::RectTransform>()->SetAnchoredPosition({55, 0});
   OnClick(video, gm, &GameManager::OnClickExtraTime, "OnClickExtraTime");
   gm.results.videoADBtn = video->gameObject();
 

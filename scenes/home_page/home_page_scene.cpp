@@ -69,7 +69,9 @@ void BuildHomePage(tov::Scene& s, const FrontEndAssets& a) {
   backKey->Add(home->RatePopUp.get(), ButtonOf(home->RatePopUp->FindChild("Panel"), "LaterButton"));
   for (LuckyWheel* wheel : {static_cast<LuckyWheel*>(&daily), static_cast<LuckyWheel*>(&prize)})
     backKey->Add(wheel->luckyBG.get(), ButtonOf(wheel->luckySpin.get(), "CloseButton"));
-  PlaceShopPanel(s, canvas, *backKey);
+  ShopHandler* shop = PlaceShopPanel(s, canvas, *backKey);
+  // The booster pop-up is larger than the shop: its corner, and its X, would show beside the shop's.
+  shop->coveredCloseButtons.push_back(ButtonOf(boosterPanel, "CloseButton")->gameObject());
   PlaceAdsManager(s, a.config.ads);
   home::BuildLoadingCover(s, canvas, a, *home);
   // Each visit arms the week of reminders again; a click on one is told in the pop-up.

@@ -25,7 +25,7 @@ SpritePtr Art(std::string name, std::string recipe) { return RecipeSprite(std::m
 // reward kinds as their names.
 struct ShopArt {
   SpritePtr panel = Art("panel", "panel"), button = Art("button", "button"), round = Art("round", "circle"),
-            dim = Art("dim", "white"), glow = Art("glow", "glow"), play = Art("next", "next"), gift = Art("gift", "gift");
+            dim = Art("dim", "white"), glow = Art("glow", "glow"), video = Art("video", "video"), gift = Art("gift", "gift");
   SpritePtr icons[4] = {Art("Magnet", "magnet"), Art("Time", "extraTime"), Art("Hind", "hint"), Art("Freeze", "freeze")};
 };
 
@@ -70,9 +70,9 @@ ShopHandler* PlaceShopPanel(tov::Scene& s, GameObject* canvas, tov::BackKey& bac
 
   tov::Button* watch = MakeButton(s, "WatchButton", content, {.position = {0, -300}, .size = {620, 170}}, art.button, kGreen,
                                   "WATCH VIDEO", 64);
-  AddDecoration(Element(s, "Icon", watch->gameObject(), {.anchor = {0, 0.5f}, .position = {75, 0}, .size = {80, 80}}), art.play,
+  AddDecoration(Element(s, "Icon", watch->gameObject(), {.anchor = {0, 0.5f}, .position = {72, 0}, .size = {90, 90}}), art.video,
                 Color::White());
-  watch->gameObject()->FindChild("Text")->GetComponent<tov::RectTransform>()->SetAnchoredPosition({40, 0});
+  watch->gameObject()->FindChild("Text")->GetComponent<tov::RectTransform>()->SetAnchoredPosition({50, 0});
   Bind(watch, shop, &ShopHandler::WatchAd, "WatchAd");
 
   tov::Button* close = MakeButton(s, "CloseButton", page, {.anchor = kTopRight, .position = {-15, -15}, .size = {110, 110}, .pivot = {1, 1}},

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/frontend/home_page.h"
+#include "game/frontend/shop_handler.h"
 #include "game/frontend/spinner.h"
 #include "game/frontend/spinner1.h"
 #include "game/progress/game_data.h"
@@ -101,6 +102,29 @@ TEST(HomeScreenshotTest, TheBoosterPopUpShowsBothBoostersWithTheirBadges) {
   // The ticked magnet's badge is the green tick; the extra time's the green plus.
   for (const Ref<Text>& label : {Spinner::instance->magnetText, Spinner::instance->extraTime})
     EXPECT_GT(Share(img, RectOf(*shot.host, label->gameObject()->parent()), Green), 0.3f);
+}
+
+// An empty booster opens the shop over the pop-up, whose corner shows beside the shop's:
+// only the shop's close button is there to see, even dimmed.
+TEST(HomeScreenshotTest, TheShopOverTheBoosterPopUpShowsOneCloseButton) {
+  testing::TempDir dir;
+  SceneShot shot = Home(dir.path(), false);
+  ASSERT_EQ(shot.error, "");
+  HomePage::instance->BoosterPopUp();
+  Frames(*shot.host, 0.6f);
+  GameObject* close = HomePage::instance->boosterPopUp->GetChild(0)->FindChild("CloseButton");
+  const Rect corner = RectOf(*shot.host, close);
+  auto reddish = [](Rgba8 p) { return p.r > 70 && p.r > 2 * p.g && p.r > 2 * p.b; };
+  EXPECT_GT(Share(Frames(*shot.host, kFrame), corner, reddish), 0.3f) << "the pop-up's own close button";
+  HomePage::instance->OnSelectMagnet();  // no magnet: the shop opens for one
+  RgbaImage img = Frames(*shot.host, 0.4f);
+  Keep(img, "boosters_shop.png");
+  // The part of the corner above the shop's page, where the shop's own button is not.
+  const Rect page = RectOf(*shot.host, ShopHandler::instance->shopPage.get());
+  const float above = page.y + page.height;
+  ASSERT_GT(corner.y + corner.height, above + 10);
+  EXPECT_LT(Share(img, {corner.x, above, corner.width, corner.y + corner.height - above}, reddish), 0.02f)
+      << "a second close button beside the shop's";
 }
 
 TEST(HomeScreenshotTest, TheDailyWheelTurnsOverItsDarkCoverAndShowsThePrize) {

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "game/play/game_manager.h"
+#include "game/progress/game_data.h"
 #include "platform/host/sdl/run_window.h"
 #include "platform/input/input.h"
+#include "platform/render/particle_system.h"
 #include "platform/ui/ui_module.h"
 #include "scenes/registry.h"
 #include "support/temp_dir.h"
@@ -35,7 +37,9 @@ class ResultPagesScreenshotTest : public ::testing::Test {
     o.width = Input::kDefaultScreenWidth;
     o.height = Input::kDefaultScreenHeight;
     o.dataDir = dir_.path();
-    shot_ = RenderScene([](Engine& e) { return scenes::RegisterAll(e); }, "GamePlay", 1.0f, {}, o, kFrame);
+    // A player past the first level's drag hand, which would lie under the pages.
+    shot_ = RenderScene([](Engine& e) { return scenes::RegisterAll(e); }, "GamePlay", 1.0f,
+                        [](WindowHost&) { GameData::SetDragTutorial(1); }, o, kFrame);
     ASSERT_EQ(shot_.error, "");
     ASSERT_TRUE(GameManager::instance);
   }
@@ -174,6 +178,33 @@ TEST_F(ResultPagesScreenshotTest, TheWinsConfettiShowsOverTheCompletePage) {
       differing += std::abs(Brightness(a) - Brightness(b)) > 30;
     }
   EXPECT_GT(differing, all / 200) << "no confetti over the panel";
+}
+
+// Every third win opens the bonus pop-up under the confetti: its title and its line read as
+// they do with the celebration switched off.
+TEST_F(ResultPagesScreenshotTest, TheWinsConfettiLeavesTheBonusPopupReadable) {
+  Start();
+  LevelResults::countLevelComplete = 2;
+  RgbaImage with = Open({"page_bonus_confetti.png", [](GameManager& gm) { gm.LevelComplete(); }, 2.4f});
+  GameManager::instance->results.levelCompleteEffect->SetActive(false);
+  RgbaImage without = pictures::Frames(*shot_.host, kFrame, kFrame);
+  for (const char* line : {"Canvas/RewardVideoPopup/Panel/Title", "Canvas/RewardVideoPopup/Panel/Message"}) {
+    SCOPED_TRACE(line);
+    const Rect rect = RectOf(line);
+    ASSERT_GT(rect.width, 100.0f);
+    int differing = 0;
+    for (float y = rect.y + 0.5f; y < rect.y + rect.height; ++y)
+      for (float x = rect.x + 0.5f; x < rect.x + rect.width; ++x)
+        differing += std::abs(Brightness(pictures::PixelAt(with, {x, y})) - Brightness(pictures::PixelAt(without, {x, y}))) > 30;
+    EXPECT_EQ(differing, 0) << "confetti over the line";
+  }
+  // Once the pop-up gives way to the complete page, the confetti rains over that again.
+  GameManager::instance->results.levelCompleteEffect->SetActive(true);
+  GameManager::instance->CloseRewardVideoPopUp();
+  pictures::Frames(*shot_.host, 0.5f, kFrame);
+  EXPECT_TRUE(GameManager::instance->results.levelCompletePage->activeSelf());
+  tov::GameObject* burst = GameManager::instance->results.levelCompleteEffect->GetChild(0);
+  EXPECT_TRUE(burst->GetComponent<ParticleSystem>()->overInterface);
 }
 
 }  // namespace

@@ -138,6 +138,31 @@ TEST_F(UiGeometryTest, TextLandsWhereItsAlignmentPutsIt) {
   }
 }
 
+TEST_F(UiGeometryTest, AnOutlinedTextHasItsRimUnderItAWholeNumberOfPixelsEachWay) {
+  Text* text = Element("Label", canvas, {.size = {600, 450}})->AddComponent<Text>();
+  text->text = "ABCD";
+  text->fontSize = 60;
+  text->alignment = TextAnchor::MiddleCenter;
+  text->color = {1, 0.8f, 0.2f, 0.5f};
+  text->outlineColor = {0.1f, 0.1f, 0.2f, 1};
+  ASSERT_EQ(Build().QuadCount(), 1u) << "no rim without a width";
+  text->outlineWidth = 3;  // 2 px at the canvas scale of 2/3
+  UiGeometry g = Build();
+  ASSERT_EQ(g.QuadCount(), 9u);
+  const Rect glyphs = Bounds(g, 8);
+  EXPECT_NEAR(glyphs.x, 320, 0.5f);
+  EXPECT_EQ(Corner(g, 8, 0).color, text->color) << "the text itself on top";
+  std::vector<std::pair<float, float>> offsets;
+  for (size_t q = 0; q < 8; ++q) {
+    const Rect r = Bounds(g, q);
+    EXPECT_EQ(Corner(g, q, 0).color, (Color{0.1f, 0.1f, 0.2f, 0.5f})) << "the rim fades with the text";
+    EXPECT_NEAR(r.width, glyphs.width, 1e-3f);
+    offsets.push_back({r.x - glyphs.x, r.y - glyphs.y});
+  }
+  for (auto& [dx, dy] : offsets) dx = std::round(dx), dy = std::round(dy);
+  EXPECT_EQ(offsets, (std::vector<std::pair<float, float>>{{-1, -1}, {0, -2}, {1, -1}, {-2, 0}, {2, 0}, {-1, 1}, {0, 2}, {1, 1}}));
+}
+
 TEST_F(UiGeometryTest, QuadsBatchByTextureInDrawOrder) {
   AddImage("A", {});
   AddImage("B", {});
