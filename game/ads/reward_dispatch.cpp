@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "game/frontend/home_page.h"
+#include "game/frontend/shop_handler.h"
 #include "game/frontend/spin_video.h"
 #include "game/play/game_manager.h"
 #include "game/progress/game_data.h"
@@ -60,6 +61,8 @@ bool GrantPendingReward() {
     if (!Take(row.kind)) continue;
     row.set(StoredSum(row.get(), 1));
     row.refresh();
+    // Only the shop asks for these kinds: its panel says the booster came.
+    if (ShopHandler::instance) ShopHandler::instance->ShowGrant();
     return true;
   }
   return false;

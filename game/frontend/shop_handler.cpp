@@ -2,6 +2,7 @@
 
 #include "game/ads/ads_handler.h"
 #include "game/progress/game_data.h"
+#include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 #include "platform/tween/tween.h"
 
@@ -11,16 +12,44 @@ namespace {
 
 constexpr float kOpenSeconds = 0.1f;
 constexpr float kCloseSeconds = 0.2f;
+// How far the "+1" rises, in canvas units.
+constexpr float kGrantRise = 110.0f;
 
 }  // namespace
 
 void ShopHandler::Start() { instance = this; }
 
 void ShopHandler::Update() {
+  FlyGrantMark();
   // Callers set the reward kind directly; the offer line follows it.
   if (!offerText) return;
   std::string line = OfferLine(buttonClickName.value_or(std::string()));
   if (offerText->text != line) offerText->text = std::move(line);
+}
+
+void ShopHandler::ShowGrant() {
+  if (!grantMark || !shopBG || !shopBG->activeSelf()) return;
+  grantSeconds = 0.0f;
+  grantStart_ = grantStart_.value_or(grantMark->localPosition());
+  grantMark->SetActive(true);
+  FlyGrantMark();
+}
+
+void ShopHandler::FlyGrantMark() {
+  if (grantSeconds < 0.0f || !grantMark) return;
+  const float t = grantSeconds / kGrantSeconds;
+  if (t >= 1.0f || !shopBG->activeSelf()) {
+    grantSeconds = -1.0f;
+    grantMark->SetActive(false);
+    return;
+  }
+  // Pops up past its size and settles, rises, and fades over its last 40 %.
+  const float pop = t < 0.15f ? 0.5f + t / 0.15f * 0.65f : t < 0.3f ? 1.15f - (t - 0.15f) / 0.15f * 0.15f : 1.0f;
+  const float rise = 1.0f - (1.0f - t) * (1.0f - t);
+  grantMark->SetLocalScale({pop, pop, 1.0f});
+  grantMark->SetLocalPosition(*grantStart_ + tov::Vec3{0.0f, kGrantRise * rise, 0.0f});
+  if (auto* label = grantMark->GetComponent<tov::Text>()) label->color.a = t < 0.6f ? 1.0f : (1.0f - t) / 0.4f;
+  grantSeconds += tov::Time::unscaledDeltaTime();
 }
 
 void ShopHandler::OpenShop() {
@@ -81,6 +110,8 @@ void ShopHandler::Reflect(tov::Reflector& r) {
   r.Field("shopPage", shopPage);
   r.Field("mContend", mContend);
   r.Field("offerText", offerText);
+  r.Field("grantMark", grantMark);
+  r.Field("grantSeconds", grantSeconds);
 
   r.Bind("OpenShop", this, &ShopHandler::OpenShop);
   r.Bind("Opened", this, &ShopHandler::Opened);
@@ -88,4 +119,5 @@ void ShopHandler::Reflect(tov::Reflector& r) {
   r.Bind("boosterPopupFalse", this, &ShopHandler::boosterPopupFalse);
   r.Bind("WatchAd", this, &ShopHandler::WatchAd);
   r.Bind("OpenShopFor", this, &ShopHandler::OpenShopFor);
+  r.Bind("ShowGrant", this, &ShopHandler::ShowGrant);
 }

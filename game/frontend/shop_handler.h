@@ -32,6 +32,10 @@ class ShopHandler : public tov::Component {
   tov::Ref<tov::RectTransform> mContend;
   /// The line that says what one video gives; follows the pending reward kind.
   tov::Ref<tov::Text> offerText;
+  /// The "+1" that rises from the icon when a video's booster has been granted.
+  tov::Ref<tov::GameObject> grantMark;
+  /// Seconds into the mark's flight; below 0 while it rests.
+  float grantSeconds = -1.0f;
   /// Close buttons of pop-ups the panel opens over whose corner sticks out from under it:
   /// hidden while the panel is open, so only the panel's own close button shows.
   std::vector<tov::Ref<tov::GameObject>> coveredCloseButtons;
@@ -53,6 +57,12 @@ class ShopHandler : public tov::Component {
   /// nothing happens. The panel stays open either way.
   void WatchAd();
 
+  /// A booster the panel offered was granted: the "+1" rises over the icon (only while the
+  /// panel is open). It flies on real time, so a held level does not stop it.
+  void ShowGrant();
+
+  static constexpr float kGrantSeconds = 1.0f;
+
   /// The whole opening for booster `k`: OpenShop, the icon mIcons[k], its name as the
   /// pending reward kind. A `k` outside the icons only opens the panel.
   void OpenShopFor(int k);
@@ -61,6 +71,9 @@ class ShopHandler : public tov::Component {
   static std::string OfferLine(const std::string& rewardKind);
 
  private:
+  void FlyGrantMark();
+  /// Where the mark starts each flight (its place in the scene).
+  std::optional<tov::Vec3> grantStart_;
   /// The covered close buttons this opening hid, shown again when the panel has closed.
   std::vector<tov::Ref<tov::GameObject>> hidden_;
 };

@@ -68,6 +68,13 @@ ShopHandler* PlaceShopPanel(tov::Scene& s, GameObject* canvas, tov::BackKey& bac
   shop->offerText = Label(s, "OfferText", content, {.position = {0, -110}, .size = {780, 90}},
                           ShopHandler::OfferLine(""), 52, kInk);
 
+  // The "+1" of a granted booster, over the icon's top right; it rests hidden.
+  tov::Text* plusOne = Label(s, "GrantMark", content, {.position = {185, 130}, .size = {220, 130}}, "+1", 100, kGreen);
+  plusOne->outlineColor = kInk;
+  plusOne->outlineWidth = 6;
+  plusOne->gameObject()->SetActive(false);
+  shop->grantMark = plusOne->gameObject();
+
   tov::Button* watch = MakeButton(s, "WatchButton", content, {.position = {0, -300}, .size = {620, 170}}, art.button, kGreen,
                                   "WATCH VIDEO", 64);
   AddDecoration(Element(s, "Icon", watch->gameObject(), {.anchor = {0, 0.5f}, .position = {72, 0}, .size = {90, 90}}), art.video,
