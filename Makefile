@@ -1,13 +1,24 @@
 # Set-up, build, play and test. Every target installs what it needs first.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test asan-test tsan-test fuzz bench deps build build-asan build-tsan build-fuzz clean web web-deps web-play web-test
+.PHONY: play test levels levels-check asan-test tsan-test fuzz bench deps build build-asan build-tsan build-fuzz clean web web-deps web-play web-test
 
 play: build
 	./build/bin/tovarin
 
 test: build
 	ctest --preset default -j $(JOBS)
+
+# Draws levels 31 to 200 afresh with LEVEL_SEED, proves each at a human pace, writes them
+# into content/ and redraws the curve in docs/ (about 5 minutes).
+LEVEL_SEED ?= 1
+levels: build
+	./build/bin/tovarin-levels --seed $(LEVEL_SEED) --report docs/level-curve.jsonl
+	python3 scripts/plot_level_curve.py docs/level-curve.jsonl docs/level-curve.svg
+
+# Every shipped level proven at a human pace, four at a time (a few minutes; not in `test`).
+levels-check: build
+	JOBS=4 ./scripts/check_levels.sh build
 
 asan-test: build-asan
 	ctest --preset asan -j $(JOBS)

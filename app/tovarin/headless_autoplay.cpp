@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/play/game_manager.h"
 #include "game/progress/game_data.h"
 #include "platform/analytics/desktop_analytics.h"
 #include "platform/core/log.h"
@@ -31,6 +32,8 @@ struct LevelRun {
 };
 
 void PrintLine(const LevelRun& run, const AutoplayBot& bot, double endTime) {
+  const GameManager* gm = GameManager::instance.get();
+  const double left = gm ? std::max(0.0f, gm->countdown.timeRemaining) : 0.0;
   std::vector<double> us = run.frameUs;
   double mean = 0, p99 = 0;
   if (!us.empty()) {
@@ -39,8 +42,9 @@ void PrintLine(const LevelRun& run, const AutoplayBot& bot, double endTime) {
     std::sort(us.begin(), us.end());
     p99 = us[std::min(us.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(us.size() - 1) + 0.5))];
   }
-  std::printf("{\"level\":%d,\"result\":\"%s\",\"seconds\":%.2f,\"matches\":%d,\"frames\":%d,\"mean_us\":%.1f,\"p99_us\":%.1f}\n",
-              run.level, AutoplayResultName(bot.result()), endTime - run.startTime, bot.matches(), run.frames, mean, p99);
+  std::printf("{\"level\":%d,\"result\":\"%s\",\"seconds\":%.2f,\"matches\":%d,\"frames\":%d,\"mean_us\":%.1f,\"p99_us\":%.1f,"
+              "\"time_left\":%.2f}\n",
+              run.level, AutoplayResultName(bot.result()), endTime - run.startTime, bot.matches(), run.frames, mean, p99, left);
   std::fflush(stdout);
 }
 
@@ -59,7 +63,9 @@ int RunHeadlessAutoplay(const HeadlessAutoplayOptions& options) {
   }
   engine.LoadSceneNow(scenes::kGamePlayScene);
 
-  AutoplayBot bot(engine, {.clickNextAfterWin = true, .retryAfterLoss = true, .useBoosters = options.boosters});
+  AutoplayOptions botOptions{.clickNextAfterWin = true, .retryAfterLoss = true, .useBoosters = options.boosters};
+  if (options.humanPace) botOptions.humanPace = HumanPace{.seed = options.seed};
+  AutoplayBot bot(engine, botOptions);
   LevelRun run;
   int done = 0, lost = 0, seenLevels = 0;
   bool reported = false;

@@ -8,8 +8,9 @@
 //                                              --size: the window's size, 720x1280 by default)
 //   tovarin --screenshot FILE [--scene NAME] [--seconds S]
 //                                              renders S seconds of a scene into a PNG and ends
-//   tovarin --headless --autoplay [--boosters] --levels N [--seed S] [--data-dir DIR]
+//   tovarin --headless --autoplay [--boosters] [--pace human] --levels N [--seed S] [--data-dir DIR]
 //                                              the bot plays N levels from the stored one on
+//                                              (--pace human: at a player's pace)
 //   any of them with --give NAME=N,... and --select magnet,extratime: booster stocks and
 //   pre-selections written into the data folder first (tools/stocks/start_stocks.h)
 //   tovarin --reminders [--data-dir DIR]       lists the armed reminders with their due times
@@ -47,7 +48,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: tovarin [--autoplay [--boosters]] [--stats] [--scene NAME] [--level N] [--size WxH] [--data-dir DIR]\n"
     "       tovarin --screenshot FILE [--scene NAME] [--seconds S] [--size WxH] [--autoplay] [--data-dir DIR]\n"
-    "       tovarin --headless --autoplay [--boosters] --levels N [--seed S] [--data-dir DIR]\n"
+    "       tovarin --headless --autoplay [--boosters] [--pace human] --levels N [--seed S] [--data-dir DIR]\n"
     "  each also with --give NAME=N,... (Hind, FreezTime, magnets, ExtraTime, Coins) and\n"
     "  --select magnet,extratime, written into the data folder before the game starts;\n"
     "  the window also with --ads nofill|fail: no video to be had, or every video fails to show\n"
@@ -109,7 +110,7 @@ constexpr int kGoOn = -1;
 
 bool TakesValue(const std::string& arg) {
   for (const char* flag : {"--levels", "--level", "--seed", "--screenshot", "--scene", "--seconds", "--size", "--data-dir", "--give",
-                           "--select", "--push", "--ads"})
+                           "--select", "--push", "--ads", "--pace"})
     if (arg == flag) return true;
   return false;
 }
@@ -132,6 +133,9 @@ int ParseArgs(int argc, char** argv, Args& args) {
       args.autoplay = true;
     } else if (arg == "--boosters") {
       args.run.boosters = true;
+    } else if (arg == "--pace" && hasValue) {
+      if (std::string(argv[++i]) != "human") return Usage("--pace wants human");
+      args.run.humanPace = true;
     } else if (arg == "--stats") {
       args.window.stats = true;
     } else if (arg == "--levels" && hasValue) {
@@ -180,6 +184,7 @@ int ParseArgs(int argc, char** argv, Args& args) {
     return Usage("--reminders, --deliver-due and --push take only --data-dir besides");
   if (args.headless && !args.autoplay) return Usage("--headless runs only with --autoplay (nobody is there to play)");
   if (args.run.boosters && !args.autoplay) return Usage("--boosters is for the bot: add --autoplay");
+  if (args.run.humanPace && !args.headless) return Usage("--pace is for the bot headless: add --headless --autoplay");
   if (args.headless && (args.window.stats || args.window.size || args.window.level || !args.window.scene.empty() ||
                         !args.window.screenshot.empty() || !args.window.ads.empty()))
     return Usage("--stats, --scene, --level, --size, --screenshot and --ads are for the window, not --headless");

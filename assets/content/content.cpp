@@ -1,6 +1,7 @@
 // levels.json, time_table.json and themes.json, and the checks across all four files.
 #include "assets/content/content.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -16,7 +17,7 @@ using detail::Reader;
 namespace {
 
 bool ReadLevel(Reader& r, const Json& j, const std::string& path, LevelDef& level) {
-  if (!detail::CheckObject(r, j, path, {"pairs", "seed", "kinds"})) return false;
+  if (!detail::CheckObject(r, j, path, {"pairs", "seed", "kinds", "theme"})) return false;
   int64_t pairs = 0, seed = 0;
   if (!detail::IntInRange(r, j, path, "pairs", 1, kMaxLevelPairs, pairs)) return false;
   if (!detail::IntInRange(r, j, path, "seed", 0, UINT32_MAX, seed)) return false;
@@ -36,6 +37,7 @@ bool ReadLevel(Reader& r, const Json& j, const std::string& path, LevelDef& leve
     if (!seen.insert(name).second) return r.Fail(Item(kindsPath, k), "kind \"" + name + "\" listed twice");
     level.kinds.push_back(name);
   }
+  if (j.contains("theme") && !detail::NameField(r, j, path, "theme", level.theme)) return false;
   return true;
 }
 
@@ -118,6 +120,12 @@ Result<Content> LoadContent(const std::filesystem::path& dir) {
         break;
       }
     }
+  for (size_t i = 0; i < levels.value.size() && !levelsFile.Failed(); ++i) {
+    const std::string& theme = levels.value[i].theme;
+    bool known = theme.empty() || std::any_of(themes.value.begin(), themes.value.end(),
+                                              [&](const ThemeDef& t) { return t.name == theme; });
+    if (!known) levelsFile.Fail(Key(Item("levels", i), "theme"), "unknown theme \"" + theme + "\" (not in themes.json)");
+  }
   if (levelsFile.Failed()) return {{}, levelsFile.Error()};
   if (times.value.size() < levels.value.size()) {
     Reader timesFile(dir / "time_table.json");

@@ -81,6 +81,8 @@ struct LevelDef {
   int pairs = 0;
   uint32_t seed = 0;
   std::vector<std::string> kinds;  ///< one pair of each, so kinds.size() == pairs
+  /// The name of the theme the level is dressed in; empty: one drawn at every start.
+  std::string theme;
 };
 
 struct MaterialDef {
@@ -111,7 +113,7 @@ struct Content {
 
 /// objects.json: {"kinds": [{"name", "size", "parts": [...]}, ...]}.
 Result<Catalogue> LoadCatalogue(const std::filesystem::path& file);
-/// levels.json: {"levels": [{"pairs", "seed", "kinds": [...]}, ...]}.
+/// levels.json: {"levels": [{"pairs", "seed", "kinds": [...], optional "theme"}, ...]}.
 Result<std::vector<LevelDef>> LoadLevels(const std::filesystem::path& file);
 /// time_table.json: {"LevelFinishTime": [seconds, ...]}.
 Result<std::vector<int32_t>> LoadTimeTable(const std::filesystem::path& file);
@@ -122,7 +124,8 @@ Result<std::vector<ThemeDef>> LoadThemes(const std::filesystem::path& file);
 Result<BoostersDef> LoadBoosters(const std::filesystem::path& file);
 
 /// Loads the five files from `dir` and checks them against each other: every level's
-/// kinds are in the catalogue and the time table covers every level.
+/// kinds are in the catalogue, its theme is in themes.json and the time table covers
+/// every level.
 Result<Content> LoadContent(const std::filesystem::path& dir);
 
 /// $TOVARIN_CONTENT_DIR when set and not empty, else the source tree's content folder.

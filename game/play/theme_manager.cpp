@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/progress/game_data.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/reflect.h"
@@ -35,7 +36,10 @@ void ThemeManager::Start() {
     tov::Log::Write("ThemeManager: no themes, the play box keeps its materials");
     return;
   }
-  themeNum = tov::Random::Range(0, static_cast<int>(backgroundMaterilas.size()));
+  const int level = GameData::GetLevel();
+  const int named = level >= 0 && static_cast<size_t>(level) < levelThemes.size() ? levelThemes[static_cast<size_t>(level)] : -1;
+  const int count = static_cast<int>(backgroundMaterilas.size());
+  themeNum = named >= 0 && named < count ? named : tov::Random::Range(0, count);
 
   Dress(mBackground, Entry(backgroundMaterilas, "backgroundMaterilas", themeNum));
   auto wall = Entry(wallMaterials, "wallMaterials", themeNum);
@@ -63,4 +67,5 @@ void ThemeManager::Reflect(tov::Reflector& r) {
   r.Value("ringMaterial", Names(ringMaterial));
   r.Value("doorMaterial", Names(doorMaterial));
   r.Value("holeMaterial", Names(holeMaterial));
+  r.Field("levelThemes", levelThemes);
 }

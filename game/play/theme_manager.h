@@ -1,6 +1,7 @@
 #pragma once
-// Dresses the play box in one theme drawn at random at every level start: background,
-// walls, hole, ring and doors each get that theme's material. Nothing is stored.
+// Dresses the play box in one theme at every level start: background, walls, hole, ring
+// and doors each get that theme's material. A level may name its theme (`levelThemes`);
+// otherwise one is drawn at random. Nothing is stored.
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,9 @@ class ThemeManager : public tov::Component {
   Materials ringMaterial;
   Materials doorMaterial;
   Materials holeMaterial;
+  /// Per level index: the theme that level is dressed in, or -1 (also for a level past the
+  /// end of the list) for one drawn at random.
+  std::vector<int> levelThemes;
 
   void Start() override;
   void Reflect(tov::Reflector& r) override;

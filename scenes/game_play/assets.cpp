@@ -113,8 +113,10 @@ std::shared_ptr<const GamePlayAssets> MakeGamePlayAssets(const content::Content&
     asset.mesh = tov::MakeMesh(kind.name, std::move(drawn));
     a->kinds.emplace(kind.name, std::move(asset));
   }
-  for (const content::ThemeDef& t : content.themes)
+  for (const content::ThemeDef& t : content.themes) {
     a->themes.push_back({Material(t.background), Material(t.wall), Material(t.ring), Material(t.door), Material(t.hole)});
+    a->themeNames.push_back(t.name);
+  }
 
   a->toy = tov::MakeMaterial("Toy");
   a->toy->shininess = 0.45f;

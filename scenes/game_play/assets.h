@@ -48,6 +48,8 @@ struct GamePlayAssets {
   std::vector<int32_t> timeTable;
   std::map<std::string, KindAsset, std::less<>> kinds;
   std::vector<ThemeMaterials> themes;
+  /// The themes' names, index-aligned with `themes` (levels name their theme).
+  std::vector<std::string> themeNames;
   /// Level objects carry their colours in their vertices; one white material draws them all.
   tov::MaterialPtr toy;
   tov::MeshPtr floor, sideWall, endWall, hole, ring, door;

@@ -1,5 +1,7 @@
 #include "scenes/game_play/game_play_scene.h"
 
+#include <algorithm>
+
 #include "game/effects/audio_manager.h"
 #include "game/frontend/level_finish_timing.h"
 #include "game/play/game_manager.h"
@@ -61,6 +63,11 @@ void BuildTheme(tov::Scene& s, const GamePlayAssets& a, const PlayBox& box) {
     theme->ringMaterial.push_back(t.ring);
     theme->doorMaterial.push_back(t.door);
     theme->holeMaterial.push_back(t.hole);
+  }
+  for (const content::LevelDef& level : a.levels) {
+    auto named = std::find(a.themeNames.begin(), a.themeNames.end(), level.theme);
+    theme->levelThemes.push_back(level.theme.empty() || named == a.themeNames.end() ? -1
+                                                                                    : static_cast<int>(named - a.themeNames.begin()));
   }
 }
 

@@ -3,7 +3,7 @@
 what is wrong, a data folder whose preferences SQLite could not open is refused up front,
 and a store that cannot save says so once on stderr.
 
-    check_cli.py --game PATH --sim PATH
+    check_cli.py --game PATH --sim PATH [--levels-tool PATH]
 
 Exit status 1 with one line per failed case.
 """
@@ -36,6 +36,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--game", required=True)
     parser.add_argument("--sim", required=True)
+    parser.add_argument("--levels-tool")
     args = parser.parse_args()
     game, sim = args.game, args.sim
 
@@ -44,6 +45,9 @@ def main():
         expect("huge --seed", run(headless + ["--seed", "9223372036854775808", "--data-dir", temp]), 2,
                "--seed wants a whole number from 0 to 9223372036854775807")
         expect("--seed at the top", run(headless + ["--seed", "9223372036854775807", "--data-dir", temp]), 0)
+        expect("--pace other than human", run(headless + ["--pace", "fast", "--data-dir", temp]), 2, "--pace wants human")
+        expect("--pace in the window", run([game, "--autoplay", "--pace", "human", "--data-dir", temp]), 2,
+               "--pace is for the bot headless")
         expect("tovarin --data-dir without a folder", run(headless + ["--data-dir"]), 2, "--data-dir wants a value")
         expect("tovarin-sim --data-dir without a folder", run([sim, "--data-dir"]), 2, "--data-dir wants a folder")
 
@@ -68,6 +72,15 @@ def main():
             failures.append(f"tovarin-sim that cannot save: the write should be refused, got {served.stdout[:300]}")
         elif answers[1]["prefs"] != {"Coins": {"int": 5}}:
             failures.append(f"tovarin-sim that cannot save: the refused value should read back, got {answers[1]}")
+
+    if args.levels_tool:
+        tool = args.levels_tool
+        expect("tovarin-levels --levels backwards", run([tool, "--check", "--levels", "5-3"]), 2, "--levels wants A-B")
+        expect("tovarin-levels --levels without --check", run([tool, "--levels", "1-3"]), 2, "--levels is for --check")
+        expect("tovarin-levels --check --out", run([tool, "--check", "--out", "/tmp"]), 2, "--check writes nothing")
+        with tempfile.TemporaryDirectory(prefix="tovarin-levels-") as empty:
+            expect("tovarin-levels on a folder with no content", run([tool, "--check", "--content", empty]), 2,
+                   "objects.json")
 
     for f in failures:
         print("check_cli: " + f, file=sys.stderr)

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/play/game_manager.h"
@@ -73,7 +74,8 @@ const char* AutoplayResultName(AutoplayResult result) {
   return "none";
 }
 
-AutoplayBot::AutoplayBot(tov::Engine& engine, AutoplayOptions options) : engine_(engine), options_(options) {
+AutoplayBot::AutoplayBot(tov::Engine& engine, AutoplayOptions options)
+    : engine_(engine), options_(options), paceRandom_(options.humanPace ? options.humanPace->seed : 1) {
   if (options_.dragFrames < 1) options_.dragFrames = 1;
 }
 
@@ -104,6 +106,7 @@ void AutoplayBot::StartLevel(GameManager* gm) {
   magnetTried_ = freezeTried_ = continueTried_ = false;
   hintAtMatches_ = 0;
   continues_ = 0;
+  picks_ = misses_ = 0;
   carried_.reset();
   ReleasePointer();
   phase_ = Phase::Settle;
@@ -150,8 +153,7 @@ void AutoplayBot::Play() {
     case Phase::Choose: Choose(); return;
     case Phase::Press: AfterPress(); return;
     case Phase::Drag: {
-      if (++dragStep_ <= options_.dragFrames) {
-        float t = static_cast<float>(dragStep_) / static_cast<float>(options_.dragFrames);
+      if (float t = DragProgress(); t <= 1) {
         Vec2 p = from_ + (to_ - from_) * t;
         input.InjectMove(p.x, p.y);
         return;
@@ -218,7 +220,7 @@ void AutoplayBot::Choose() {
 
   auto goFor = [&](GameObject* target) {
     if (auto p = Reach(target)) {
-      Carry(target, *p, ZonePoint(), Purpose::ToZone);
+      if (!Miss(target, *p)) Carry(target, *p, ZonePoint(), Purpose::ToZone);
       return true;
     }
     GameObject* cover = CoverOf(target);
@@ -271,7 +273,49 @@ void AutoplayBot::Carry(GameObject* obj, Vec2 from, Vec2 to, Purpose purpose) {
   purpose_ = purpose;
   dragStep_ = 0;
   pressedAt_ = engine_.frameCount();
+  pressTime_ = engine_.gameTime();
+  if (const auto& pace = options_.humanPace) {
+    dragSeconds_ = std::max(0.1f, pace->pickSeconds + pace->pickSpread * (2 * paceRandom_.Unit() - 1));
+    ++picks_;
+  }
   phase_ = Phase::Press;
+}
+
+float AutoplayBot::DragProgress() {
+  if (!options_.humanPace) return static_cast<float>(++dragStep_) / static_cast<float>(options_.dragFrames);
+  // The finger reaches the drop point in the frame the pick's time is up, and lets go in the next.
+  if (dragStep_ > 0) return 2;
+  float t = static_cast<float>((engine_.gameTime() - pressTime_) / dragSeconds_);
+  if (t >= 1) dragStep_ = 1;
+  return std::min(t, 1.0f);
+}
+
+bool AutoplayBot::Miss(GameObject* target, Vec2 from) {
+  const auto& pace = options_.humanPace;
+  if (!pace || paceRandom_.Unit() >= pace->missChance) return false;
+  ++misses_;
+  MatchPoint* one = MatchPointManager::instance ? MatchPointManager::instance->SlotOne() : nullptr;
+  GameManager* gm = level_.get();
+  if (one && !one->IsEmpty() && gm && gm->matchObjects) {
+    // The finger lands on a neighbour of the twin: it goes to the tray, which pushes it back.
+    std::vector<std::pair<float, GameObject*>> near;
+    tov::Camera* cam = tov::Camera::main();
+    for (size_t i = 0; cam && i < gm->matchObjects->childCount(); ++i) {
+      GameObject* o = gm->matchObjects->GetChild(i);
+      if (!InPlay(o) || o->name == target->name || one->mpickedObject == o || !tov::Rigidbody::Of(o)) continue;
+      Vec3 s = cam->WorldToScreenPoint(o->position());
+      near.emplace_back(std::hypot(s.x - from.x, s.y - from.y), o);
+    }
+    std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < near.size() && i < 4; ++i)
+      if (auto p = Reach(near[i].second)) {
+        Carry(near[i].second, *p, ZonePoint(), Purpose::Miss);
+        return true;
+      }
+  }
+  // Let go short of the tray: the toy falls back onto the heap.
+  Carry(target, from, AsidePoint(target, nullptr), Purpose::Miss);
+  return true;
 }
 
 void AutoplayBot::AfterPress() {

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/random.h"
 #include "platform/core/ref.h"
 
 class GameManager;
@@ -26,6 +27,18 @@ enum class AutoplayResult { NoLevel, Playing, Won, Lost };
 
 /// "none", "playing", "win", "lose".
 const char* AutoplayResultName(AutoplayResult result);
+
+/// A player's pace rather than the bot's own: every pick, from the press to the drop, takes
+/// `pickSeconds` give or take `pickSpread` (drawn evenly), and now and then one misses: the
+/// finger lands on the neighbour of the toy it wanted, or a toy meant for the empty tray is
+/// let go short of it.
+struct HumanPace {
+  float pickSeconds = 1.5f;
+  float pickSpread = 0.4f;
+  /// The chance that a pick meant for the tray misses.
+  float missChance = 0.1f;
+  uint64_t seed = 1;
+};
 
 struct AutoplayOptions {
   /// Frames of pointer movement between the press and the release.
@@ -39,6 +52,8 @@ struct AutoplayOptions {
   /// Uses the magnet, the freeze and the hint during a level and tries a coin continue
   /// after a loss; closes the shop whenever it opens.
   bool useBoosters = false;
+  /// Plays at a player's pace (see HumanPace); nullopt: as fast as the picker allows.
+  std::optional<HumanPace> humanPace;
 };
 
 class AutoplayBot {
@@ -59,10 +74,13 @@ class AutoplayBot {
   int levelsStarted() const { return levelsStarted_; }
   /// Game time at which the current level started.
   double levelStartTime() const { return levelStart_; }
+  /// Picks made in the current level, and how many of them missed (human pace only).
+  int picks() const { return picks_; }
+  int misses() const { return misses_; }
 
  private:
   enum class Phase { Settle, Choose, Press, Drag, WaitSlot, WaitAside, ClickDown, ClickUp };
-  enum class Purpose { ToZone, Aside };
+  enum class Purpose { ToZone, Aside, Miss };
 
   void StartLevel(GameManager* gm);
   void Play();
@@ -70,6 +88,10 @@ class AutoplayBot {
   void AfterPress();
   void Navigate();
   void Carry(tov::GameObject* obj, tov::Vec2 from, tov::Vec2 to, Purpose purpose);
+  /// At a human pace, sometimes turns a pick for the tray into a miss (true when it did).
+  bool Miss(tov::GameObject* target, tov::Vec2 from);
+  /// How far the drag has gone, 0 at the press to 1 at the drop.
+  float DragProgress();
   /// Presses the live button under `root` whose click runs `label` ("GameManager.Retry").
   bool Click(tov::GameObject* root, const std::string& label);
   // Boosters (autoplay_boosters.cpp): each true when it clicked or waits for a booster.
@@ -97,6 +119,11 @@ class AutoplayBot {
   tov::Ref<tov::GameObject> carried_;
   tov::Vec2 from_{}, to_{};
   int dragStep_ = 0;
+  double pressTime_ = 0;
+  double dragSeconds_ = 0;
+  tov::Pcg32 paceRandom_;
+  int picks_ = 0;
+  int misses_ = 0;
   uint64_t pressedAt_ = 0;
   double waitSince_ = 0;
   bool pointerDown_ = false;

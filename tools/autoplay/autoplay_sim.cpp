@@ -20,9 +20,13 @@ tov::SimJson Serve(tov::HeadlessHost& host, const tov::SimSession::Command& cmd)
                                tov::FramesWithinWork(host, host.frameTime()));
   const nlohmann::json* boosters = cmd.Find("boosters");
   if (boosters && !boosters->is_boolean()) cmd.BadArgument("boosters", "true or false");
+  const nlohmann::json* pace = cmd.Find("pace");
+  if (pace && (!pace->is_string() || pace->get<std::string>() != "human")) cmd.BadArgument("pace", "\"human\"");
   if (!GameManager::instance) cmd.Fail("no level is being played (load \"GamePlay\" first)");
 
-  AutoplayBot bot(host.engine(), {.useBoosters = boosters && boosters->get<bool>()});
+  AutoplayOptions options{.useBoosters = boosters && boosters->get<bool>()};
+  if (pace) options.humanPace = HumanPace{.seed = static_cast<uint64_t>(host.engine().frameCount()) + 1};
+  AutoplayBot bot(host.engine(), options);
   bot.Observe();
   const int before = bot.matches();
   int64_t frames = 0;

@@ -5,6 +5,7 @@
 //   {"op":"autoplay","matches":N}     until N more pairs are removed, or the level ends
 //   optional "frames": at most this many frames (default 36000, ten minutes of play)
 //   optional "boosters": true lets the bot use the boosters (see autoplay_boosters.cpp)
+//   optional "pace": "human" plays at a player's pace (autoplay_bot.h, HumanPace)
 //
 // answers {"ok":true,"result":"playing"|"win"|"lose","matches":n,"frames":f,"time":t}
 // with the pairs removed and the frames run by this op, and the game time at its end.

@@ -22,9 +22,9 @@ TEST(ShippedContent, LoadsAndFitsTheGame) {
   ASSERT_TRUE(c.Ok()) << c.error;
   const Content& v = c.value;
   EXPECT_GE(v.catalogue.kinds.size(), 24u);
-  ASSERT_EQ(v.levels.size(), 30u);
+  ASSERT_EQ(v.levels.size(), 200u);
   EXPECT_EQ(v.levels.front().pairs, 6);
-  EXPECT_EQ(v.levels.back().pairs, 40);
+  EXPECT_EQ(v.levels[29].pairs, 40);
   EXPECT_GE(v.themes.size(), 4u);
   std::set<uint32_t> seeds;
   for (size_t i = 0; i < v.levels.size(); ++i) {
@@ -32,7 +32,9 @@ TEST(ShippedContent, LoadsAndFitsTheGame) {
     seeds.insert(v.levels[i].seed);
     // Fair: at least 5 s a pair (the bot needs 1.2 s).
     EXPECT_GE(v.timeTable[i], 5 * v.levels[i].pairs);
-    if (i == 0) continue;
+    // The first levels as shipped climb steadily; the levels after them climb in steps of
+    // five with a breather (tests/tools/levels).
+    if (i == 0 || i >= 30) continue;
     EXPECT_GE(v.levels[i].pairs, v.levels[i - 1].pairs) << "levels never get smaller";
     EXPECT_GE(v.timeTable[i], v.timeTable[i - 1]) << "nor shorter";
   }

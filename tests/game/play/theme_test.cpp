@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/play/theme_manager.h"
+#include "game/progress/game_data.h"
 #include "platform/core/log.h"
 #include "platform/render/mesh_renderer.h"
 #include "support/engine_fixture.h"
@@ -19,7 +20,7 @@ using tov::MaterialPtr;
 class ThemeTest : public tov::testing::EngineTest {
  protected:
   // Themes named "<kind><i>", e.g. "wall2"; `shortWalls` leaves the wall list one short.
-  void Build(int themes, bool shortWalls = false) {
+  void Build(int themes, bool shortWalls = false, std::vector<int> levelThemes = {}) {
     renderers_.clear();
     LoadScene("Theme", [&](tov::Scene& s) {
       theme_ = s.CreateObject("Theme")->AddComponent<ThemeManager>();
@@ -38,6 +39,7 @@ class ThemeTest : public tov::testing::EngineTest {
       theme_->rightDoor = piece("RightDoor");
       theme_->leftDoor = piece("LeftDoor");
       theme_->holeObj = piece("Hole");
+      theme_->levelThemes = levelThemes;
       for (int i = 0; i < themes; ++i) {
         std::string n = std::to_string(i);
         theme_->backgroundMaterilas.push_back(tov::MakeMaterial("bg" + n));
@@ -88,6 +90,28 @@ TEST_F(ThemeTest, EachLevelStartDrawsAgainOverEveryTheme) {
     }
     EXPECT_EQ(static_cast<int>(seen.size()), c.themes);  // every theme comes up
     EXPECT_TRUE(repeated);                               // no repeat is avoided
+  }
+}
+
+// A level that names its theme is dressed in it at every start; a level with -1, or past
+// the list, or naming a theme that is not there, draws one.
+TEST_F(ThemeTest, ALevelThatNamesItsThemeAlwaysGetsIt) {
+  const std::vector<int> named{2, -1, 7};
+  struct Case {
+    int level;
+    int theme;  ///< -1: drawn
+  };
+  for (Case c : {Case{0, 2}, Case{1, -1}, Case{2, -1}, Case{3, -1}}) {
+    SCOPED_TRACE("level index " + std::to_string(c.level));
+    GameData::SetLevel(c.level);
+    std::set<int> seen;
+    for (int run = 0; run < 40; ++run) {
+      Build(4, false, named);
+      seen.insert(theme_->themeNum);
+      EXPECT_EQ(Drawn("Background"), "bg" + std::to_string(theme_->themeNum));
+    }
+    if (c.theme >= 0) EXPECT_EQ(seen, std::set<int>{c.theme});
+    else EXPECT_EQ(seen.size(), 4u);
   }
 }
 

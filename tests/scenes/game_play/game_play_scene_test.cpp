@@ -62,7 +62,7 @@ TEST_F(GamePlaySceneTest, EveryReferenceOfTheLevelComponentsIsWired) {
   for (const char* sprite : {"timmerBg", "timmerBgFeeze", "rightImg", "plusImg", "planeImg"})
     EXPECT_NE(gm[sprite], "") << sprite;
   EXPECT_EQ(gm["blinkImgs"].size(), 7u);
-  EXPECT_EQ(gm["Levels"].size(), 30u);
+  EXPECT_EQ(gm["Levels"].size(), 200u);
 }
 
 struct Binding {

@@ -3,6 +3,7 @@
 // autoplay op; and a headless run's analytics event file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -45,6 +46,48 @@ TEST_F(AutoplayBotTest, WinsALevelThroughThePointerWithinItsTime) {
   EXPECT_EQ(bot.matches(), 10);
   EXPECT_TRUE(dragged) << "the objects were carried by the picker";
   EXPECT_LT(engine().gameTime(), limit);
+}
+
+// At a human pace a pick takes about 1.5 s from the press to the drop, some picks miss, and
+// the level is still won in time; the fast bot takes a fraction of that.
+TEST_F(AutoplayBotTest, AtAHumanPaceEachPickTakesAboutASecondAndAHalfAndSomeMiss) {
+  double fastSeconds = 0;
+  for (bool human : {false, true}) {
+    SCOPED_TRACE(human ? "human pace" : "fast");
+    Load(5);
+    AutoplayOptions options;
+    if (human) options.humanPace = HumanPace{.seed = 7};
+    AutoplayBot bot(engine(), options);
+    const float limit = static_cast<float>(LevelFinishTiming::instance->LevelFinishTime[5]);
+    const double start = engine().gameTime();
+    // How long the picker held each toy, from the press to the drop.
+    std::vector<double> holds;
+    double pressedAt = -1;
+    ASSERT_TRUE(PlayUntil(bot, [&] {
+      const bool holding = ObjectPicker::instance && ObjectPicker::instance->heldObject();
+      if (holding && pressedAt < 0) pressedAt = engine().gameTime();
+      if (!holding && pressedAt >= 0) {
+        holds.push_back(engine().gameTime() - pressedAt);
+        pressedAt = -1;
+      }
+      return bot.result() != AutoplayResult::Playing;
+    }, limit + 1));
+    EXPECT_EQ(bot.result(), AutoplayResult::Won);
+    const double seconds = engine().gameTime() - start;
+    if (!human) {
+      fastSeconds = seconds;
+      EXPECT_EQ(bot.picks(), 0) << "only a human pace counts picks";
+      continue;
+    }
+    ASSERT_GE(holds.size(), 24u) << "two picks a pair at least";
+    std::sort(holds.begin(), holds.end());
+    EXPECT_NEAR(holds[holds.size() / 2], 1.5, 0.25) << "the median pick";
+    EXPECT_GE(holds.front(), 1.0);
+    EXPECT_LE(holds.back(), 2.0);
+    EXPECT_GT(bot.misses(), 0);
+    EXPECT_LT(bot.misses() * 4, bot.picks()) << "a miss now and then, not every other pick";
+    EXPECT_GT(seconds, 2.5 * fastSeconds);
+  }
 }
 
 // Told to, the bot plays the magnet, the freeze and hints through their buttons, and wins;
