@@ -4,6 +4,7 @@
 #include "game/ads/secondary_ad_network.h"
 #include "game/progress/game_data.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/reflect.h"
 
 tov::Ref<ADs_Handler> ADs_Handler::instance;
@@ -12,7 +13,17 @@ void ADs_Handler::Awake() { instance = this; }
 
 void ADs_Handler::Start() { tov::DontDestroyOnLoad(gameObject()); }
 
-void ADs_Handler::ShowRewardVideoAd() {
+void ADs_Handler::ShowRewardVideoAd() { ShowRewardVideoAd(nullptr); }
+
+void ADs_Handler::ShowRewardVideoAd(const tov::ActionLockPtr& asking) {
+  if (underWay_) {
+    // The earlier video's grant is still to come and reads the reward kind then.
+    tov::Log::Write("ads: a video is already under way; this request is dropped");
+    if (asking && asking != asking_) asking->End();
+    return;
+  }
+  underWay_ = true;
+  asking_ = asking;
   PrimaryAdNetwork* primary = PrimaryAdNetwork::instance.get();
   if (primary && primary->IsRewardedAdLoaded()) {
     primary->ShowRewardedAd();
@@ -21,11 +32,32 @@ void ADs_Handler::ShowRewardVideoAd() {
     return;
   }
   if (SecondaryAdNetwork::instance) SecondaryAdNetwork::instance->ShowRewardedAd();
+  else VideoCalledOff(true);
+}
+
+void ADs_Handler::VideoGranted(bool granted) {
+  underWay_ = false;
+  // Nothing granted: nothing will land that would end the asker's action.
+  if (!granted && asking_) asking_->End();
+  asking_.reset();
+}
+
+void ADs_Handler::VideoCalledOff(bool noVideo) {
+  if (!underWay_) return;
+  underWay_ = false;
+  if (asking_) asking_->End();
+  asking_.reset();
+  if (noVideo) Toast();
 }
 
 void ADs_Handler::Toast() {
-  if (toast) toast->SetActive(true);
-  tov::Invoke(this, &ADs_Handler::CloseToast, kToastSeconds);
+  if (!toast) return;
+  toast->SetActive(true);
+  // A toast shown again stays its full time: only the latest showing closes it.
+  const uint64_t shown = ++toasts_;
+  tov::Engine::Current().Invoke(this, [this, shown] {
+    if (shown == toasts_) CloseToast();
+  }, kToastSeconds);
 }
 
 void ADs_Handler::CloseToast() {
@@ -37,7 +69,18 @@ void ADs_Handler::Reflect(tov::Reflector& r) {
   r.Field("CongratsToast", CongratsToast);
   // The pending reward kind (GameData keeps it), shown here where the rewards are asked for.
   r.Field("RewardType", GameData::RewardType);
-  r.Bind("ShowRewardVideoAd", this, &ADs_Handler::ShowRewardVideoAd);
+  r.Field("videoUnderWay", underWay_);
+  r.Bind("ShowRewardVideoAd", this, static_cast<void (ADs_Handler::*)()>(&ADs_Handler::ShowRewardVideoAd));
   r.Bind("Toast", this, &ADs_Handler::Toast);
   r.Bind("CloseToast", this, &ADs_Handler::CloseToast);
+}
+
+void RequestRewardVideo(const std::string& kind, const tov::ActionLockPtr& asking) {
+  GameData::RewardType = kind;
+  if (ADs_Handler::instance) {
+    ADs_Handler::instance->ShowRewardVideoAd(asking);
+    return;
+  }
+  tov::Log::Write("ads: no ad facade live; no video for \"" + kind + "\"");
+  if (asking) asking->End();
 }

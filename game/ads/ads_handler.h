@@ -1,13 +1,23 @@
 #pragma once
 // The rewarded-video facade: one object kept across scene loads that shows a video on the
 // primary network when it has one loaded, else on the secondary network. A button handler
-// writes the wanted reward kind into GameData::RewardType first; the network that shows the
-// video grants it (reward_dispatch.h). Nothing tells the player when no video is there.
+// writes the wanted reward kind into GameData::RewardType first (RequestRewardVideo does
+// both); the network that shows the video grants it (reward_dispatch.h).
+//
+// One video at a time: from the request until its grant has run or it is called off (no
+// video there, a failed show, closed early), another request is refused. The action lock of
+// the button that asked is ended here when the video is called off or grants nothing; a
+// granted video's own flow ends it once its effect lands. When no video can be shown the
+// player is told so (Toast), once per request.
 //
 // Every scene that needs it builds it only when none is live (scenes/shared/ads_manager.h),
 // so there is never more than one; callers still test `ADs_Handler::instance` first.
+#include <cstdint>
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/ui/action_lock.h"
 
 class ADs_Handler : public tov::Component {
   TOV_COMPONENT(ADs_Handler)
@@ -20,6 +30,8 @@ class ADs_Handler : public tov::Component {
   static tov::Ref<ADs_Handler> instance;
 
   static constexpr float kToastSeconds = 2.5f;
+  /// What the toast says when no video can be shown.
+  static constexpr const char* kNoVideoText = "No video right now \xE2\x80\x94 try again soon";
 
   void Awake() override;
   /// Keeps the facade (and its networks) for the rest of the run.
@@ -29,7 +41,26 @@ class ADs_Handler : public tov::Component {
   /// Shows a rewarded video: the primary network's loaded one (and at once asks it for the
   /// next), else the secondary network's placement.
   void ShowRewardVideoAd();
+  /// The same on behalf of the button whose action is `asking` (see above).
+  void ShowRewardVideoAd(const tov::ActionLockPtr& asking);
   /// Shows `toast` for 2.5 s of game time.
   void Toast();
   void CloseToast();
+
+  // What the networks report about the video on screen.
+  /// Its grant has run: true when it granted something.
+  void VideoGranted(bool granted);
+  /// It ended without a reward; `noVideo` when none could be shown (the player is told).
+  void VideoCalledOff(bool noVideo);
+  /// A video is between its request and its grant or call-off.
+  bool videoUnderWay() const { return underWay_; }
+
+ private:
+  bool underWay_ = false;
+  uint64_t toasts_ = 0;
+  tov::ActionLockPtr asking_;
 };
+
+/// Sets the reward kind and asks the live facade for a video on behalf of the action
+/// `asking`; with no facade live nothing is shown and the action is called off.
+void RequestRewardVideo(const std::string& kind, const tov::ActionLockPtr& asking);

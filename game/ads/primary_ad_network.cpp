@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/ads/ads_handler.h"
 #include "game/ads/main_thread_handoff.h"
 #include "game/ads/reward_dispatch.h"
 #include "game/progress/game_data.h"
@@ -43,6 +44,7 @@ void PrimaryAdNetwork::RequestAndLoadRewardedAd() {
 }
 
 void PrimaryAdNetwork::ShowRewardedAd() {
+  earned_ = false;
   if (rewardedAd) rewardedAd->Show();
 }
 
@@ -58,14 +60,20 @@ void PrimaryAdNetwork::HandleRewardedAdOpening() { tov::Log::Write("HandleReward
 void PrimaryAdNetwork::HandleRewardedAdFailedToShow() {
   RequestAndLoadRewardedAd();
   GameData::RewardType = "none";
+  if (ADs_Handler::instance) ADs_Handler::instance->VideoCalledOff(true);
 }
 
 void PrimaryAdNetwork::HandleUserEarnedReward() {
+  earned_ = true;
   // The reward the SDK names is ignored: the pending kind decides, when the call runs.
   tov::Invoke(this, &PrimaryAdNetwork::RewardAfterWatchAd, kRewardDelay);
 }
 
-void PrimaryAdNetwork::HandleRewardedAdClosed() { tov::Log::Write("HandleRewardedAdClosed event received"); }
+void PrimaryAdNetwork::HandleRewardedAdClosed() {
+  tov::Log::Write("HandleRewardedAdClosed event received");
+  // Closed before its end: the reward is forfeit.
+  if (!earned_ && ADs_Handler::instance) ADs_Handler::instance->VideoCalledOff(false);
+}
 
 void PrimaryAdNetwork::OnFailedToLoad(const std::weak_ptr<tov::RewardedAd>& video) {
   if (video.lock() == rewardedAd && rewardedAd) HandleRewardedAdFailedToLoad();
@@ -86,7 +94,8 @@ void PrimaryAdNetwork::HandleRewardedAdFailedToLoad() {
 
 void PrimaryAdNetwork::RewardAfterWatchAd() {
   tov::Time::SetTimeScale(1.0f);
-  GrantPendingReward();
+  const bool granted = GrantPendingReward();
+  if (ADs_Handler::instance) ADs_Handler::instance->VideoGranted(granted);
 }
 
 void PrimaryAdNetwork::Reflect(tov::Reflector& r) {

@@ -62,6 +62,8 @@ class PrimaryAdNetwork : public tov::Component {
   void OnFailedToLoad(const std::weak_ptr<tov::RewardedAd>& video);
 
   float retryDelay_ = kFirstRetrySeconds;
+  /// The video shown last reported its reward.
+  bool earned_ = false;
   /// Counts the loads asked for; a scheduled retry runs only if no load came since.
   uint64_t loads_ = 0;
 };

@@ -19,19 +19,19 @@ void RefreshLevelBoosters() {
   if (GameManager::instance) GameManager::instance->UpdateHindAndFreez();
 }
 
-// One more of a booster, then the live page that shows its count (if any) shows it.
+// One more of a booster; then every live page that shows booster counts shows it (the
+// magnet has a badge at home and in a level), and the shop that asked takes presses again.
 struct StockRow {
   std::string_view kind;
   int (*get)();
   void (*set)(int);
-  void (*refresh)();
 };
 
 constexpr StockRow kStocks[] = {
-    {"Magnet", GameData::GetMagnets, GameData::SetMagnets, RefreshHomeBoosters},
-    {"Time", GameData::GetExtraTime, GameData::SetExtraTime, RefreshHomeBoosters},
-    {"Hind", GameData::GetHind, GameData::SetHind, RefreshLevelBoosters},
-    {"Freeze", GameData::GetFreezTime, GameData::SetFreezTime, RefreshLevelBoosters},
+    {"Magnet", GameData::GetMagnets, GameData::SetMagnets},
+    {"Time", GameData::GetExtraTime, GameData::SetExtraTime},
+    {"Hind", GameData::GetHind, GameData::SetHind},
+    {"Freeze", GameData::GetFreezTime, GameData::SetFreezTime},
 };
 
 // Uses the kind up; true when it was `kind`.
@@ -60,9 +60,14 @@ bool GrantPendingReward() {
   for (const StockRow& row : kStocks) {
     if (!Take(row.kind)) continue;
     row.set(StoredSum(row.get(), 1));
-    row.refresh();
-    // Only the shop asks for these kinds: its panel says the booster came.
-    if (ShopHandler::instance) ShopHandler::instance->ShowGrant();
+    RefreshHomeBoosters();
+    RefreshLevelBoosters();
+    // Only the shop asks for these kinds: its panel says the booster came, and its video
+    // button takes presses again.
+    if (ShopHandler::instance) {
+      ShopHandler::instance->ShowGrant();
+      ShopHandler::instance->GrantLanded();
+    }
     return true;
   }
   return false;

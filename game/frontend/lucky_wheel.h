@@ -9,6 +9,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/ui/action_lock.h"
 #include "platform/ui/widgets.h"
 
 class LuckyWheel : public tov::Component {
@@ -25,6 +26,9 @@ class LuckyWheel : public tov::Component {
   /// Today, "MM/dd", taken at scene start.
   std::string day;
   tov::Ref<tov::GameObject> spinReward;
+  /// The spin button's action: from the press (free or for a video) until the prize is
+  /// shown, or the video is called off.
+  tov::ActionLockPtr spinLock = tov::MakeActionLock();
 
   /// Panel positions: in place, and out of sight above the screen.
   static constexpr tov::Vec3 kShown{0, 0, 0};

@@ -3,6 +3,7 @@
 #include "game/ads/ads_handler.h"
 #include "game/progress/game_data.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/tween/tween.h"
 
@@ -80,9 +81,16 @@ void ShopHandler::boosterPopupFalse() {
 }
 
 void ShopHandler::WatchAd() {
-  GameData::RewardType = buttonClickName.value_or(std::string());
-  if (ADs_Handler::instance) ADs_Handler::instance->ShowRewardVideoAd();
+  if (!buttonClickName || buttonClickName->empty()) {
+    // A video for no booster would be watched for nothing.
+    tov::Log::Write("ShopHandler: no booster offered; no video asked for");
+    return;
+  }
+  if (!watchLock->Begin()) return;
+  RequestRewardVideo(*buttonClickName, watchLock);
 }
+
+void ShopHandler::GrantLanded() { watchLock->End(); }
 
 void ShopHandler::OpenShopFor(int k) {
   OpenShop();
@@ -120,4 +128,5 @@ void ShopHandler::Reflect(tov::Reflector& r) {
   r.Bind("WatchAd", this, &ShopHandler::WatchAd);
   r.Bind("OpenShopFor", this, &ShopHandler::OpenShopFor);
   r.Bind("ShowGrant", this, &ShopHandler::ShowGrant);
+  r.Bind("GrantLanded", this, &ShopHandler::GrantLanded);
 }

@@ -11,6 +11,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/ui/action_lock.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
 
@@ -39,6 +40,9 @@ class ShopHandler : public tov::Component {
   /// Close buttons of pop-ups the panel opens over whose corner sticks out from under it:
   /// hidden while the panel is open, so only the panel's own close button shows.
   std::vector<tov::Ref<tov::GameObject>> coveredCloseButtons;
+  /// The watch-video button's action: from the press until the booster is granted or the
+  /// video is called off.
+  tov::ActionLockPtr watchLock = tov::MakeActionLock();
   static tov::Ref<ShopHandler> instance;
 
   static constexpr int kMagnet = 0, kTime = 1, kHind = 2, kFreeze = 3;
@@ -53,9 +57,11 @@ class ShopHandler : public tov::Component {
   void CloseShop();
   /// End of the closing tween.
   void boosterPopupFalse();
-  /// Asks the ad facade for a video that grants `buttonClickName`; without a live facade
-  /// nothing happens. The panel stays open either way.
+  /// Asks the ad facade for a video that grants `buttonClickName`; without a live facade,
+  /// or before an opening named a booster, nothing happens. The panel stays open either way.
   void WatchAd();
+  /// A video's booster was granted: the watch-video button takes presses again.
+  void GrantLanded();
 
   /// A booster the panel offered was granted: the "+1" rises over the icon (only while the
   /// panel is open). It flies on real time, so a held level does not stop it.

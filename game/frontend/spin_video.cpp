@@ -9,10 +9,9 @@ namespace {
 SpinWheel gPending = SpinWheel::None;
 }  // namespace
 
-void RequestSpinVideo(SpinWheel wheel) {
+void RequestSpinVideo(SpinWheel wheel, const tov::ActionLockPtr& spin) {
   gPending = wheel;
-  GameData::RewardType = "Spin";
-  if (ADs_Handler::instance) ADs_Handler::instance->ShowRewardVideoAd();
+  RequestRewardVideo("Spin", spin);
 }
 
 SpinWheel PendingSpinWheel() { return gPending; }

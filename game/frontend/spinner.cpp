@@ -89,9 +89,10 @@ void Spinner::Stopped() {
 }
 
 void Spinner::StarSpin() {
+  if (!spinLock->Begin()) return;
   for (size_t i = 0; i < kPictureCount; ++i) SetActiveChild(spinReward, kFirstPicture + i, false);
   if (InVideoMode()) {
-    RequestSpinVideo(SpinWheel::Daily);
+    RequestSpinVideo(SpinWheel::Daily, spinLock);
     return;
   }
   spin = 1;
@@ -111,6 +112,7 @@ void Spinner::SpinReward() {
   prize.stock.Grant();
   SetActiveChild(spinReward, prize.picture, true);
   tov::Log::Write(prize.grantLabel);
+  spinLock->End();
 }
 
 void Spinner::OnclickClaim() {

@@ -37,11 +37,11 @@ std::string Spinner1::CountText(int stock) { return stock == 0 ? "+" : std::to_s
 void Spinner1::Awake() { instance = this; }
 
 void Spinner1::SpinClick() {
-  if (!CoroutineAllowed) return;
+  if (!CoroutineAllowed || !spinLock->Begin()) return;
   for (size_t i = 0; i < kPictureCount && spinReward && i < spinReward->childCount(); ++i)
     spinReward->GetChild(i)->SetActive(false);
   if (InVideoMode()) {
-    RequestSpinVideo(SpinWheel::Prize);
+    RequestSpinVideo(SpinWheel::Prize, spinLock);
     return;
   }
   StartRoutine(Spin());
@@ -79,6 +79,7 @@ void Spinner1::Land() {
     }
   }
   RefreshCounts();
+  spinLock->End();
 }
 
 void Spinner1::RefreshCounts() {

@@ -112,7 +112,7 @@ class GameManager : public tov::Component {
   void ShakeEffect() { extraTime.ShakeEffect(*this); }
   /// A continue was granted: the lost level goes back into play.
   void ExtraTimeReward() { extraTime.ExtraTimeReward(*this); }
-  void OnClickExtraTime() { extraTime.OnClickExtraTime(); }
+  void OnClickExtraTime() { extraTime.OnClickExtraTime(*this); }
   void Extra_60_SecondsWithCoins() { extraTime.Extra_60_SecondsWithCoins(*this); }
 
   // --- hint and freeze ---

@@ -74,6 +74,7 @@ void LevelResults::ConfettiOverInterface(bool over) {
 }
 
 void LevelResults::OpenRewardVideoPopUp() {
+  multiplierLock->End();
   // The bonus pop-up's lines stay readable: the confetti rains under its cover.
   ConfettiOverInterface(false);
   tov::Tween::ScaleTo(RewardVideoPopup.get(), Vec3::One(), {.duration = kPopupTweenSeconds, .ease = Ease::OutCubic});
@@ -91,9 +92,10 @@ void LevelResults::Update() {
 }
 
 void LevelResults::OnClickEarnedCoins_X2() {
-  GameData::RewardType = "EarnedCoins_X2";
+  // One video per offer: the win is multiplied once, by the factor the pointer stopped at.
+  if (!multiplierLock->Begin()) return;
   SetPointerAnimatorEnabled(pointerAnim, false);
-  if (ADs_Handler::instance) ADs_Handler::instance->ShowRewardVideoAd();
+  RequestRewardVideo("EarnedCoins_X2", multiplierLock);
 }
 
 void LevelResults::DoubleCoinsReward(GameManager& gm) {
@@ -132,6 +134,7 @@ void LevelResults::Delayreward(GameManager& gm) {
 }
 
 void LevelResults::CloseRewardVideoPopUp(GameManager& gm) {
+  if (!multiplierLock->Begin()) return;
   SetPointerAnimatorEnabled(pointerAnim, false);
   tov::Tween::ScaleTo(RewardVideoPopup.get(), Vec3::Zero(),
                       {.duration = kPopupTweenSeconds, .ease = Ease::OutCubic, .onComplete = tov::Call(&gm, &GameManager::DelayLevelComplete)});
@@ -142,9 +145,10 @@ void LevelResults::CloseRewardVideoPopUp(GameManager& gm) {
 void LevelResults::LevelLoosePop() {
   BG->SetActive(true);
   day = tov::Clock::Today();
-  // The first loss of each day offers the continue for a video, the later ones for coins.
+  continueLock->End();
+  // The first loss of each day offers the continue for a video, the later ones for coins;
+  // the day's offer is spent when its video is watched (ExtraTimeBooster).
   bool videoOffer = GameData::GetDate2() != day;
-  if (videoOffer) GameData::SetDate2(day);
   videoADBtn->SetActive(videoOffer);
   coinsBtn->SetActive(!videoOffer);
   tov::Tween::ScaleTo(levelLoosePop.get(), Vec3::One(), {.duration = kLosePopTweenSeconds, .ease = Ease::OutCubic});
@@ -155,6 +159,8 @@ void LevelResults::LevelLoosePopClose(GameManager& gm) {
     fg = 1;
     tov::Tween::MoveLocalTo(lastWarningPop.get(), Vec3::Zero(), {.duration = kWarningTweenSeconds, .ease = Ease::OutCubic});
   } else if (fg == 1) {
+    // Giving up answers the pop-up: no continue after it.
+    if (!continueLock->Begin()) return;
     fg = 0;
     tov::Tween::ScaleTo(levelLoosePop.get(), Vec3::Zero(),
                         {.duration = kLosePopTweenSeconds, .ease = Ease::OutCubic, .onComplete = tov::Call(&gm, &GameManager::LevelFailed)});

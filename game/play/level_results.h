@@ -9,6 +9,7 @@
 
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/ui/action_lock.h"
 #include "platform/ui/widgets.h"
 
 namespace tov {
@@ -38,6 +39,8 @@ class LevelResults {
   tov::Ref<tov::GameObject> ShotEffect;
   tov::Ref<tov::Text> pointerText;
   tov::Ref<tov::Text> coinsInto;
+  /// The multiplier's offer: taken (a video asked for) or declined, once per opening.
+  tov::ActionLockPtr multiplierLock = tov::MakeActionLock();
   /// Multiplier under the pointer (2 to 5) and its segment index (0 to 6).
   int coinsDoubleInto = 0;
   int pointerStopAt = 0;
@@ -53,6 +56,8 @@ class LevelResults {
   tov::Ref<tov::Text> level_num_LevelFail;
   tov::Ref<tov::Text> levelFailNum_Text;
   tov::Ref<tov::Image> levelFailPercentage_img;
+  /// The lose pop-up's answer: a continue (coins or a video) or giving up, once per opening.
+  tov::ActionLockPtr continueLock = tov::MakeActionLock();
   /// Today as "MM/dd", taken when the lose pop-up opens.
   std::string day;
   /// The lose pop-up opens and closes in this time.

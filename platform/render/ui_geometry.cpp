@@ -155,7 +155,7 @@ void BuildUiGeometry(const std::vector<Graphic*>& drawList, UiImageSource& sourc
     Color color = g->color;
     Placement at{obj->LocalToWorld()};
     if (const Button* b = GoverningButton(obj)) {
-      if (!b->interactable) {
+      if (!b->interactable || !b->ready()) {
         color = Multiply(color, looks.disabledTint);
       } else if (b == pressed) {
         color = Multiply(color, looks.pressedTint);

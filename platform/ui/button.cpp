@@ -24,11 +24,14 @@ void ClickEvent::Invoke() const {
 
 void Button::Reflect(Reflector& r) {
   r.Field("interactable", interactable);
+  if (lock) r.Value("busy", lock->busy());
   r.Field("onClick", onClick.labels());
 }
 
 void Button::ReflectAsValue(Reflector& r, std::string_view fieldName) {
-  r.Value(fieldName, Reflector::Json{{"interactable", interactable}});
+  Reflector::Json value{{"interactable", interactable}};
+  if (lock) value["busy"] = lock->busy();
+  r.Value(fieldName, std::move(value));
 }
 
 }  // namespace tov

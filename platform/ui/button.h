@@ -10,6 +10,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/ui/action_lock.h"
 
 namespace tov {
 
@@ -51,12 +52,17 @@ class Button : public Component {
   /// A button that is not interactable ignores the pointer but still hides what is behind it.
   bool interactable = true;
   ClickEvent onClick;
+  /// The action this button starts, if it costs or grants: while it is under way the
+  /// button takes no press (action_lock.h).
+  ActionLockPtr lock;
 
-  /// Interactable, enabled and on an active object.
-  bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+  /// Not waiting for its action's effect.
+  bool ready() const { return !lock || !lock->busy(); }
+  /// Interactable, ready, enabled and on an active object.
+  bool IsInteractable() const { return interactable && ready() && isActiveAndEnabled(); }
 
   void Reflect(Reflector& r) override;
-  /// Shows as its interactable flag.
+  /// Shows as its interactable flag (and "busy" while its action is under way).
   void ReflectAsValue(Reflector& r, std::string_view fieldName) override;
 };
 

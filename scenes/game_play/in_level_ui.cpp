@@ -112,17 +112,20 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   BoosterButtons hint = BoosterButton(s, "HintButton", inGame, kBottomLeft, {150, 400}, a, a.sprites.hint, kGold,
                                       gm.hint.numberOfHinds_text, true);
   gm.hint.hindBtn = hint.use;
+  hint.use->lock = hint.add->lock = gm.hint.lock;
   OnClick(hint.use, gm, &GameManager::OnClickHind, "OnClickHind");
   OnClick(hint.add, gm, &GameManager::HindAddBtn, "HindAddBtn");
   BoosterButtons freeze = BoosterButton(s, "FreezeButton", inGame, kBottomRight, {-150, 400}, a, a.sprites.freeze, kBlue,
                                         gm.freeze.numberOftimeFreeze_text, true);
   gm.freeze.timefreezeBtn = freeze.use;
+  freeze.use->lock = freeze.add->lock = gm.freeze.lock;
   OnClick(freeze.use, gm, &GameManager::FreezeTime, "FreezeTime");
   OnClick(freeze.add, gm, &GameManager::FreezeAddBtn, "FreezeAddBtn");
   // The magnet, below the hint: it works while the button is off.
   BoosterButtons magnetButton = BoosterButton(s, "MagnetButton", inGame, kBottomLeft, {150, 185}, a, a.sprites.magnet, kRed,
                                               magnet.numberOfMagnets_text, false);
   gm.magnetBtn = magnetButton.use;
+  magnetButton.use->lock = magnet.lock;
   OnClick(magnetButton.use, gm, magnet, &MagnetPower::UseMagnet, "UseMagnet");
   gm.plusImg = a.sprites.plus;
   gm.planeImg = a.sprites.badge;

@@ -139,6 +139,7 @@ void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, 
                 a.sprites.video, Color::White());
   video->gameObject()->FindChild("Text")->GetComponent<tov::RectTransform>()->SetAnchoredPosition({55, 0});
   OnClick(video, gm, &GameManager::OnClickExtraTime, "OnClickExtraTime");
+  video->lock = gm.results.continueLock;
   gm.results.videoADBtn = video->gameObject();
 
   // "+60 s", the coin and its price as one group in the button's middle, in dark ink on
@@ -150,12 +151,14 @@ void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, 
   tov::Text* price = Label(s, "Price", coins->gameObject(), {.position = {183, 0}, .size = {200, 100}}, "100", 60, kInk);
   price->alignment = tov::TextAnchor::MiddleLeft;
   OnClick(coins, gm, &GameManager::Extra_60_SecondsWithCoins, "Extra_60_SecondsWithCoins");
+  coins->lock = gm.results.continueLock;
   coins->gameObject()->SetActive(false);
   gm.results.coinsBtn = coins->gameObject();
 
   tov::Button* close = MakeButton(s, "CloseButton", pop, {.anchor = kTopRight, .position = {-15, -15}, .size = {110, 110}, .pivot = {1, 1}},
                                   a.sprites.round, kRed, "X", 60);
   OnClick(close, gm, &GameManager::LevelLoosePopClose, "LevelLoosePopClose");
+  close->lock = gm.results.continueLock;
   backKey.Add(pop, close);
 
   // The question and the last warning share the place between the title and the continue
@@ -168,8 +171,10 @@ void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, 
   Label(s, "Message", question, {.position = {0, -65}, .size = {760, 100}}, "Keep playing with 60 more seconds?", 46, kInk);
   Label(s, "Title", warning, {.position = {0, 95}, .size = {560, 80}}, "LAST CHANCE!", 64, kOrange);
   Label(s, "Message", warning, {.position = {0, 15}, .size = {760, 60}}, "Give up and lose this level?", 46, kInk);
-  OnClick(MakeButton(s, "GiveUpButton", warning, {.position = {0, -90}, .size = {400, 100}}, a.sprites.button, kGrey, "GIVE UP", 52),
-          gm, &GameManager::LevelLoosePopClose, "LevelLoosePopClose");
+  tov::Button* giveUp = MakeButton(s, "GiveUpButton", warning, {.position = {0, -90}, .size = {400, 100}}, a.sprites.button, kGrey,
+                                  "GIVE UP", 52);
+  OnClick(giveUp, gm, &GameManager::LevelLoosePopClose, "LevelLoosePopClose");
+  giveUp->lock = gm.results.continueLock;
   gm.results.lastWarningPop = warning;
 }
 
@@ -223,9 +228,11 @@ void BuildMultiplierPopup(tov::Scene& s, GameObject* canvas, const GamePlayAsset
   tov::Button* multiply = MakeButton(s, "MultiplierButton", pop, {.position = {0, -130}, .size = {660, 160}}, a.sprites.button, kGreen);
   gm.results.coinsInto = AddLabel(Stretched(s, "CoinsInto", multiply->gameObject()), "GET COINS X2", 56, Color::White());
   OnClick(multiply, gm, &GameManager::OnClickEarnedCoins_X2, "OnClickEarnedCoins_X2");
+  multiply->lock = gm.results.multiplierLock;
   tov::Button* close = MakeButton(s, "CloseButton", pop, {.position = {0, -330}, .size = {440, 110}}, a.sprites.button, kGrey,
                                   "NO, THANKS", 48);
   OnClick(close, gm, &GameManager::CloseRewardVideoPopUp, "CloseRewardVideoPopUp");
+  close->lock = gm.results.multiplierLock;
   backKey.Add(cover, close);
 }
 

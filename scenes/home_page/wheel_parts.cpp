@@ -111,6 +111,9 @@ void WireWheel(LuckyWheel& wheel, GameObject* cover, GameObject* card, const Whe
   wheel.luckyBG = cover;
   wheel.luckySpin = card;
   wheel.spinBtn = buttons.spin->gameObject();
+  // A spin under way (its video or its turn) holds both: no second spin, no leaving it.
+  buttons.spin->lock = wheel.spinLock;
+  buttons.close->lock = wheel.spinLock;
   wheel.mfreeSpin_img = a.sprites.spinFree;
   wheel.mADSpin_img = a.sprites.spinVideo;
   wheel.spinReward = reward;

@@ -93,7 +93,7 @@ ADs_Handler* PlaceAdsManager(tov::Scene& s, const content::AdsConfig& config) {
 
   GameObject* canvas = s.CreateObject("AdCanvas", root);
   canvas->AddComponent<tov::Canvas>()->sortOrder = kAdsCanvasOrder;
-  ads->toast = Notice(s, "Toast", canvas, "Videos are on their way: try again soon");
+  ads->toast = Notice(s, "Toast", canvas, ADs_Handler::kNoVideoText);
   ads->CongratsToast = Notice(s, "CongratsToast", canvas, "Congratulations!");
   auto* card = canvas->AddComponent<AdVideoCard>();
   card->promotions = Promotions();

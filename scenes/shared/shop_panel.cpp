@@ -81,6 +81,7 @@ ShopHandler* PlaceShopPanel(tov::Scene& s, GameObject* canvas, tov::BackKey& bac
                 Color::White());
   watch->gameObject()->FindChild("Text")->GetComponent<tov::RectTransform>()->SetAnchoredPosition({50, 0});
   Bind(watch, shop, &ShopHandler::WatchAd, "WatchAd");
+  watch->lock = shop->watchLock;
 
   tov::Button* close = MakeButton(s, "CloseButton", page, {.anchor = kTopRight, .position = {-15, -15}, .size = {110, 110}, .pivot = {1, 1}},
                                   art.round, kRed, "X", 60);

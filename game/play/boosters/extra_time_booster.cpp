@@ -29,23 +29,31 @@ void ExtraTimeBooster::Awake(GameManager& gm) {
   if (GameData::Get_Is_ExtraTimeSelected() == 1) tov::Invoke(&gm, &GameManager::CallExtraTime, kCallDelay);
 }
 
-void ExtraTimeBooster::OnClickExtraTime() {
-  GameData::RewardType = "ExtraTime";
-  if (ADs_Handler::instance) ADs_Handler::instance->ShowRewardVideoAd();
+void ExtraTimeBooster::OnClickExtraTime(GameManager& gm) {
+  if (!gm.results.continueLock->Begin()) return;
+  videoContinue_ = true;
+  RequestRewardVideo("ExtraTime", gm.results.continueLock);
 }
 
 void ExtraTimeBooster::Extra_60_SecondsWithCoins(GameManager& gm) {
   if (GameData::GetCoins() < kContinueCoins) {
-    // The shop keeps the booster of its last opening.
-    if (ShopHandler::instance) ShopHandler::instance->OpenShop();
+    // Too few coins: the shop offers an extra time for a video instead.
+    if (ShopHandler::instance) ShopHandler::instance->OpenShopFor(ShopHandler::kTime);
     return;
   }
+  if (!gm.results.continueLock->Begin()) return;
+  videoContinue_ = false;
   GameData::SetCoins(StoredSum(GameData::GetCoins(), -kContinueCoins));
   gm.ExtraTimeReward();
 }
 
 void ExtraTimeBooster::ExtraTimeReward(GameManager& gm) {
   LevelResults& results = gm.results;
+  if (videoContinue_) {
+    // Watched: the day's free continue is used up now, not when it was offered.
+    videoContinue_ = false;
+    GameData::SetDate2(results.day);
+  }
   gm.levelCompleteFg = 0;
   tov::Tween::ScaleTo(results.levelLoosePop.get(), Vec3::Zero(), {.duration = LevelResults::kLosePopTweenSeconds, .ease = Ease::OutCubic});
   results.BG->SetActive(false);

@@ -25,9 +25,13 @@ class ExtraTimeBooster {
   void ExtraTimeMoveEffect(GameManager& gm);
   void ShakeEffect(GameManager& gm);
   void ExtraTimeReward(GameManager& gm);
-  void OnClickExtraTime();
+  void OnClickExtraTime(GameManager& gm);
   void Extra_60_SecondsWithCoins(GameManager& gm);
 
   /// Publishes the fields and bindings under the level controller's names.
   void Reflect(tov::Reflector& r, GameManager& gm);
+
+ private:
+  /// The continue under way is the day's video one: its grant spends the day's offer.
+  bool videoContinue_ = false;
 };

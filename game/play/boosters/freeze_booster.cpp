@@ -19,11 +19,9 @@ void FreezeBooster::FreezeTime(GameManager& gm) {
     if (ShopHandler::instance) ShopHandler::instance->OpenShopFor(ShopHandler::kFreeze);
     return;
   }
-  // One freeze at a time: the add button stays live while the freeze button is off.
-  if (timefreezeBtn && !timefreezeBtn->interactable) return;
+  if (!lock->Begin()) return;
   GameData::SetFreezTime(StoredSum(GameData::GetFreezTime(), -1));
   ShowCount(gm);
-  timefreezeBtn->interactable = false;
   gm.countdown.timerIsRunning = false;
   ShowTimerBackground(gm, timmerBgFeeze);
   tov::Invoke(&gm, &GameManager::ReleaseTime, kFreezeSeconds);
@@ -33,12 +31,12 @@ void FreezeBooster::FreezeAddBtn(GameManager& gm) {
   if (GameData::GetFreezTime() != 0) {
     gm.FreezeTime();
   } else if (ShopHandler::instance) {
-    ShopHandler::instance->OpenShop();  // keeps the booster of the shop's last opening
+    ShopHandler::instance->OpenShopFor(ShopHandler::kFreeze);
   }
 }
 
 void FreezeBooster::ReleaseTime(GameManager& gm) {
-  timefreezeBtn->interactable = true;
+  lock->End();
   // A level won or lost meanwhile keeps its countdown stopped.
   if (gm.levelCompleteFg == 0) gm.countdown.timerIsRunning = true;
   ShowTimerBackground(gm, timmerBg);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/ref.h"
+#include "platform/ui/action_lock.h"
 #include "platform/ui/button.h"
 #include "platform/ui/widgets.h"
 
@@ -18,6 +19,8 @@ class FreezeBooster {
  public:
   tov::Ref<tov::Text> numberOftimeFreeze_text;
   tov::Ref<tov::Button> timefreezeBtn;
+  /// One freeze at a time: from the press until the clock runs again.
+  tov::ActionLockPtr lock = tov::MakeActionLock();
   /// The timer's background, normal and frozen.
   std::shared_ptr<tov::Sprite> timmerBg;
   std::shared_ptr<tov::Sprite> timmerBgFeeze;

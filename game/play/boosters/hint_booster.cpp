@@ -50,22 +50,20 @@ void HintBooster::OnClickHind(GameManager& gm) {
     return;
   }
   if (!gm.ObjectParent || gm.ObjectParent->childCount() == 0) return;
-  // One hint at a time: the add button stays live while the hint button is off.
-  if (hindBtn && !hindBtn->interactable) return;
+  if (!lock->Begin()) return;
   GameData::SetHind(StoredSum(GameData::GetHind(), -1));
   spentHint = true;
   ShowCount(gm);
   gm.StartRoutine(gm.CollectObj(kChooseAfter));
   // Nothing can be picked while the hint works.
   gm.SetLevelObjectsLayer(kBlockedLayer);
-  hindBtn->interactable = false;
 }
 
 void HintBooster::HindAddBtn(GameManager& gm) {
   if (GameData::GetHind() != 0) {
     gm.OnClickHind();
   } else if (ShopHandler::instance) {
-    ShopHandler::instance->OpenShop();  // keeps the booster of the shop's last opening
+    ShopHandler::instance->OpenShopFor(ShopHandler::kHind);
   }
 }
 
@@ -126,7 +124,7 @@ void HintBooster::Cancel(GameManager& gm, const std::string& why) {
     tov::Log::Write("Hind: " + why + "; nothing to bring");
   }
   gm.SetLevelObjectsLayer(kPickableLayer);
-  hindBtn->interactable = true;
+  lock->End();
 }
 
 void HintBooster::pick(GameManager& gm) {
@@ -153,7 +151,7 @@ void HintBooster::RigidBody(GameManager& gm) {
   }
   // The pair itself stays under the controller, out of the win count and out of reach.
   gm.SetLevelObjectsLayer(kPickableLayer);
-  hindBtn->interactable = true;
+  lock->End();
 }
 
 void HintBooster::Reflect(tov::Reflector& r, GameManager& gm) {

@@ -11,6 +11,7 @@
 
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/ui/action_lock.h"
 #include "platform/ui/button.h"
 #include "platform/ui/widgets.h"
 
@@ -30,6 +31,8 @@ class HintBooster {
   tov::Ref<tov::GameObject> randSelectedObj;
   tov::Ref<tov::Text> numberOfHinds_text;
   tov::Ref<tov::Button> hindBtn;
+  /// One hint at a time: from the press until the pair lands or the hint is given back.
+  tov::ActionLockPtr lock = tov::MakeActionLock();
 
   /// Beginning of play: the hint count on its badge.
   void Start(GameManager& gm);

@@ -55,6 +55,8 @@ void MagnetPower::UpdateMagnetCount() {
 
 void MagnetPower::CallMagnet() {
   if (GameData::Get_Is_MagnetSelected() != 1) return;
+  // A run the player started meanwhile leaves the selection for the next level.
+  if (!lock->Begin()) return;
   {
     // Used up together: a kill between would leave the selection for a second free use.
     tov::Prefs::Transaction together;
@@ -72,8 +74,9 @@ void MagnetPower::UseMagnet() {
     return;
   }
   GameManager* gm = GameManager::instance.get();
-  // One run at a time; a button left off (too few pairs) stays off.
+  // A button left off (too few pairs) stays off.
   if (gm && gm->magnetBtn && !gm->magnetBtn->interactable) return;
+  if (!lock->Begin()) return;
   const GameObject* level = gm ? gm->ObjectParent.get() : nullptr;
   // A level with too few pairs left would take the magnet and do nothing with it.
   if (level && static_cast<int>(level->childCount() / 2) >= Pick_NO_Obj) {
@@ -85,10 +88,13 @@ void MagnetPower::UseMagnet() {
 
 void MagnetPower::OnClickMagnet() {
   GameManager* gm = GameManager::instance.get();
-  if (!gm) return;
+  lock->Begin();  // a call from outside the button begins the run too
+  if (!gm) return lock->End();
   ObjectParent = gm->ObjectParent;
-  SetInteractable(false);
-  if (!ObjectParent || static_cast<int>(ObjectParent->childCount() / 2) < Pick_NO_Obj) return;  // the button stays off
+  if (!ObjectParent || static_cast<int>(ObjectParent->childCount() / 2) < Pick_NO_Obj) {
+    SetInteractable(false);  // too few pairs for a run: the button stays off
+    return lock->End();
+  }
   Vec3 at = gameObject()->position();
   tov::Tween::MoveTo(gameObject(), {kWorkX, at.y, at.z}, Linear(tov::Call(this, &MagnetPower::ParticlesOn)));
 }
@@ -178,7 +184,7 @@ void MagnetPower::CloseMagnet() {
 void MagnetPower::DestroyObj() {
   if (particle) particle->SetActive(false);
   if (particle1) particle1->SetActive(false);
-  SetInteractable(true);
+  lock->End();
   GameObject* self = gameObject();
   for (size_t i = kOwnChildren; i < self->childCount(); ++i) tov::Destroy(self->GetChild(i));
 }

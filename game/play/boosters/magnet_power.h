@@ -12,6 +12,7 @@
 // later, slide out at N + 3.55 s, catch destroyed at N + 4.55 s. All on game time.
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/ui/action_lock.h"
 #include "platform/core/routine.h"
 #include "platform/ui/widgets.h"
 
@@ -38,6 +39,9 @@ class MagnetPower : public tov::Component {
  public:
   /// The count on the in-level magnet button's badge.
   tov::Ref<tov::Text> numberOfMagnets_text;
+  /// One run at a time: from the press (or the level start's selection) until the magnet
+  /// has left with its catch.
+  tov::ActionLockPtr lock = tov::MakeActionLock();
   static tov::Ref<MagnetPower> instance;
 
   static constexpr int kOwnChildren = 3;

@@ -52,7 +52,7 @@ TEST_F(AdNetworksTest, TestingLoadsTheTestUnitEveryTime) {
   host().Frame();
   ASSERT_TRUE(Primary().IsRewardedAdLoaded());
   ADs_Handler::instance->ShowRewardVideoAd();  // a show asks for the next video
-  host().RunSeconds(1.2f);
+  host().RunSeconds(2.0f);                     // watched, and its grant has run
   tov::StandInSettings s = StandIn().settings();
   s.primary.showFailRate = 1;
   StandIn().SetSettings(s);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ads/reward_dispatch.h"
 #include "game/play/match_point_manager.h"
 #include "game/progress/game_data.h"
 #include "game_manager_fixture.h"
@@ -112,14 +113,18 @@ TEST_F(GameManagerTest, ClosingTheLosePopUpWarnsFirstThenFailsTheLevel) {
   for (size_t i = 0; i < gm().matchObjects->childCount(); ++i) EXPECT_EQ(gm().matchObjects->GetChild(i)->layer, 0);
 }
 
-TEST_F(GameManagerTest, TheVideoContinueIsOfferedOnTheFirstLossOfEachDay) {
+// The day's video continue is offered until one is watched: a video not watched (none
+// there, closed early) leaves the offer for the next loss.
+TEST_F(GameManagerTest, TheVideoContinueIsOfferedOnEachDayUntilOneIsWatched) {
   struct Case {
     const char* day;
     bool video;
+    bool watched;
+    const char* spentDay;
   };
   LoadPlay();
-  for (Case c : {Case{"01/01", true}, Case{"01/01", false}, Case{"01/02", true}, Case{"01/02", false},
-                 Case{"01/01", true}}) {
+  for (Case c : {Case{"01/01", true, false, ""}, Case{"01/01", true, true, "01/01"}, Case{"01/01", false, false, "01/01"},
+                 Case{"01/02", true, true, "01/02"}, Case{"01/02", false, false, "01/02"}, Case{"01/01", true, false, "01/02"}}) {
     tov::Clock::SetFake(c.day);
     gm().Retry();
     RunFrames(2);
@@ -127,7 +132,11 @@ TEST_F(GameManagerTest, TheVideoContinueIsOfferedOnTheFirstLossOfEachDay) {
     EXPECT_EQ(gm().results.day, c.day);
     EXPECT_EQ(gm().results.videoADBtn->activeSelf(), c.video) << c.day;
     EXPECT_EQ(gm().results.coinsBtn->activeSelf(), !c.video) << c.day;
-    EXPECT_EQ(GameData::GetDate2(), c.day);
+    if (c.video) {
+      gm().OnClickExtraTime();  // no video here: called off at once
+      if (c.watched) GrantPendingReward();
+    }
+    EXPECT_EQ(GameData::GetDate2(), c.spentDay) << c.day;
   }
 }
 
@@ -259,20 +268,17 @@ TEST_F(GameManagerTest, ACoinContinueCostsAHundredAndPutsTheLevelBackInPlay) {
     LoadPlay();
     RunFrames(1);
     LoseNow();
-    gm().LevelLoosePopClose();  // the warning
-    gm().LevelLoosePopClose();  // give up: the failed page
     RunSeconds(0.6f);
-    ASSERT_TRUE(gm().results.levelFailPage->activeSelf());
 
     gm().Extra_60_SecondsWithCoins();
     EXPECT_EQ(GameData::GetCoins(), c.continues ? c.coins - 100 : c.coins) << c.coins;
     EXPECT_EQ(gm().levelCompleteFg, c.continues ? 0 : 1);
-    EXPECT_EQ(gm().results.levelFailPage->activeSelf(), !c.continues);
     RunSeconds(3.6f);
+    EXPECT_EQ(gm().results.levelLoosePop->localScale().x, c.continues ? 0.0f : 1.0f) << "the pop-up went, or waits";
     EXPECT_EQ(gm().countdown.timerIsRunning, c.continues);
     // The seconds landed 3.5 s after the continue; the clock has run since.
     EXPECT_NEAR(gm().countdown.timeRemaining, c.continues ? 59.9f : 0.0f, 0.05f);
-    EXPECT_EQ(gm().matchObjects->GetChild(0)->layer, c.continues ? 9 : 0);
+    EXPECT_EQ(gm().matchObjects->GetChild(0)->layer, 9);
     EXPECT_EQ(GameData::GetExtraTime(), 0);  // a continue never touches the stock
   }
 }

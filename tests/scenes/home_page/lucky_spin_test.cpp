@@ -63,20 +63,20 @@ class SpinVideoTest : public HomeSceneTest {};
 
 TEST_F(SpinVideoTest, TheRewardStartsTheWheelThatAskedForIt) {
   Load();
-  RequestSpinVideo(SpinWheel::Prize);
+  RequestSpinVideo(SpinWheel::Prize, Spinner1::instance->spinLock);
   EXPECT_EQ(GameData::RewardType, "Spin");
   EXPECT_EQ(PendingSpinWheel(), SpinWheel::Prize);
   ASSERT_TRUE(GrantSpinReward());
   EXPECT_FALSE(Spinner1::instance->CoroutineAllowed);
   EXPECT_EQ(Spinner::instance->spin, 0);
 
-  RequestSpinVideo(SpinWheel::Daily);
+  RequestSpinVideo(SpinWheel::Daily, Spinner::instance->spinLock);
   ASSERT_TRUE(GrantSpinReward());
   EXPECT_EQ(Spinner::instance->spin, 1);
   EXPECT_EQ(Spinner::instance->speed, 3.0f);
 
   // Once the home scene is gone, a late reward starts nothing.
-  RequestSpinVideo(SpinWheel::Prize);
+  RequestSpinVideo(SpinWheel::Prize, Spinner1::instance->spinLock);
   engine().LoadSceneNow("GamePlay");
   EXPECT_FALSE(GrantSpinReward());
 }

@@ -21,7 +21,8 @@ TEST_F(ShopPanelTest, TheVideoButtonAsksForTheKindOfTheLastOpening) {
   Load();
   GameData::RewardType = "Spin";
   Shop().WatchAd();
-  EXPECT_EQ(GameData::RewardType, "") << "no opening yet: the empty kind, which grants nothing";
+  EXPECT_EQ(GameData::RewardType, "Spin") << "no opening yet: no booster to ask a video for";
+  EXPECT_FALSE(Shop().watchLock->busy());
 
   Shop().OpenShopFor(ShopHandler::kHind);
   Shop().WatchAd();
