@@ -1,0 +1,256 @@
+// Every button that costs or grants, pressed twice through the real scene (real clicks,
+// the real ad stand-ins): whatever the second press's timing — 1, 6, 30 frames after the
+// first, in the grant's wait after a video, while the pop-up it sits in opens or closes,
+// while the pause page closes — the game ends up exactly as after one press.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/frontend/spinner.h"
+#include "game/frontend/spinner1.h"
+#include "game/play/game_manager.h"
+#include "game/play/level_results.h"
+#include "game/play/match_point_manager.h"
+#include "platform/ads/ads_module.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
+#include "support/play_scene_fixture.h"
+
+namespace {
+
+using tov::GameObject;
+
+// What a press can change: the stored balances, the videos shown, and the state of the
+// level or the wheel it acts on.
+struct Tally {
+  int coins = 0, hind = 0, freeze = 0, magnets = 0, extraTime = 0;
+  int videos = 0;
+  int secondsLeft = -1, earned = -1, levelOver = -1;
+  bool wheelTurning = false;
+  bool wheelShown = false, prizeShown = false, prizeWheelShown = false, prizeWheelPrizeShown = false;
+
+  bool operator==(const Tally&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Tally& t) {
+  return os << "{coins " << t.coins << ", hind " << t.hind << ", freeze " << t.freeze << ", magnets " << t.magnets
+            << ", extraTime " << t.extraTime << ", videos " << t.videos << ", secondsLeft " << t.secondsLeft << ", earned "
+            << t.earned << ", levelOver " << t.levelOver << ", turning " << t.wheelTurning << ", wheels " << t.wheelShown << t.prizeShown << t.prizeWheelShown
+            << t.prizeWheelPrizeShown << "}";
+}
+
+class OnePressTest : public PlaySceneTest {
+ public:
+  using PlaySceneTest::Load;
+
+  /// A fresh engine and store for every trial.
+  void Fresh() {
+    host_.reset();
+    host_ = std::make_unique<tov::HeadlessHost>();
+    ASSERT_EQ(scenes::RegisterAll(engine()), "");
+    LevelResults::countLevelComplete = 0;
+    GameData::RewardType.clear();
+    videos_ = 0;
+  }
+
+  /// The home scene; with `offered` the day's wheel slides in with its free spin.
+  void LoadHome(bool offered) {
+    if (!offered) GameData::SetDate("01/01");
+    engine().LoadSceneNow("HomePage");
+    host().Frame();
+  }
+
+  /// A finger's tap on the middle of the button's rectangle: down this frame, up the next.
+  void Tap(const std::string& path) {
+    GameObject* obj = Find(path);
+    ASSERT_NE(obj, nullptr);
+    std::optional<tov::Rect> rect = tov::UiModule::Current().ScreenRect(obj);
+    ASSERT_TRUE(rect) << path;
+    const tov::Vec2 c = rect->center();
+    host().input().InjectDown(c.x, c.y);
+    host().Frame();
+    host().input().InjectUp();
+    host().Frame();
+  }
+
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) host().Frame();
+  }
+
+  Tally Take() {
+    for (const tov::AdsEvent& e : engine().Module<tov::AdsModule>().standIns()->DrainEvents())
+      if (e.event == "show") ++videos_;
+    Tally t{.coins = GameData::GetCoins(),
+            .hind = GameData::GetHind(),
+            .freeze = GameData::GetFreezTime(),
+            .magnets = GameData::GetMagnets(),
+            .extraTime = GameData::GetExtraTime(),
+            .videos = videos_};
+    if (GameManager* gm = GameManager::instance.get()) {
+      t.secondsLeft = static_cast<int>(std::floor(gm->countdown.timeRemaining));
+      t.earned = MatchPointManager::instance ? MatchPointManager::instance->EarnedCoins : -1;
+      t.levelOver = gm->levelCompleteFg;
+    }
+    if (Spinner* wheel = Spinner::instance.get()) {
+      t.wheelTurning = wheel->spin == 1 || (wheel->spin == 2 && wheel->speed > 0);
+      t.wheelShown = wheel->luckyBG && wheel->luckyBG->activeSelf();
+      t.prizeShown = wheel->spinReward && wheel->spinReward->activeSelf();
+    }
+    if (Spinner1* wheel = Spinner1::instance.get()) {
+      t.prizeWheelShown = wheel->luckyBG && wheel->luckyBG->activeSelf();
+      t.prizeWheelPrizeShown = wheel->spinReward && wheel->spinReward->activeSelf();
+    }
+    return t;
+  }
+
+ private:
+  int videos_ = 0;
+};
+
+// Brings the game to where the button can be pressed, up to the start of the opening of
+// the pop-up it sits in (if any); that opening takes `openFrames`.
+struct Row {
+  const char* name;
+  std::function<void(OnePressTest&)> setup;
+  int openFrames;
+  const char* button;
+  /// Frames from the first press until every effect has landed.
+  int settleFrames;
+};
+
+void LoseWithCoins(OnePressTest& t, bool videoOffer) {
+  GameData::SetCoins(500);
+  if (!videoOffer) GameData::SetDate2("01/01");
+  t.Load(0);
+  GameManager::instance->countdown.timeRemaining = 0.01f;
+  t.Run(2);
+}
+
+void WinWithMultiplier(OnePressTest& t) {
+  t.Load(0);
+  LevelResults::countLevelComplete = 2;
+  GameObject* level = GameManager::instance->matchObjects.get();
+  for (size_t i = 0; i < level->childCount(); ++i) tov::Destroy(level->GetChild(i));
+  t.Run(2 + 92);  // the win, then the pop-up's 1.5 s wait
+}
+
+void Stocks(OnePressTest& t, int each) {
+  GameData::SetHind(each);
+  GameData::SetFreezTime(each);
+  GameData::SetMagnets(each);
+  t.Load(0);
+  t.Run(10);
+}
+
+void ShopInLevel(OnePressTest& t) {
+  Stocks(t, 0);
+  t.Tap("Canvas/InGameUi/HintButton");
+}
+
+void SpinDailyThenStop(OnePressTest& t) {
+  t.LoadHome(true);
+  t.Run(70);  // the wheel slides in with its free spin
+  t.Tap("Canvas/LuckySpin/SpinButton");
+  t.Run(30);
+  t.Tap("Canvas/LuckySpin/StopButton");
+  for (int i = 0; i < 3000 && (Spinner::instance->spin != 2 || Spinner::instance->speed > 0); ++i) t.Run(1);
+  ASSERT_EQ(Spinner::instance->speed, 0) << "the wheel settles";
+}
+
+const Row kRows[] = {
+    {"coin continue", [](OnePressTest& t) { LoseWithCoins(t, false); }, 30, "Canvas/LevelLoosePop/CoinsButton", 300},
+    {"video continue", [](OnePressTest& t) { LoseWithCoins(t, true); }, 30, "Canvas/LevelLoosePop/VideoButton", 400},
+    {"multiplier", WinWithMultiplier, 12, "Canvas/RewardVideoPopup/Panel/MultiplierButton", 300},
+    {"hint", [](OnePressTest& t) { Stocks(t, 2); }, 0, "Canvas/InGameUi/HintButton", 150},
+    {"hint badge", [](OnePressTest& t) { Stocks(t, 2); }, 0, "Canvas/InGameUi/HintButton/Badge", 150},
+    {"freeze", [](OnePressTest& t) { Stocks(t, 2); }, 0, "Canvas/InGameUi/FreezeButton", 360},
+    {"freeze badge", [](OnePressTest& t) { Stocks(t, 2); }, 0, "Canvas/InGameUi/FreezeButton/Badge", 360},
+    {"magnet", [](OnePressTest& t) { Stocks(t, 2); }, 0, "Canvas/InGameUi/MagnetButton", 600},
+    {"shop watch in a level", ShopInLevel, 6, "Canvas/ShopPanel/ShopBG/ShopPage/Content/WatchButton", 200},
+    {"shop watch at home", [](OnePressTest& t) { t.LoadHome(false); t.Tap("Canvas/Home/ShopButton"); }, 6,
+     "Canvas/ShopPanel/ShopBG/ShopPage/Content/WatchButton", 200},
+    {"daily spin, free", [](OnePressTest& t) { t.LoadHome(true); }, 60, "Canvas/LuckySpin/SpinButton", 200},
+    {"daily spin for a video", [](OnePressTest& t) { t.LoadHome(false); t.Tap("Canvas/Home/LuckySpinButton"); }, 60,
+     "Canvas/LuckySpin/SpinButton", 200},
+    {"daily claim", SpinDailyThenStop, 50, "Canvas/LuckySpin/SpinReward/ClaimButton", 200},
+    {"prize wheel spin", [](OnePressTest& t) { t.LoadHome(false); t.Tap("Canvas/Home/PrizeWheelButton"); }, 60,
+     "Canvas/PrizeWheel/SpinButton", 600},
+    {"prize wheel claim",
+     [](OnePressTest& t) {
+       t.LoadHome(false);
+       t.Tap("Canvas/Home/PrizeWheelButton");
+       t.Run(60);
+       t.Tap("Canvas/PrizeWheel/SpinButton");
+       t.Run(600);
+     },
+     0, "Canvas/PrizeWheel/SpinReward/ClaimButton", 200},
+};
+
+// When the first press comes, and how many frames later the second.
+struct Timing {
+  const char* name;
+  /// Frames of the opening waited before the first press: all of it, or half.
+  bool duringOpening;
+  int gap;
+};
+
+const Timing kTimings[] = {
+    {"1 frame apart", false, 1},     {"6 frames apart", false, 6},
+    {"30 frames apart", false, 30},  {"in the grant's wait after a video", false, 80},
+    {"during the opening", true, 6},
+};
+
+TEST_F(OnePressTest, ASecondPressChangesNothing) {
+  for (const Row& row : kRows) {
+    // One press at the same moment: what it does.
+    auto single = [&](int waited) {
+      Fresh();
+      row.setup(*this);
+      Run(waited);
+      const Tally before = Take();
+      Tap(row.button);
+      Run(row.settleFrames);
+      const Tally once = Take();
+      EXPECT_NE(once, before) << row.name << ": one press does something";
+      return once;
+    };
+    const Tally open = single(row.openFrames), opening = single(row.openFrames / 2);
+
+    for (const Timing& timing : kTimings) {
+      Fresh();
+      row.setup(*this);
+      const int waited = timing.duringOpening ? row.openFrames / 2 : row.openFrames;
+      const Tally& once = timing.duringOpening ? opening : open;
+      Run(waited);
+      Tap(row.button);
+      Run(timing.gap - 1);
+      Tap(row.button);
+      Run(row.settleFrames - timing.gap - 1);  // the same frames from the first press as above
+      EXPECT_EQ(Take(), once) << row.name << ", " << timing.name;
+    }
+  }
+}
+
+// The pause page's tweens: a booster tapped again and again while the page closes after
+// Resume is used once, as soon as the page no longer covers it.
+TEST_F(OnePressTest, BoostersTappedAsThePausePageClosesAreUsedOnce) {
+  for (const char* button : {"Canvas/InGameUi/HintButton", "Canvas/InGameUi/FreezeButton", "Canvas/InGameUi/MagnetButton"}) {
+    Fresh();
+    Stocks(*this, 2);
+    Tap("Canvas/InGameUi/TopBar/PauseButton");
+    Run(40);
+    Tap("Canvas/PausePage/Panel/ResumeButton");
+    for (int i = 0; i < 12; ++i) {
+      Tap(button);
+      Run(1);
+    }
+    Run(600);
+    const Tally t = Take();
+    EXPECT_EQ(t.hind + t.freeze + t.magnets, 5) << button << ": one of the six was used";
+  }
+}
+
+}  // namespace
