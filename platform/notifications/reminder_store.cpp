@@ -8,9 +8,7 @@
 
 namespace tov {
 namespace fs = std::filesystem;
-using sqlite_file::BindText;
-using sqlite_file::ColumnText;
-using sqlite_file::ResetOnExit;
+using sqlite_file::Query;
 
 namespace {
 
@@ -46,17 +44,17 @@ struct Statements {
   std::string claim = Sql("DELETE FROM reminders WHERE due_ms <= ?1 RETURNING ") + kColumns;
 };
 
-ScheduledNotification Row(sqlite3_stmt* s) {
+ScheduledNotification Row(const Query& q) {
   ScheduledNotification n;
-  n.id = sqlite3_column_int(s, 0);
-  n.due = Clock::FromUnixMs(sqlite3_column_int64(s, 1));
-  n.title = ColumnText(s, 2);
-  n.message = ColumnText(s, 3);
-  n.smallIcon = ColumnText(s, 4);
-  n.smallIconColor = {static_cast<float>(sqlite3_column_double(s, 5)), static_cast<float>(sqlite3_column_double(s, 6)),
-                      static_cast<float>(sqlite3_column_double(s, 7)), static_cast<float>(sqlite3_column_double(s, 8))};
-  n.silent = sqlite3_column_int(s, 9) != 0;
-  n.data = ColumnText(s, 10);
+  n.id = static_cast<int>(q.Int(0));
+  n.due = Clock::FromUnixMs(q.Int(1));
+  n.title = q.Text(2);
+  n.message = q.Text(3);
+  n.smallIcon = q.Text(4);
+  n.smallIconColor = {static_cast<float>(q.Real(5)), static_cast<float>(q.Real(6)), static_cast<float>(q.Real(7)),
+                      static_cast<float>(q.Real(8))};
+  n.silent = q.Int(9) != 0;
+  n.data = q.Text(10);
   return n;
 }
 
@@ -68,10 +66,11 @@ void SortByDue(std::vector<ScheduledNotification>& list) {
 
 }  // namespace
 
-std::unique_ptr<ReminderStore> ReminderStore::Make(sqlite3* db, fs::path path, sqlite_file::OpenFailure* failure) {
-  std::unique_ptr<ReminderStore> store(new ReminderStore(db, std::move(path)));
+std::unique_ptr<ReminderStore> ReminderStore::Make(std::unique_ptr<sqlite_file::Database> db, fs::path path,
+                                                   sqlite_file::OpenFailure* failure) {
+  std::unique_ptr<ReminderStore> store(new ReminderStore(std::move(db), std::move(path)));
   Statements sql;
-  if (!sqlite_file::PrepareAll(db,
+  if (!sqlite_file::PrepareAll(*store->db_,
                                {{&store->insert_, sql.insert.c_str()},
                                 {&store->insertWithId_, sql.insertWithId.c_str()},
                                 {&store->deleteAll_, "DELETE FROM reminders"},
@@ -87,8 +86,8 @@ std::unique_ptr<ReminderStore> ReminderStore::Open(const fs::path& path) {
   std::string why;
   std::unique_ptr<ReminderStore> store;
   auto open = [&](const std::string& file, sqlite_file::OpenFailure* failure) {
-    sqlite3* db = sqlite_file::OpenConnection(file, kScheduleKind, failure);
-    if (db) store = Make(db, path, failure);
+    std::unique_ptr<sqlite_file::Database> db = sqlite_file::OpenConnection(file, kScheduleKind, failure);
+    if (db) store = Make(std::move(db), path, failure);
     return store != nullptr;
   };
   if (sqlite_file::OpenSettingAside(path, "notifications", open, &why)) return store;
@@ -98,61 +97,58 @@ std::unique_ptr<ReminderStore> ReminderStore::Open(const fs::path& path) {
 
 std::unique_ptr<ReminderStore> ReminderStore::OpenInMemory() {
   sqlite_file::OpenFailure failure;
-  sqlite3* db = sqlite_file::OpenConnection(":memory:", kScheduleKind, &failure);
-  std::unique_ptr<ReminderStore> store = db ? Make(db, {}, &failure) : nullptr;
+  std::unique_ptr<sqlite_file::Database> db = sqlite_file::OpenConnection(":memory:", kScheduleKind, &failure);
+  std::unique_ptr<ReminderStore> store = db ? Make(std::move(db), {}, &failure) : nullptr;
   assert(store && "an in-memory database fails only without memory");
   return store;
 }
 
-ReminderStore::ReminderStore(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) {}
+ReminderStore::ReminderStore(std::unique_ptr<sqlite_file::Database> db, fs::path path)
+    : db_(std::move(db)), path_(std::move(path)) {}
 
-ReminderStore::~ReminderStore() {
-  for (sqlite3_stmt* s : {insert_, insertWithId_, deleteAll_, pending_, nextDue_, claim_}) sqlite3_finalize(s);
-  sqlite3_close_v2(db_);
-}
+ReminderStore::~ReminderStore() = default;
 
 void ReminderStore::ReportFailure(const std::string& what) {
   // One line until a change succeeds again: a full disk would otherwise log on every call.
   if (failing_) return;
   failing_ = true;
-  Log::Write("notifications: " + what + ": " + sqlite3_errmsg(db_));
+  Log::Write("notifications: " + what + ": " + db_->LastError());
 }
 
 bool ReminderStore::Insert(const ScheduledNotification& n, bool keepId, int* id) {
-  sqlite3_stmt* s = keepId ? insertWithId_ : insert_;
-  ResetOnExit reset{s};
-  if (keepId) sqlite3_bind_int(s, 1, n.id);
-  sqlite3_bind_int64(s, 2, Clock::ToUnixMs(n.due));
-  BindText(s, 3, n.title);
-  BindText(s, 4, n.message);
-  BindText(s, 5, n.smallIcon);
+  Query q(keepId ? *insertWithId_ : *insert_);
+  if (keepId) q.Bind(1, n.id);
+  q.Bind(2, Clock::ToUnixMs(n.due)).Bind(3, n.title).Bind(4, n.message).Bind(5, n.smallIcon);
   const float rgba[] = {n.smallIconColor.r, n.smallIconColor.g, n.smallIconColor.b, n.smallIconColor.a};
-  for (int i = 0; i < 4; ++i) sqlite3_bind_double(s, 6 + i, rgba[i]);
-  sqlite3_bind_int(s, 10, n.silent ? 1 : 0);
-  BindText(s, 11, n.data);
-  if (sqlite3_step(s) != SQLITE_DONE) return false;
-  *id = static_cast<int>(sqlite3_last_insert_rowid(db_));
-  failing_ = false;
+  for (int i = 0; i < 4; ++i) q.Bind(6 + i, static_cast<double>(rgba[i]));
+  q.Bind(10, n.silent ? 1 : 0).Bind(11, n.data);
+  if (!q.Run()) return false;
+  *id = static_cast<int>(db_->LastInsertId());
   return true;
 }
 
 int ReminderStore::Add(const ScheduledNotification& n) {
   int id = 0;
-  if (Insert(n, false, &id)) return id;
+  if (Insert(n, false, &id)) {
+    failing_ = false;
+    return id;
+  }
   ReportFailure("cannot arm the reminder \"" + n.message + "\"");
   return 0;
 }
 
 bool ReminderStore::Restore(const ScheduledNotification& n) {
   int id = 0;
-  if (Insert(n, true, &id)) return true;
+  if (Insert(n, true, &id)) {
+    failing_ = false;
+    return true;
+  }
   ReportFailure("cannot put back the reminder " + std::to_string(n.id));
   return false;
 }
 
 bool ReminderStore::CancelAll() {
-  ResetOnExit reset{deleteAll_};
-  if (sqlite3_step(deleteAll_) == SQLITE_DONE) {
+  if (Query(*deleteAll_).Run()) {
     failing_ = false;
     return true;
   }
@@ -160,48 +156,58 @@ bool ReminderStore::CancelAll() {
   return false;
 }
 
+std::vector<int> ReminderStore::ReplaceAll(const std::vector<ScheduledNotification>& list) {
+  std::vector<int> ids;
+  sqlite_file::WriteTransaction write(*db_);
+  bool ok = write.ok() && Query(*deleteAll_).Run();
+  for (size_t i = 0; ok && i < list.size(); ++i) ok = Insert(list[i], false, &ids.emplace_back());
+  if (ok && write.Commit()) {
+    failing_ = false;
+    return ids;
+  }
+  ReportFailure("cannot replace the reminders");
+  return {};
+}
+
 bool ReminderStore::EraseAll() {
-  int rc = sqlite3_exec(db_,
-                        "BEGIN IMMEDIATE; DELETE FROM reminders;"
-                        " DELETE FROM sqlite_sequence WHERE name = 'reminders'; COMMIT;",
-                        nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) return true;
+  if (db_->Exec("BEGIN IMMEDIATE; DELETE FROM reminders;"
+                " DELETE FROM sqlite_sequence WHERE name = 'reminders'; COMMIT;"))
+    return true;
   ReportFailure("cannot erase the reminders");
-  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  db_->Rollback();
   return false;
 }
 
-std::vector<ScheduledNotification> ReminderStore::Rows(sqlite3_stmt* stmt, bool* ok) {
+std::vector<ScheduledNotification> ReminderStore::Rows(Query& q, bool* ok) {
   std::vector<ScheduledNotification> out;
-  int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) out.push_back(Row(stmt));
-  *ok = rc == SQLITE_DONE;
+  while (q.Next()) out.push_back(Row(q));
+  *ok = q.ok();
   return out;
 }
 
 std::vector<ScheduledNotification> ReminderStore::Pending() {
-  ResetOnExit reset{pending_};
+  Query q(*pending_);
   bool ok = false;
-  std::vector<ScheduledNotification> out = Rows(pending_, &ok);
+  std::vector<ScheduledNotification> out = Rows(q, &ok);
   if (!ok) ReportFailure("cannot read the reminders");
   return out;
 }
 
 std::optional<WallTime> ReminderStore::NextDue() {
-  ResetOnExit reset{nextDue_};
-  if (sqlite3_step(nextDue_) != SQLITE_ROW) {
+  Query q(*nextDue_);
+  if (!q.Next()) {
     ReportFailure("cannot read the reminders");
     return std::nullopt;
   }
-  if (sqlite3_column_type(nextDue_, 0) == SQLITE_NULL) return std::nullopt;
-  return Clock::FromUnixMs(sqlite3_column_int64(nextDue_, 0));
+  if (q.Type(0) == sqlite_file::ValueType::Null) return std::nullopt;
+  return Clock::FromUnixMs(q.Int(0));
 }
 
 std::vector<ScheduledNotification> ReminderStore::ClaimDue(WallTime now) {
-  ResetOnExit reset{claim_};
-  sqlite3_bind_int64(claim_, 1, Clock::ToUnixMs(now));
+  Query q(*claim_);
+  q.Bind(1, Clock::ToUnixMs(now));
   bool ok = false;
-  std::vector<ScheduledNotification> out = Rows(claim_, &ok);
+  std::vector<ScheduledNotification> out = Rows(q, &ok);
   if (!ok) {
     // The delete is undone with the statement: nothing was claimed.
     ReportFailure("cannot take the due reminders");

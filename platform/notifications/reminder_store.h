@@ -14,13 +14,13 @@
 
 #include "platform/notifications/notifications.h"
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace tov {
 namespace sqlite_file {
 struct OpenFailure;
-}
+class Database;
+class Query;
+class Statement;
+}  // namespace sqlite_file
 
 class ReminderStore {
  public:
@@ -41,6 +41,9 @@ class ReminderStore {
   bool Restore(const ScheduledNotification& n);
   /// Removes every armed notification; true once that is on disk.
   bool CancelAll();
+  /// Replaces every armed notification with `list` (ids ignored) in one transaction: a kill
+  /// or a failure leaves the old schedule whole. The new ids in order, or empty (logged).
+  std::vector<int> ReplaceAll(const std::vector<ScheduledNotification>& list);
   /// Removes everything and starts the ids again at 1 (a fresh install).
   bool EraseAll();
   /// Soonest first, ties by id.
@@ -54,21 +57,22 @@ class ReminderStore {
   bool Persistent() const { return !path_.empty(); }
 
  private:
-  ReminderStore(sqlite3* db, std::filesystem::path path);
-  /// Takes over `db` (closed on failure too) and prepares the statements.
-  static std::unique_ptr<ReminderStore> Make(sqlite3* db, std::filesystem::path path, sqlite_file::OpenFailure* failure);
-  std::vector<ScheduledNotification> Rows(sqlite3_stmt* stmt, bool* ok);
+  ReminderStore(std::unique_ptr<sqlite_file::Database> db, std::filesystem::path path);
+  /// Takes over `db` and prepares the statements.
+  static std::unique_ptr<ReminderStore> Make(std::unique_ptr<sqlite_file::Database> db, std::filesystem::path path,
+                                             sqlite_file::OpenFailure* failure);
+  std::vector<ScheduledNotification> Rows(sqlite_file::Query& q, bool* ok);
   bool Insert(const ScheduledNotification& n, bool keepId, int* id);
   void ReportFailure(const std::string& what);
 
-  sqlite3* db_ = nullptr;
+  std::unique_ptr<sqlite_file::Database> db_;
   std::filesystem::path path_;
-  sqlite3_stmt* insert_ = nullptr;
-  sqlite3_stmt* insertWithId_ = nullptr;
-  sqlite3_stmt* deleteAll_ = nullptr;
-  sqlite3_stmt* pending_ = nullptr;
-  sqlite3_stmt* nextDue_ = nullptr;
-  sqlite3_stmt* claim_ = nullptr;
+  sqlite_file::Statement* insert_ = nullptr;
+  sqlite_file::Statement* insertWithId_ = nullptr;
+  sqlite_file::Statement* deleteAll_ = nullptr;
+  sqlite_file::Statement* pending_ = nullptr;
+  sqlite_file::Statement* nextDue_ = nullptr;
+  sqlite_file::Statement* claim_ = nullptr;
   // One log line until a change succeeds again.
   bool failing_ = false;
 };

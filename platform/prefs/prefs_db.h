@@ -47,25 +47,21 @@ class PrefsDb {
   void Rollback();
 
   /// SQLite's message for the last failure, with the system's reason when there is one.
-  const std::string& LastError() const { return lastError_; }
+  const std::string& LastError() const { return db_->LastError(); }
 
  private:
-  PrefsDb(sqlite3* db, bool writable) : db_(db), writable_(writable) {}
+  PrefsDb(std::unique_ptr<sqlite_file::Database> db, bool writable) : db_(std::move(db)), writable_(writable) {}
   bool Prepare(OpenFailure* failure);
-  bool Exec(const char* sql);
-  bool Checkpoint();
-  bool Fail();
 
-  sqlite3* db_ = nullptr;
+  std::unique_ptr<sqlite_file::Database> db_;
   bool writable_ = false;
   // A read-only file without our table: it has no keys.
   bool empty_ = false;
-  sqlite3_stmt* get_ = nullptr;
-  sqlite3_stmt* put_ = nullptr;
-  sqlite3_stmt* delete_ = nullptr;
-  sqlite3_stmt* deleteAll_ = nullptr;
-  sqlite3_stmt* all_ = nullptr;
-  std::string lastError_;
+  sqlite_file::Statement* get_ = nullptr;
+  sqlite_file::Statement* put_ = nullptr;
+  sqlite_file::Statement* delete_ = nullptr;
+  sqlite_file::Statement* deleteAll_ = nullptr;
+  sqlite_file::Statement* all_ = nullptr;
 };
 
 }  // namespace tov::prefs_detail

@@ -1,9 +1,11 @@
 #include "platform/storage/sqlite_file.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/prefs/prefs_files.h"
+#include "platform/storage/sqlite_internal.h"
 
 namespace tov::sqlite_file {
 namespace fs = std::filesystem;
@@ -11,6 +13,24 @@ using prefs_detail::PrepareFile;
 using prefs_detail::SetAside;
 
 namespace {
+
+// Runs a statement that yields one value (a count or a pragma); false with `rc` on error.
+bool QueryOne(sqlite3* db, const char* sql, sqlite3_int64* number, std::string* text, int* rc) {
+  sqlite3_stmt* stmt = nullptr;
+  *rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (*rc == SQLITE_OK) {
+    *rc = sqlite3_step(stmt);
+    if (*rc == SQLITE_ROW) {
+      if (number) *number = sqlite3_column_int64(stmt, 0);
+      if (text) *text = ColumnText(stmt, 0);
+      *rc = SQLITE_OK;
+    } else if (*rc == SQLITE_DONE) {
+      *rc = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(stmt);
+  return *rc == SQLITE_OK;
+}
 
 std::string StampSql(const Kind& kind) {
   return "BEGIN;" + kind.createSql + ";PRAGMA application_id = " + std::to_string(kind.applicationId) +
@@ -68,6 +88,8 @@ std::string ErrorText(sqlite3* db, int rc) {
   return text;
 }
 
+namespace {
+
 bool Classify(sqlite3* db, const Kind& kind, bool* fresh, OpenFailure* failure) {
   int rc = SQLITE_OK;
   auto fail = [&](bool damaged, const std::string& reason) {
@@ -111,7 +133,7 @@ sqlite3* OpenAndClassify(const std::string& name, int flags, const Kind& kind, b
   return db;
 }
 
-sqlite3* OpenConnection(const std::string& file, const Kind& kind, OpenFailure* failure) {
+sqlite3* OpenWriter(const std::string& file, const Kind& kind, OpenFailure* failure) {
   bool fresh = true;
   if (file != ":memory:") {
     sqlite3* probe = OpenAndClassify(file, SQLITE_OPEN_READONLY, kind, &fresh, failure);
@@ -156,6 +178,43 @@ sqlite3* OpenConnection(const std::string& file, const Kind& kind, OpenFailure* 
   return db;
 }
 
+// A URI naming `file`, for the query parameters that only URIs can carry.
+std::string FileUri(const std::string& file, const char* query) {
+  std::string uri = file.starts_with('/') ? "file://" : "file:";
+  for (char c : file) {
+    if (c == '%' || c == '?' || c == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      uri += hex;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + query;
+}
+
+std::unique_ptr<Database> Wrap(sqlite3* db) { return db ? std::make_unique<Database>(db) : nullptr; }
+
+}  // namespace
+
+bool Check(const std::string& file, const Kind& kind, OpenFailure* failure) {
+  bool fresh = true;
+  sqlite3* probe = OpenAndClassify(file, SQLITE_OPEN_READONLY, kind, &fresh, failure);
+  sqlite3_close_v2(probe);
+  return probe != nullptr;
+}
+
+std::unique_ptr<Database> OpenForReading(const std::string& file, const Kind& kind, bool* fresh, OpenFailure* failure) {
+  if (sqlite3* db = OpenAndClassify(file, SQLITE_OPEN_READONLY, kind, fresh, failure)) return Wrap(db);
+  if (failure->damaged) return nullptr;
+  return Wrap(
+      OpenAndClassify(FileUri(file, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, kind, fresh, failure));
+}
+
+std::unique_ptr<Database> OpenConnection(const std::string& file, const Kind& kind, OpenFailure* failure) {
+  return Wrap(OpenWriter(file, kind, failure));
+}
+
 bool OpenSettingAside(const fs::path& path, std::string_view tag, const Opener& open, std::string* why) {
   if (std::string problem = prefs_detail::PathLengthProblem(path); !problem.empty()) {
     *why = problem;
@@ -180,40 +239,17 @@ bool OpenSettingAside(const fs::path& path, std::string_view tag, const Opener& 
   return false;
 }
 
-bool QueryOne(sqlite3* db, const char* sql, sqlite3_int64* number, std::string* text, int* rc) {
-  sqlite3_stmt* stmt = nullptr;
-  *rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-  if (*rc == SQLITE_OK) {
-    *rc = sqlite3_step(stmt);
-    if (*rc == SQLITE_ROW) {
-      if (number) *number = sqlite3_column_int64(stmt, 0);
-      if (text) *text = ColumnText(stmt, 0);
-      *rc = SQLITE_OK;
-    } else if (*rc == SQLITE_DONE) {
-      *rc = SQLITE_OK;
-    }
-  }
-  sqlite3_finalize(stmt);
-  return *rc == SQLITE_OK;
-}
-
-void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
-  // A null pointer would bind SQL NULL, not an empty text.
-  const char* data = text.data() ? text.data() : "";
-  sqlite3_bind_text(stmt, index, data, static_cast<int>(text.size()), SQLITE_STATIC);
-}
-
 std::string ColumnText(sqlite3_stmt* stmt, int col) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
   return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, col))) : std::string();
 }
 
-bool PrepareAll(sqlite3* db, std::initializer_list<Statement> statements, OpenFailure* failure) {
-  for (const Statement& s : statements) {
-    int rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
-    if (rc != SQLITE_OK) {
-      // Our id and version with another layout: not something we can read.
-      *failure = {true, std::string("unexpected table layout: ") + sqlite3_errmsg(db)};
+bool PrepareAll(Database& db, std::initializer_list<StatementSlot> statements, OpenFailure* failure) {
+  for (const StatementSlot& s : statements) {
+    *s.stmt = db.Prepare(s.sql);
+    // Our id and version with another layout: not something we can read.
+    if (!*s.stmt) {
+      *failure = {true, "unexpected table layout: " + db.LastError()};
       return false;
     }
   }

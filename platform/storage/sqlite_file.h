@@ -8,14 +8,15 @@
 //
 //   sqlite_file::Kind kind{.applicationId = 0x546f7652, .schemaVersion = 1,
 //                          .createSql = "CREATE TABLE ...", .what = "reminder schedule"};
-//   sqlite3* db = sqlite_file::OpenConnection(path, kind, &failure);
-#include <sqlite3.h>
-
+//   std::unique_ptr<sqlite_file::Database> db = sqlite_file::OpenConnection(path, kind, &failure);
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/storage/sqlite_db.h"
 
 namespace tov::sqlite_file {
 
@@ -40,23 +41,20 @@ struct OpenFailure {
 /// since the caller is the frame loop.
 inline constexpr int kBusyTimeoutMs = 200;
 
-/// Codes that say the file's content is not a usable database; anything else (permissions,
-/// I/O, locks, memory) is a problem of the moment and the file is left alone.
-bool IsDamage(int rc);
-/// SQLite's message for the last failure on `db`, with the system's reason (a full disk and
-/// a read-only mount are both "disk I/O error" otherwise).
-std::string ErrorText(sqlite3* db, int rc);
+/// Checks through a read-only connection that `file` is empty or a database of `kind`,
+/// without changing it (a writer would checkpoint its -wal and delete it on closing).
+bool Check(const std::string& file, const Kind& kind, OpenFailure* failure);
 
-/// Checks that the open database is of `kind` and readable; `fresh` for one with nothing in it.
-bool Classify(sqlite3* db, const Kind& kind, bool* fresh, OpenFailure* failure);
-/// Opens `name` with `flags` and classifies it; null with `failure` set.
-sqlite3* OpenAndClassify(const std::string& name, int flags, const Kind& kind, bool* fresh, OpenFailure* failure);
+/// A read-only connection: a plain one first, which still sees what a -wal file holds; then,
+/// where even that needs to write (no -shm in a read-only folder, no room on the disk for
+/// one), one that reads the main file alone. `fresh` for a file with nothing in it.
+std::unique_ptr<Database> OpenForReading(const std::string& file, const Kind& kind, bool* fresh, OpenFailure* failure);
 
 /// Opens `file` (an existing or empty file, or ":memory:") for writing: classified first
 /// through a read-only connection (a writer closing a WAL database would checkpoint it and
 /// delete its -wal), refused when SQLite could only read it, stamped and given its tables
-/// when fresh, in WAL mode with full sync. Null with `failure` set; the caller closes it.
-sqlite3* OpenConnection(const std::string& file, const Kind& kind, OpenFailure* failure);
+/// when fresh, in WAL mode with full sync. Null with `failure` set.
+std::unique_ptr<Database> OpenConnection(const std::string& file, const Kind& kind, OpenFailure* failure);
 
 /// Opens a database file through `open` (which builds the caller's connection and reports
 /// how it failed), once the file exists owner-only. A damaged file is set aside once and a
@@ -65,26 +63,13 @@ sqlite3* OpenConnection(const std::string& file, const Kind& kind, OpenFailure* 
 using Opener = std::function<bool(const std::string& file, OpenFailure* failure)>;
 bool OpenSettingAside(const std::filesystem::path& path, std::string_view tag, const Opener& open, std::string* why);
 
-// --- small helpers over the C interface ---
-
-/// Runs a statement that yields one value (a count or a pragma); false with `rc` on error.
-bool QueryOne(sqlite3* db, const char* sql, sqlite3_int64* number, std::string* text, int* rc);
-/// Binds text without copying; the text must outlive the statement's step.
-void BindText(sqlite3_stmt* stmt, int index, std::string_view text);
-std::string ColumnText(sqlite3_stmt* stmt, int col);
-
-/// Resets a cached statement when a call is done with it, so no read stays open.
-struct ResetOnExit {
-  sqlite3_stmt* stmt;
-  ~ResetOnExit() { sqlite3_reset(stmt); }
-};
-
-/// Prepares each statement once for the life of the connection; false with `failure` (a
-/// damaged layout: our id and version with other tables) when one does not compile.
-struct Statement {
-  sqlite3_stmt** stmt;
+/// Where a store keeps one of its statements, and the statement's text.
+struct StatementSlot {
+  Statement** stmt;
   const char* sql;
 };
-bool PrepareAll(sqlite3* db, std::initializer_list<Statement> statements, OpenFailure* failure);
+/// Prepares each statement once for the life of the connection; false with `failure` (a
+/// damaged layout: our id and version with other tables) when one does not compile.
+bool PrepareAll(Database& db, std::initializer_list<StatementSlot> statements, OpenFailure* failure);
 
 }  // namespace tov::sqlite_file

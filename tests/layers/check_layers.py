@@ -6,7 +6,8 @@
 Reads every .h and .cpp under the layer folders of ROOT and reports each quoted include of
 a layer the file's own layer may not use, as "file:line: <layer> includes <header>". Also
 keeps SDL, GL, Bullet and SQLite out of game/, and the runner's host out of game/ as well
-(the bot in tools/ is what drives the game through it). Exit status 1 when anything is
+(the bot in tools/ is what drives the game through it), and SQLite's C interface inside
+platform/storage, whose statement helper the stores use. Exit status 1 when anything is
 reported.
 """
 
@@ -42,6 +43,8 @@ def problems(root):
                 top = header.split("/", 1)[0]
                 if quote == '"' and top in ALLOWED and top != layer and top not in allowed:
                     yield f"{where}: {layer} includes {header}"
+                if header == "sqlite3.h" and not str(path.relative_to(root)).startswith("platform/storage/"):
+                    yield f"{where}: {header} outside platform/storage"
                 if layer == "game" and (GAME_FORBIDDEN.match(header) or header.startswith("platform/host/")):
                     yield f"{where}: game includes {header}"
 
