@@ -7,7 +7,6 @@
 #include "game/frontend/spin_video.h"
 #include "game/play/game_manager.h"
 #include "game/progress/game_data.h"
-#include "game/progress/stored_sum.h"
 
 namespace {
 
@@ -23,15 +22,14 @@ void RefreshLevelBoosters() {
 // magnet has a badge at home and in a level), and the shop that asked takes presses again.
 struct StockRow {
   std::string_view kind;
-  int (*get)();
-  void (*set)(int);
+  void (*add)(int);
 };
 
 constexpr StockRow kStocks[] = {
-    {"Magnet", GameData::GetMagnets, GameData::SetMagnets},
-    {"Time", GameData::GetExtraTime, GameData::SetExtraTime},
-    {"Hind", GameData::GetHind, GameData::SetHind},
-    {"Freeze", GameData::GetFreezTime, GameData::SetFreezTime},
+    {"Magnet", GameData::AddMagnets},
+    {"Time", GameData::AddExtraTime},
+    {"Hind", GameData::AddHind},
+    {"Freeze", GameData::AddFreezTime},
 };
 
 // Uses the kind up; true when it was `kind`.
@@ -59,7 +57,7 @@ bool GrantPendingReward() {
   }
   for (const StockRow& row : kStocks) {
     if (!Take(row.kind)) continue;
-    row.set(StoredSum(row.get(), 1));
+    row.add(1);
     RefreshHomeBoosters();
     RefreshLevelBoosters();
     // Only the shop asks for these kinds: its panel says the booster came, and its video

@@ -32,12 +32,12 @@ struct Prize {
 
 // In the order the wheel tests them; the artwork prints the segments in this order too.
 const Prize kPrizes[] = {
-    {60, SpinPrizeKind::Coins, {GameData::GetCoins, GameData::SetCoins, 1000}, 7, "1000 coins", "1000 coins"},
-    {120, SpinPrizeKind::Hint, {GameData::GetHind, GameData::SetHind, 1}, 3, "hind", "Hind"},
-    {180, SpinPrizeKind::Freeze, {GameData::GetFreezTime, GameData::SetFreezTime, 1}, 4, "freeze", "freeze"},
-    {240, SpinPrizeKind::Coins, {GameData::GetCoins, GameData::SetCoins, 500}, 6, "500 coins", "500 coins"},
-    {300, SpinPrizeKind::Magnet, {GameData::GetMagnets, GameData::SetMagnets, 1}, 2, "magnet", "magnet"},
-    {360, SpinPrizeKind::ExtraTime, {GameData::GetExtraTime, GameData::SetExtraTime, 1}, 5, "extratime", "extraTime"},
+    {60, SpinPrizeKind::Coins, {GameData::AddCoins, 1000}, 7, "1000 coins", "1000 coins"},
+    {120, SpinPrizeKind::Hint, {GameData::AddHind, 1}, 3, "hind", "Hind"},
+    {180, SpinPrizeKind::Freeze, {GameData::AddFreezTime, 1}, 4, "freeze", "freeze"},
+    {240, SpinPrizeKind::Coins, {GameData::AddCoins, 500}, 6, "500 coins", "500 coins"},
+    {300, SpinPrizeKind::Magnet, {GameData::AddMagnets, 1}, 2, "magnet", "magnet"},
+    {360, SpinPrizeKind::ExtraTime, {GameData::AddExtraTime, 1}, 5, "extratime", "extraTime"},
 };
 
 // The segment of an angle in [0, 360): 30 and 90 both belong to the first.

@@ -24,10 +24,10 @@ struct Landing {
 };
 
 const Landing kLandings[] = {
-    {0, {GameData::GetMagnets, GameData::SetMagnets, 1}, 0},
-    {90, {GameData::GetHind, GameData::SetHind, 1}, 1},
-    {180, {GameData::GetFreezTime, GameData::SetFreezTime, 1}, 2},
-    {270, {GameData::GetExtraTime, GameData::SetExtraTime, 1}, 3},
+    {0, {GameData::AddMagnets, 1}, 0},
+    {90, {GameData::AddHind, 1}, 1},
+    {180, {GameData::AddFreezTime, 1}, 2},
+    {270, {GameData::AddExtraTime, 1}, 3},
 };
 
 }  // namespace

@@ -1,11 +1,10 @@
 #pragma once
-// A prize that adds to one stored balance (coins or a booster stock), read-modify-write
-// through the progress store.
+// A prize that adds to one stored balance (coins or a booster stock) through the progress
+// store's Add.
 struct StockPrize {
-  int (*get)();
-  void (*set)(int);
+  void (*add)(int);
   int amount;
 
-  /// Adds the amount; a balance at the top of the integer range stays there (StoredSum).
+  /// Adds the amount; a balance at the top of the integer range stays there.
   void Grant() const;
 };

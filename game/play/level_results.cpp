@@ -51,7 +51,7 @@ void LevelResults::LevelComplete(GameManager& gm) {
   levelNum_Text->text = std::to_string(ShownLevelNumber(GameData::GetLevel()));
 
   MatchPointManager::instance->EarnedCoins = kLevelBonus;
-  GameData::SetCoins(StoredSum(GameData::GetCoins(), kLevelBonus));
+  GameData::AddCoins(kLevelBonus);
   earnedCoins->text = EarnedCoinsLabel(MatchPointManager::instance->EarnedCoins);
 
   countLevelComplete += 1;
@@ -129,7 +129,7 @@ void LevelResults::Delayreward(GameManager& gm) {
   MatchPointManager& matches = *MatchPointManager::instance;
   int before = matches.EarnedCoins;
   matches.EarnedCoins = before * coinsDoubleInto;
-  GameData::SetCoins(StoredSum(GameData::GetCoins(), matches.EarnedCoins - before));
+  GameData::AddCoins(matches.EarnedCoins - before);
   earnedCoins->text = EarnedCoinsLabel(matches.EarnedCoins);
 }
 

@@ -6,7 +6,6 @@
 #include "game/play/game_manager.h"
 #include "game/play/match_point.h"
 #include "game/progress/game_data.h"
-#include "game/progress/stored_sum.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
@@ -118,9 +117,8 @@ tov::Routine MatchPointManager::CoinsAnim(float /*waitTime*/) {
     if (AudioManager::instance) AudioManager::instance->PlayCoinSound();
     ++EarnedCoins;
   }
-  int coins = StoredSum(GameData::GetCoins(), cointRate);
-  GameData::SetCoins(coins);
-  ShowBalance(coins);
+  GameData::AddCoins(cointRate);
+  ShowBalance(GameData::GetCoins());
   ShowRate();
   ++cointRate;
 }

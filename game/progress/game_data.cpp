@@ -57,12 +57,16 @@ void GameData::SetDate2(std::string_view date) { Prefs::SetString(kDate2, date);
 
 int GameData::GetMagnets() { return Prefs::GetInt(kMagnets); }
 void GameData::SetMagnets(int magnets) { Prefs::SetInt(kMagnets, magnets); }
+void GameData::AddMagnets(int change) { Prefs::AddInt(kMagnets, change); }
 int GameData::GetExtraTime() { return Prefs::GetInt(kExtraTime); }
 void GameData::SetExtraTime(int extraTime) { Prefs::SetInt(kExtraTime, extraTime); }
+void GameData::AddExtraTime(int change) { Prefs::AddInt(kExtraTime, change); }
 int GameData::GetHind() { return Prefs::GetInt(kHind); }
 void GameData::SetHind(int hind) { Prefs::SetInt(kHind, hind); }
+void GameData::AddHind(int change) { Prefs::AddInt(kHind, change); }
 int GameData::GetFreezTime() { return Prefs::GetInt(kFreezTime); }
 void GameData::SetFreezTime(int freezTime) { Prefs::SetInt(kFreezTime, freezTime); }
+void GameData::AddFreezTime(int change) { Prefs::AddInt(kFreezTime, change); }
 
 int GameData::Get_Is_MagnetSelected() { return Prefs::GetInt(kMagnetSelected); }
 void GameData::Set_Is_MagnetSelected(int mgtSelected) { Prefs::SetInt(kMagnetSelected, mgtSelected); }
@@ -79,6 +83,10 @@ unsigned gCoinsChanges = 0;
 
 void GameData::SetCoins(int coins) {
   Prefs::SetInt(kCoins, coins);
+  ++gCoinsChanges;
+}
+void GameData::AddCoins(int change) {
+  Prefs::AddInt(kCoins, change);
   ++gCoinsChanges;
 }
 unsigned GameData::CoinsChanges() { return gCoinsChanges; }

@@ -1,8 +1,9 @@
 #pragma once
 // Everything the game keeps between runs, as typed accessors over the preferences store.
 // Nothing is cached: every call reads or writes the store, so all scenes see one truth.
-// Callers do their own read-modify-write, with StoredSum (stored_sum.h) for the arithmetic;
-// nothing here clamps or checks a value.
+// A change to a sum (coins, a stock) is an Add, made in the database itself so that a
+// second copy of the game on the same data folder never loses it; Add holds the result to
+// the stored range (as StoredSum does), nothing else clamps or checks a value.
 #include <string>
 #include <string_view>
 
@@ -29,12 +30,16 @@ class GameData {
   // Booster stocks.
   static int GetMagnets();
   static void SetMagnets(int magnets);
+  static void AddMagnets(int change);
   static int GetExtraTime();
   static void SetExtraTime(int extraTime);
+  static void AddExtraTime(int change);
   static int GetHind();
   static void SetHind(int hind);
+  static void AddHind(int change);
   static int GetFreezTime();
   static void SetFreezTime(int freezTime);
+  static void AddFreezTime(int change);
 
   /// Home page pre-selections for the next level: 1 selected, 0 not.
   static int Get_Is_MagnetSelected();
@@ -49,6 +54,7 @@ class GameData {
 
   static int GetCoins();
   static void SetCoins(int coins);
+  static void AddCoins(int change);
   /// How many times the coins were set since the program started: a coin label compares it
   /// with the count it last showed (CoinsLabel).
   static unsigned CoinsChanges();

@@ -1,10 +1,12 @@
 #pragma once
-// The one sum for stored integers (coins, booster stocks, the level index): every
-// read-modify-write of one goes through it. Stored values are 32-bit, and a sum past
-// either end stays at that end, so a player with the most coins keeps them and a stock at
-// the bottom cannot wrap round to the top.
+// The sum for stored integers (the level index) that a caller works out itself, inside a
+// Prefs::Transaction so that it is atomic across processes; plain adds to coins and stocks
+// are GameData's Add, which sums the same way in the database. Stored values are 32-bit,
+// and a sum past either end stays at that end, so a player with the most coins keeps them
+// and a stock at the bottom cannot wrap round to the top.
 //
-//   GameData::SetCoins(StoredSum(GameData::GetCoins(), 100));
+//   tov::Prefs::Transaction t;
+//   GameData::SetLevel(StoredSum(GameData::GetLevel(), 1));
 #include <algorithm>
 #include <cstdint>
 #include <limits>

@@ -29,13 +29,17 @@ class Prefs {
   static bool SetInt(std::string_view key, std::int32_t value) { return Store().SetInt(key, value); }
   static bool SetFloat(std::string_view key, float value) { return Store().SetFloat(key, value); }
   static bool SetString(std::string_view key, std::string_view value) { return Store().SetString(key, value); }
+  /// Adds to a stored integer in the database itself (see PrefsStore::AddInt): no other
+  /// process's change is lost.
+  static bool AddInt(std::string_view key, std::int32_t change) { return Store().AddInt(key, change); }
   static bool HasKey(std::string_view key) { return Store().HasKey(key); }
   static bool DeleteKey(std::string_view key) { return Store().DeleteKey(key); }
   static bool DeleteAll() { return Store().DeleteAll(); }
   /// Every stored entry sorted by key.
   static std::vector<PrefsEntry> All() { return Store().All(); }
 
-  /// The installed store's changes made within its scope reach the disk together.
+  /// The installed store's changes made within its scope reach the disk together, and what
+  /// it reads and writes meanwhile is atomic across processes (PrefsStore::Transaction).
   class Transaction : public PrefsStore::Transaction {
    public:
     Transaction() : PrefsStore::Transaction(Store()) {}

@@ -56,6 +56,14 @@ bool DecodeValue(const Query& q, int typeCol, int valueCol, PrefsEntry* out) {
   return false;
 }
 
+// One statement, so the sum is the database's own: what it adds to is what DecodeValue
+// reads as an integer, else 0. SET reads the row as it was.
+constexpr const char* kAddSql =
+    "INSERT INTO prefs (key, type, value) VALUES (?1, 'int', max(-2147483648, min(2147483647, ?2)))"
+    " ON CONFLICT (key) DO UPDATE SET type = 'int', value = max(-2147483648, min(2147483647, ?2 +"
+    " CASE WHEN type = 'int' AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647"
+    " THEN value ELSE 0 END))";
+
 }  // namespace
 
 bool PrefsDb::Check(const std::string& file, OpenFailure* failure) { return sqlite_file::Check(file, kPrefsKind, failure); }
@@ -88,6 +96,7 @@ bool PrefsDb::Prepare(OpenFailure* failure) {
                                  {{&get_, "SELECT type, value FROM prefs WHERE key = ?1"},
                                   {&put_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"},
                                   {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+                                  {&add_, kAddSql},
                                   {&deleteAll_, "DELETE FROM prefs"},
                                   {&all_, "SELECT key, type, value FROM prefs ORDER BY key"}},
                                  failure);
@@ -122,6 +131,8 @@ bool PrefsDb::Put(const PrefsEntry& entry) {
 }
 
 bool PrefsDb::Delete(std::string_view key) { return Query(*delete_).Bind(1, key).Run(); }
+
+bool PrefsDb::Add(std::string_view key, std::int64_t change) { return Query(*add_).Bind(1, key).Bind(2, change).Run(); }
 
 bool PrefsDb::DeleteAll() { return Query(*deleteAll_).Run(); }
 

@@ -40,6 +40,10 @@ class PrefsDb {
   bool Begin();
   bool Put(const PrefsEntry& entry);
   bool Delete(std::string_view key);
+  /// Adds `change` to the stored integer in one statement, held to the 32-bit range; a key
+  /// absent or of another type counts as 0 and becomes an integer.
+  bool Add(std::string_view key, std::int64_t change);
+  bool InTransaction() const { return db_->InTransaction(); }
   bool DeleteAll();
   /// Commits, then copies the log into the main file: a value that is acknowledged no
   /// longer depends on the -wal file, which a crash or a bad disk may damage later.
@@ -60,6 +64,7 @@ class PrefsDb {
   sqlite_file::Statement* get_ = nullptr;
   sqlite_file::Statement* put_ = nullptr;
   sqlite_file::Statement* delete_ = nullptr;
+  sqlite_file::Statement* add_ = nullptr;
   sqlite_file::Statement* deleteAll_ = nullptr;
   sqlite_file::Statement* all_ = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "platform/prefs/prefs_store.h"
 
+#include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "platform/core/log.h"
 #include "platform/prefs/prefs_db.h"
@@ -55,6 +57,15 @@ std::unique_ptr<PrefsDb> OpenFile(const fs::path& path, std::string* why) {
   db = PrefsDb::Open(path.string(), PrefsDb::Access::ReadWrite, &failure);
   if (!db) return cannot(failure.reason);
   return db;
+}
+
+// A pending sum is kept far inside int64 and far outside any 32-bit change.
+constexpr std::int64_t kSumBound = std::int64_t{1} << 40;
+
+// `stored + change`, held to the 32-bit range a stored integer has.
+std::int32_t StoredSum(std::int64_t stored, std::int64_t change) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(stored + change, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -130,17 +141,29 @@ std::string PrefsStore::GetString(std::string_view key) {
 
 bool PrefsStore::SetInt(std::string_view key, std::int32_t value) {
   PrefsEntry entry{.key = std::string(key), .type = PrefsType::Int, .intValue = value};
-  return Change(key, std::move(entry));
+  return Change(key, {.entry = std::move(entry)});
 }
 
 bool PrefsStore::SetFloat(std::string_view key, float value) {
   PrefsEntry entry{.key = std::string(key), .type = PrefsType::Float, .floatValue = value};
-  return Change(key, std::move(entry));
+  return Change(key, {.entry = std::move(entry)});
 }
 
 bool PrefsStore::SetString(std::string_view key, std::string_view value) {
   PrefsEntry entry{.key = std::string(key), .type = PrefsType::Text, .textValue = std::string(value)};
-  return Change(key, std::move(entry));
+  return Change(key, {.entry = std::move(entry)});
+}
+
+bool PrefsStore::AddInt(std::string_view key, std::int32_t change) {
+  auto it = unsaved_.find(key);
+  if (it != unsaved_.end() && it->second.adds) {
+    // Kept as one sum to add; bounded far beyond any 32-bit change so it never overflows.
+    it->second.add = std::clamp<std::int64_t>(it->second.add + change, -kSumBound, kSumBound);
+    return depth_ > 0 || Save();
+  }
+  // Over a value set here (or everything deleted here) the sum is known now.
+  if ((it != unsaved_.end()) || wipeUnsaved_) return SetInt(key, StoredSum(GetInt(key), change));
+  return Change(key, {.adds = true, .add = change});
 }
 
 bool PrefsStore::HasKey(std::string_view key) {
@@ -148,7 +171,7 @@ bool PrefsStore::HasKey(std::string_view key) {
   return Lookup(key, &entry);
 }
 
-bool PrefsStore::DeleteKey(std::string_view key) { return Change(key, std::nullopt); }
+bool PrefsStore::DeleteKey(std::string_view key) { return Change(key, {}); }
 
 bool PrefsStore::DeleteAll() {
   unsaved_.clear();
@@ -162,9 +185,13 @@ std::vector<PrefsEntry> PrefsStore::All() {
   if (unsaved_.empty()) return rows;
   std::map<std::string, PrefsEntry> merged;
   for (PrefsEntry& row : rows) merged.emplace(row.key, std::move(row));
-  for (const auto& [key, value] : unsaved_) {
-    if (value) {
-      merged.insert_or_assign(key, *value);
+  for (const auto& [key, change] : unsaved_) {
+    if (change.adds) {
+      PrefsEntry& entry = merged[key];
+      std::int32_t stored = entry.type == PrefsType::Int ? entry.intValue : 0;
+      entry = {.key = key, .type = PrefsType::Int, .intValue = StoredSum(stored, change.add)};
+    } else if (change.entry) {
+      merged.insert_or_assign(key, *change.entry);
     } else {
       merged.erase(key);
     }
@@ -174,6 +201,12 @@ std::vector<PrefsEntry> PrefsStore::All() {
   return rows;
 }
 
+void PrefsStore::Enter() {
+  // The outermost transaction takes the write lock now, so its reads are the latest values
+  // and nobody writes in between. Without it (busy, read-only) changes wait for Save.
+  if (depth_++ == 0 && db_ && db_->writable()) db_->Begin();
+}
+
 bool PrefsStore::Transaction::Commit() {
   if (!store_) return true;
   PrefsStore& store = *store_;
@@ -181,13 +214,17 @@ bool PrefsStore::Transaction::Commit() {
   return --store.depth_ > 0 || store.Save();
 }
 
-bool PrefsStore::Change(std::string_view key, std::optional<PrefsEntry> entry) {
-  unsaved_.insert_or_assign(std::string(key), std::move(entry));
+bool PrefsStore::Change(std::string_view key, Pending change) {
+  unsaved_.insert_or_assign(std::string(key), std::move(change));
   return depth_ > 0 || Save();
 }
 
 bool PrefsStore::Save() {
-  if (unsaved_.empty() && !wipeUnsaved_) return true;
+  if (unsaved_.empty() && !wipeUnsaved_) {
+    // A transaction that changed nothing lets the lock go without writing.
+    if (db_) db_->Rollback();
+    return true;
+  }
   if (!Reconnect()) return false;
   if (!WriteChanges()) {
     db_->Rollback();
@@ -204,9 +241,12 @@ bool PrefsStore::Save() {
 
 // Everything kept in one transaction: a retry after a failure is as atomic as the first try.
 bool PrefsStore::WriteChanges() {
-  if (!db_->Begin() || (wipeUnsaved_ && !db_->DeleteAll())) return false;
-  for (const auto& [key, entry] : unsaved_)
-    if (!(entry ? db_->Put(*entry) : db_->Delete(key))) return false;
+  if (!db_->InTransaction() && !db_->Begin()) return false;
+  if (wipeUnsaved_ && !db_->DeleteAll()) return false;
+  for (const auto& [key, change] : unsaved_) {
+    bool written = change.adds ? db_->Add(key, change.add) : change.entry ? db_->Put(*change.entry) : db_->Delete(key);
+    if (!written) return false;
+  }
   return db_->Commit();
 }
 
@@ -225,11 +265,25 @@ bool PrefsStore::Reconnect() {
 }
 
 bool PrefsStore::Lookup(std::string_view key, PrefsEntry* out) {
-  if (auto it = unsaved_.find(key); it != unsaved_.end()) {
-    if (!it->second) return false;
-    *out = *it->second;
+  auto it = unsaved_.find(key);
+  if (it != unsaved_.end() && it->second.adds) {
+    *out = {.key = std::string(key), .type = PrefsType::Int, .intValue = StoredSum(Stored(key), it->second.add)};
     return true;
   }
+  if (it != unsaved_.end()) {
+    if (!it->second.entry) return false;
+    *out = *it->second.entry;
+    return true;
+  }
+  return Stored(key, out);
+}
+
+std::int32_t PrefsStore::Stored(std::string_view key) {
+  PrefsEntry entry;
+  return Stored(key, &entry) && entry.type == PrefsType::Int ? entry.intValue : 0;
+}
+
+bool PrefsStore::Stored(std::string_view key, PrefsEntry* out) {
   if (!db_ || wipeUnsaved_) return false;
   switch (db_->Get(key, out)) {
     case PrefsDb::Read::Found: return true;

@@ -73,6 +73,10 @@ class PrefsStore {
   bool SetInt(std::string_view key, std::int32_t value);
   bool SetFloat(std::string_view key, float value);
   bool SetString(std::string_view key, std::string_view value);
+  /// Adds `change` to the stored integer (absent, or of another type, counts as 0), held to
+  /// the 32-bit range, in the database itself: a change another process makes in between
+  /// is never lost, also when this one is retried after a failure. True once on disk.
+  bool AddInt(std::string_view key, std::int32_t change);
 
   /// True if the key holds a value of any type.
   bool HasKey(std::string_view key);
@@ -85,10 +89,14 @@ class PrefsStore {
 
   /// Changes made while a Transaction lives reach the disk together or not at all (a kill
   /// in between leaves the values before it), when it commits or ends. Reads see them at
-  /// once. Transactions nest: only the outermost one writes.
+  /// once. The outermost one holds the database's write lock from its start (waiting a
+  /// moment for another process that has it), so what it reads stays current and a
+  /// read-modify-write inside it is atomic across processes. Transactions nest: only the
+  /// outermost one writes. To record a win's coins with the level advance:
+  ///   PrefsStore::Transaction t(store); store.AddInt("Coins", 50); store.AddInt("Level", 1);
   class Transaction {
    public:
-    explicit Transaction(PrefsStore& store) : store_(&store) { ++store_->depth_; }
+    explicit Transaction(PrefsStore& store) : store_(&store) { store_->Enter(); }
     ~Transaction() { Commit(); }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -111,10 +119,21 @@ class PrefsStore {
   uint64_t writes() const { return writes_; }
 
  private:
-  using Changes = std::map<std::string, std::optional<PrefsEntry>, std::less<>>;
+  // A change not yet in the database: a value set, a delete (no entry), or a sum to add
+  // to whatever the database holds when it is written.
+  struct Pending {
+    std::optional<PrefsEntry> entry;
+    bool adds = false;
+    std::int64_t add = 0;
+  };
+  using Changes = std::map<std::string, Pending, std::less<>>;
 
   PrefsStore(std::unique_ptr<prefs_detail::PrefsDb> db, std::filesystem::path path);
-  bool Change(std::string_view key, std::optional<PrefsEntry> entry);
+  void Enter();
+  bool Change(std::string_view key, Pending change);
+  // What the database holds for `key`, without the unsaved changes.
+  bool Stored(std::string_view key, PrefsEntry* out);
+  std::int32_t Stored(std::string_view key);
   bool Save();
   bool WriteChanges();
   bool Reconnect();
@@ -126,7 +145,7 @@ class PrefsStore {
   std::unique_ptr<prefs_detail::PrefsDb> db_;
   std::filesystem::path path_;
   // Changes not yet in the database, newest per key (in a transaction, or refused by the
-  // database); nullopt marks a delete. Reads see them first so the game stays consistent.
+  // database). Reads see them first so the game stays consistent.
   Changes unsaved_;
   // DeleteAll not yet in the database: nothing it holds counts.
   bool wipeUnsaved_ = false;

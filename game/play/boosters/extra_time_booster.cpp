@@ -5,7 +5,6 @@
 #include "game/play/game_manager.h"
 #include "game/play/pickable.h"
 #include "game/progress/game_data.h"
-#include "game/progress/stored_sum.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 #include "platform/prefs/prefs.h"
@@ -42,8 +41,19 @@ void ExtraTimeBooster::Extra_60_SecondsWithCoins(GameManager& gm) {
     return;
   }
   if (!gm.results.continueLock->Begin()) return;
+  bool paid = false;
+  {
+    // Checked again and spent together: a second copy of the game cannot spend them in
+    // between.
+    tov::Prefs::Transaction spend;
+    paid = GameData::GetCoins() >= kContinueCoins;
+    if (paid) GameData::AddCoins(-kContinueCoins);
+  }
+  if (!paid) {
+    gm.results.continueLock->End();
+    return;
+  }
   videoContinue_ = false;
-  GameData::SetCoins(StoredSum(GameData::GetCoins(), -kContinueCoins));
   gm.ExtraTimeReward();
 }
 
@@ -67,7 +77,7 @@ void ExtraTimeBooster::CallExtraTime(GameManager& gm) {
     // Used up together: a kill between would leave the selection for a second free use.
     tov::Prefs::Transaction together;
     GameData::Set_Is_ExtraTimeSelected(0);
-    GameData::SetExtraTime(StoredSum(GameData::GetExtraTime(), -1));
+    GameData::AddExtraTime(-1);
   }
   ExtraTime_Text->SetLocalPosition(Vec3::Zero());
   tov::Tween::ScaleTo(ExtraTime_Text.get(), Vec3::One(), {.duration = kLabelTweenSeconds, .ease = Ease::Spring});

@@ -4,7 +4,6 @@
 #include "game/play/boosters/booster_count.h"
 #include "game/play/game_manager.h"
 #include "game/progress/game_data.h"
-#include "game/progress/stored_sum.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 
@@ -20,7 +19,7 @@ void FreezeBooster::FreezeTime(GameManager& gm) {
     return;
   }
   if (!lock->Begin()) return;
-  GameData::SetFreezTime(StoredSum(GameData::GetFreezTime(), -1));
+  GameData::AddFreezTime(-1);
   ShowCount(gm);
   gm.countdown.timerIsRunning = false;
   ShowTimerBackground(gm, timmerBgFeeze);

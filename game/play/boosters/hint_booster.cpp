@@ -9,7 +9,6 @@
 #include "game/play/match_point_manager.h"
 #include "game/play/pickable.h"
 #include "game/progress/game_data.h"
-#include "game/progress/stored_sum.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -51,7 +50,7 @@ void HintBooster::OnClickHind(GameManager& gm) {
   }
   if (!gm.ObjectParent || gm.ObjectParent->childCount() == 0) return;
   if (!lock->Begin()) return;
-  GameData::SetHind(StoredSum(GameData::GetHind(), -1));
+  GameData::AddHind(-1);
   spentHint = true;
   ShowCount(gm);
   gm.StartRoutine(gm.CollectObj(kChooseAfter));
@@ -117,7 +116,7 @@ void HintBooster::PickObject(GameManager& gm) {
 void HintBooster::Cancel(GameManager& gm, const std::string& why) {
   if (spentHint) {
     tov::Log::Write("Hind: " + why + "; the hint is given back");
-    GameData::SetHind(StoredSum(GameData::GetHind(), 1));
+    GameData::AddHind(1);
     spentHint = false;
     ShowCount(gm);
   } else {

@@ -7,7 +7,6 @@
 #include "game/play/match_point_manager.h"
 #include "game/play/on_release_object.h"
 #include "game/progress/game_data.h"
-#include "game/progress/stored_sum.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -62,7 +61,7 @@ void MagnetPower::CallMagnet() {
     tov::Prefs::Transaction together;
     GameData::Set_Is_MagnetSelected(0);
     // The home page lets the player select the magnet only with a stock above 0.
-    GameData::SetMagnets(StoredSum(GameData::GetMagnets(), -1));
+    GameData::AddMagnets(-1);
   }
   UpdateMagnetCount();
   OnClickMagnet();
@@ -80,7 +79,7 @@ void MagnetPower::UseMagnet() {
   const GameObject* level = gm ? gm->ObjectParent.get() : nullptr;
   // A level with too few pairs left would take the magnet and do nothing with it.
   if (level && static_cast<int>(level->childCount() / 2) >= Pick_NO_Obj) {
-    GameData::SetMagnets(StoredSum(GameData::GetMagnets(), -1));
+    GameData::AddMagnets(-1);
     UpdateMagnetCount();
   }
   OnClickMagnet();
