@@ -82,6 +82,20 @@ int DesktopNotificationBackend::Schedule(const NotificationRequest& request) {
   return id;
 }
 
+std::vector<int> DesktopNotificationBackend::ReplaceAll(const std::vector<NotificationRequest>& requests) {
+  std::vector<ScheduledNotification> list;
+  for (const NotificationRequest& r : requests) list.push_back(ScheduledNotification::For(r, Clock::Now()));
+  std::vector<int> ids;
+  {
+    std::lock_guard lock(state_->mutex);
+    ids = state_->store->ReplaceAll(list);
+    state_->changed = true;
+  }
+  Wake();
+  if (ids.empty()) ids.assign(requests.size(), 0);
+  return ids;
+}
+
 std::vector<ScheduledNotification> DesktopNotificationBackend::Pending() {
   std::lock_guard lock(state_->mutex);
   return state_->store->Pending();

@@ -59,6 +59,8 @@ class DesktopNotificationBackend : public NotificationBackend {
 
   void CancelAll() override;
   int Schedule(const NotificationRequest& request) override;
+  /// In one transaction of the schedule.
+  std::vector<int> ReplaceAll(const std::vector<NotificationRequest>& requests) override;
   std::vector<ScheduledNotification> Pending() override;
   std::optional<NotificationLaunch> TakeLaunch() override;
   /// Without a thread of its own: delivers what is due and returns what was shown.

@@ -62,6 +62,13 @@ Json NotificationRecordJson(const NotificationRecord& record) {
   return j;
 }
 
+std::vector<int> NotificationBackend::ReplaceAll(const std::vector<NotificationRequest>& requests) {
+  CancelAll();
+  std::vector<int> ids;
+  for (const NotificationRequest& r : requests) ids.push_back(Schedule(r));
+  return ids;
+}
+
 // --- recording back end ---
 
 RecordingNotificationBackend::RecordingNotificationBackend(std::shared_ptr<NotificationBackend> inner)
@@ -89,6 +96,21 @@ int RecordingNotificationBackend::Schedule(const NotificationRequest& request) {
   }
   records_.push_back({NotificationRecord::Kind::Schedule, n, request.delaySeconds});
   return n.id;
+}
+
+std::vector<int> RecordingNotificationBackend::ReplaceAll(const std::vector<NotificationRequest>& requests) {
+  if (!inner_) return NotificationBackend::ReplaceAll(requests);
+  records_.push_back({NotificationRecord::Kind::CancelAll, {}, 0});
+  std::vector<int> ids = inner_->ReplaceAll(requests);
+  const std::vector<ScheduledNotification> pending = inner_->Pending();
+  for (size_t i = 0; i < requests.size(); ++i) {
+    ScheduledNotification n = ScheduledNotification::For(requests[i], Clock::Now());
+    n.id = i < ids.size() ? ids[i] : 0;
+    for (const ScheduledNotification& p : pending)
+      if (p.id == n.id) n.due = p.due;
+    records_.push_back({NotificationRecord::Kind::Schedule, n, requests[i].delaySeconds});
+  }
+  return ids;
 }
 
 std::vector<ScheduledNotification> RecordingNotificationBackend::Pending() {
@@ -148,6 +170,10 @@ NotificationBackend& Sdk() { return *Engine::Current().Module<NotificationsModul
 void LocalNotifications::CancelAll() { Sdk().CancelAll(); }
 
 int LocalNotifications::Schedule(const NotificationRequest& request) { return Sdk().Schedule(request); }
+
+std::vector<int> LocalNotifications::ReplaceAll(const std::vector<NotificationRequest>& requests) {
+  return Sdk().ReplaceAll(requests);
+}
 
 std::vector<ScheduledNotification> LocalNotifications::Pending() { return Sdk().Pending(); }
 

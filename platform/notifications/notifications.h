@@ -86,6 +86,10 @@ class NotificationBackend {
   /// Arms one notification; returns its id (above 0), or 0 when it could not be armed (the
   /// back end logs why).
   virtual int Schedule(const NotificationRequest& request) = 0;
+  /// Cancels every notification not shown yet and arms `requests` in their place,
+  /// together where the back end keeps a schedule: a kill or a failure part-way leaves the
+  /// old series armed. The new ids in order (0 for one refused).
+  virtual std::vector<int> ReplaceAll(const std::vector<NotificationRequest>& requests);
   /// The armed notifications, soonest first (ties by id).
   virtual std::vector<ScheduledNotification> Pending() = 0;
   /// The notification the app was opened (or brought back) from since the last call, if
@@ -107,6 +111,8 @@ class RecordingNotificationBackend : public NotificationBackend {
 
   void CancelAll() override;
   int Schedule(const NotificationRequest& request) override;
+  /// Recorded as a CancelAll and one Schedule a request.
+  std::vector<int> ReplaceAll(const std::vector<NotificationRequest>& requests) override;
   std::vector<ScheduledNotification> Pending() override;
   std::optional<NotificationLaunch> TakeLaunch() override;
   std::vector<ScheduledNotification> DeliverDue() override;
@@ -149,6 +155,8 @@ class NotificationsModule : public EngineModule {
 struct LocalNotifications {
   static void CancelAll();
   static int Schedule(const NotificationRequest& request);
+  /// See NotificationBackend::ReplaceAll.
+  static std::vector<int> ReplaceAll(const std::vector<NotificationRequest>& requests);
   static std::vector<ScheduledNotification> Pending();
   /// See NotificationBackend::TakeLaunch.
   static std::optional<NotificationLaunch> GetLastNotification();

@@ -15,18 +15,19 @@ constexpr int64_t kSecondsPerHour = 3600;
 
 }  // namespace
 
+// The week, ScheduleNormal_1 … ScheduleNormal_8: hours after the start.
+const ReminderScheduler::Reminder ReminderScheduler::kWeek[8] = {
+    {6, kComeBack},  {24, kComeBack},  {48, kComeBack},  {72, kComeBack},
+    {96, kComeBack}, {120, kComeBack}, {144, kComeBack}, {168, kLastCall},
+};
+
 void ReminderScheduler::Awake() { CheckOpened("started"); }
 
 void ReminderScheduler::Start() {
-  CancelAll();
-  ScheduleNormal_1();
-  ScheduleNormal_2();
-  ScheduleNormal_3();
-  ScheduleNormal_4();
-  ScheduleNormal_5();
-  ScheduleNormal_6();
-  ScheduleNormal_7();
-  ScheduleNormal_8();
+  // The whole week at once: a kill at a scene start leaves the old week or the new one.
+  std::vector<tov::NotificationRequest> week;
+  for (const Reminder& r : kWeek) week.push_back(Request(r));
+  LocalNotifications::ReplaceAll(week);
 }
 
 void ReminderScheduler::OnApplicationPause(bool paused) {
@@ -40,24 +41,26 @@ void ReminderScheduler::CheckOpened(const std::string& how) {
   LocalNotifications::ShowMessage("The app was " + how + " by clicking a notification, callback.Data = " + launch->data);
 }
 
-void ReminderScheduler::Schedule(int hours, const std::string& message) {
-  // The id is not needed: CancelAll is how a series ends.
-  LocalNotifications::Schedule({.delaySeconds = hours * kSecondsPerHour,
-                                .title = kTitle,
-                                .message = message,
-                                .smallIcon = tov::kMessageIcon,
-                                .smallIconColor = kIconColor,
-                                .silent = false});
+tov::NotificationRequest ReminderScheduler::Request(const Reminder& r) {
+  return {.delaySeconds = r.hours * kSecondsPerHour,
+          .title = kTitle,
+          .message = r.message,
+          .smallIcon = tov::kMessageIcon,
+          .smallIconColor = kIconColor,
+          .silent = false};
 }
 
-void ReminderScheduler::ScheduleNormal_1() { Schedule(6, kComeBack); }
-void ReminderScheduler::ScheduleNormal_2() { Schedule(24, kComeBack); }
-void ReminderScheduler::ScheduleNormal_3() { Schedule(48, kComeBack); }
-void ReminderScheduler::ScheduleNormal_4() { Schedule(72, kComeBack); }
-void ReminderScheduler::ScheduleNormal_5() { Schedule(96, kComeBack); }
-void ReminderScheduler::ScheduleNormal_6() { Schedule(120, kComeBack); }
-void ReminderScheduler::ScheduleNormal_7() { Schedule(144, kComeBack); }
-void ReminderScheduler::ScheduleNormal_8() { Schedule(168, kLastCall); }
+// The id is not needed: CancelAll is how a series ends.
+void ReminderScheduler::Schedule(int day) { LocalNotifications::Schedule(Request(kWeek[day])); }
+
+void ReminderScheduler::ScheduleNormal_1() { Schedule(0); }
+void ReminderScheduler::ScheduleNormal_2() { Schedule(1); }
+void ReminderScheduler::ScheduleNormal_3() { Schedule(2); }
+void ReminderScheduler::ScheduleNormal_4() { Schedule(3); }
+void ReminderScheduler::ScheduleNormal_5() { Schedule(4); }
+void ReminderScheduler::ScheduleNormal_6() { Schedule(5); }
+void ReminderScheduler::ScheduleNormal_7() { Schedule(6); }
+void ReminderScheduler::ScheduleNormal_8() { Schedule(7); }
 
 void ReminderScheduler::CancelAll() { LocalNotifications::CancelAll(); }
 

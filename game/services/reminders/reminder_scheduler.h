@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/notifications/notifications.h"
 
 class ReminderScheduler : public tov::Component {
   TOV_COMPONENT(ReminderScheduler)
@@ -13,7 +14,7 @@ class ReminderScheduler : public tov::Component {
  public:
   /// Checks whether the app was started from a notification.
   void Awake() override;
-  /// Cancels every armed notification, then arms ScheduleNormal_1 … ScheduleNormal_8.
+  /// Replaces every armed notification with ScheduleNormal_1 … ScheduleNormal_8, together.
   void Start() override;
   /// On a resume (not a pause), checks whether the app was brought back from a notification.
   void OnApplicationPause(bool paused) override;
@@ -32,6 +33,12 @@ class ReminderScheduler : public tov::Component {
   void Reflect(tov::Reflector& r) override;
 
  private:
-  void Schedule(int hours, const std::string& message);
+  struct Reminder {
+    int hours;
+    const char* message;
+  };
+  static const Reminder kWeek[8];
+  static tov::NotificationRequest Request(const Reminder& r);
+  void Schedule(int day);
   void CheckOpened(const std::string& how);
 };

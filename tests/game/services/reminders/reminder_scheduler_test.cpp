@@ -18,6 +18,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_module.h"
 #include "scenes/shared/message_popup.h"
+#include "support/counting_vfs.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -198,6 +199,36 @@ TEST(ReminderScheduleOnDisk, SurvivesAKillAndARestart) {
   }
   tov::DesktopNotificationBackend again({.dataFolder = dir.path(), .presenter = nullptr, .ownThread = false});
   EXPECT_TRUE(again.Pending().empty());
+  Clock::ClearFake();
+}
+
+// A start whose writes to the schedule fail part-way (a full disk, a kill) leaves the week
+// armed before it whole: never fewer reminders, never two weeks. Each budget cuts the start
+// at another write; the last ones let it through.
+TEST(ReminderScheduleOnDisk, AStartCutShortLeavesOneWholeWeek) {
+  tov::testing::CountingVfs vfs;
+  for (int writes : {0, 1, 2, 3, 5, 8, 12, 20, 40, 1000}) {
+    SCOPED_TRACE("writes allowed: " + std::to_string(writes));
+    tov::testing::TempDir dir;
+    ASSERT_TRUE(Clock::SetFakeNow(kStart));
+    auto schedule = std::make_shared<tov::DesktopNotificationBackend>(
+        tov::DesktopNotificationOptions{.dataFolder = dir.path(), .presenter = nullptr, .ownThread = false});
+    tov::HeadlessHost host({.today = std::nullopt, .notificationsOut = schedule});
+    host.engine().RegisterScene("Bare", [](tov::Scene& s) { BuildScene(s, false); });
+    host.engine().LoadSceneNow("Bare");
+    host.Frame();
+    const tov::WallTime firstStart = Clock::Now();
+    host.RunSeconds(60.0f, 1.0f);
+    const tov::WallTime secondStart = Clock::Now();
+
+    vfs.FailWritesAfter(writes);
+    host.engine().LoadSceneNow("Bare");
+    host.Frame();
+    vfs.Heal();
+    std::vector<ScheduledNotification> pending = schedule->Pending();
+    ASSERT_EQ(pending.size(), 8u);
+    ExpectWeekFrom(pending, pending.front().due == firstStart + hours(6) ? firstStart : secondStart);
+  }
   Clock::ClearFake();
 }
 
