@@ -88,6 +88,7 @@ std::unique_ptr<PrefsDb> PrefsDb::Open(const std::string& file, Access access, O
     *failure = {false, db->LastError()};
     return nullptr;
   }
+  db->db_->SettleLog();
   return db;
 }
 
@@ -106,7 +107,10 @@ PrefsDb::~PrefsDb() = default;
 
 bool PrefsDb::Begin() { return writable_ && db_->Begin(); }
 
-bool PrefsDb::Commit() { return db_->Commit() && db_->Checkpoint(); }
+// The commit syncs the log, and that makes the change durable: the log is copied into the
+// main file at open, once it is long (SQLite's 1,000 pages) and when the last connection
+// closes, never on a write of its own.
+bool PrefsDb::Commit() { return db_->Commit(); }
 
 void PrefsDb::Rollback() { db_->Rollback(); }
 

@@ -45,8 +45,7 @@ class PrefsDb {
   bool Add(std::string_view key, std::int64_t change);
   bool InTransaction() const { return db_->InTransaction(); }
   bool DeleteAll();
-  /// Commits, then copies the log into the main file: a value that is acknowledged no
-  /// longer depends on the -wal file, which a crash or a bad disk may damage later.
+  /// Commits: one sync of the log, after which the change survives a kill and a power loss.
   bool Commit();
   void Rollback();
 

@@ -98,6 +98,18 @@ bool Database::Checkpoint() {
   return rc == SQLITE_OK || rc == SQLITE_BUSY || Fail();
 }
 
+bool Database::SettleLog() {
+  if (!Checkpoint()) return false;
+  // Setting the version it has rewrites the header page and nothing else.
+  std::string sql = "PRAGMA user_version = ";
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &stmt, nullptr) != SQLITE_OK) return Fail();
+  bool read = sqlite3_step(stmt) == SQLITE_ROW;
+  sql += std::to_string(read ? sqlite3_column_int64(stmt, 0) : 0);
+  sqlite3_finalize(stmt);
+  return read && Exec(sql.c_str());
+}
+
 bool Database::LastWasDamage() const { return IsDamage(lastCode_); }
 
 bool Database::Fail() {

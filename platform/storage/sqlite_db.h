@@ -97,6 +97,10 @@ class Database {
   /// Copies what the log holds into the main file without waiting for anyone; frames a
   /// reader of another process still needs stay for a later pass. True also when busy.
   bool Checkpoint();
+  /// Checkpoints, then writes one unchanged page so the log starts its next round now: the
+  /// first write of a round also syncs the log's new header, and that sync is paid here,
+  /// off the write path, instead of by the next acknowledged write. Best effort.
+  bool SettleLog();
 
   /// SQLite's message for the last failure, with the system's reason when there is one (a
   /// full disk and a read-only mount are both "disk I/O error" otherwise).

@@ -13,6 +13,7 @@
 #include "platform/notifications/desktop_notifications.h"
 #include "platform/notifications/reminder_store.h"
 #include "platform/prefs/prefs_store.h"
+#include "support/counting_vfs.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -39,6 +40,24 @@ class ReminderStoreTest : public ::testing::Test {
 
   tov::testing::TempDir dir;
 };
+
+// A week armed again at every start: one transaction, one sync of the log, new ids.
+TEST_F(ReminderStoreTest, ReplacingTheWeekIsOneSync) {
+  tov::testing::CountingVfs vfs;
+  auto store = ReminderStore::Open(File());
+  std::vector<ScheduledNotification> week;
+  for (int day = 1; day <= 8; ++day) week.push_back(At(Clock::Now() + hours(24 * day)));
+  ASSERT_EQ(store->ReplaceAll(week).size(), 8u);
+  vfs.ResetCounts();
+  for (int start = 0; start < 10; ++start) {
+    std::vector<int> ids = store->ReplaceAll(week);
+    ASSERT_EQ(ids.size(), 8u);
+    EXPECT_EQ(ids.front(), 9 + 8 * start);
+  }
+  EXPECT_EQ(vfs.syncs(), 10);
+  EXPECT_EQ(vfs.databaseSyncs(), 0);
+  EXPECT_EQ(store->Pending().size(), 8u);
+}
 
 TEST_F(ReminderStoreTest, KeepsEveryFieldOwnerOnly) {
   {

@@ -90,8 +90,9 @@ TEST_F(PrefsFileTest, ValuesSurviveSigkillRightAfterTheSetterReturns) {
 }
 
 // A kill after the setter, then the log is damaged (a bad sector, a copy cut short): the
-// acknowledged value is in the main file already, and the log is kept, not deleted.
-TEST_F(PrefsFileTest, DamagedLogLosesNoAcknowledgedValueAndIsKept) {
+// values an earlier run left in the main file stay, and the log is kept aside with a line
+// that says so, never deleted (SQLite alone would drop the frames without a word).
+TEST_F(PrefsFileTest, DamagedLogIsKeptAsideAndTheValuesBeforeItStay) {
   // Offsets in the log: its header is 32 bytes, each frame a 24-byte header and a page; the
   // first frame is always of the log's current generation.
   struct Damage {
@@ -106,7 +107,8 @@ TEST_F(PrefsFileTest, DamagedLogLosesNoAcknowledgedValueAndIsKept) {
     fs::remove_all(dir.path() / "case");
     fs::create_directory(dir.path() / "case");
     const fs::path file = dir.path() / "case" / "prefs.db";
-    ASSERT_TRUE(KillAfter(file, [](PrefsStore& store) { return store.SetInt("Level", 4) && store.SetInt("Coins", 4242); }));
+    ASSERT_TRUE(PrefsStore::Open(file)->SetInt("Level", 4));
+    ASSERT_TRUE(KillAfter(file, [](PrefsStore& store) { return store.SetInt("Coins", 4242); }));
     std::string wal = ReadBytes(Suffixed(file, "-wal"));
     ASSERT_GT(wal.size(), 4096u);
     wal[d.offset] = static_cast<char>(wal[d.offset] ^ 0x5a);
@@ -117,7 +119,8 @@ TEST_F(PrefsFileTest, DamagedLogLosesNoAcknowledgedValueAndIsKept) {
     {
       auto store = PrefsStore::Open(file);
       EXPECT_EQ(store->GetInt("Level"), 4);
-      EXPECT_EQ(store->GetInt("Coins"), 4242);
+      // In the damaged frame or after it: lost, and the log it is in is kept.
+      EXPECT_EQ(store->GetInt("Coins"), 0);
       EXPECT_TRUE(store->Persistent());
     }
     const fs::path aside = Suffixed(file, ".damaged-1");
@@ -130,7 +133,7 @@ TEST_F(PrefsFileTest, DamagedLogLosesNoAcknowledgedValueAndIsKept) {
     EXPECT_EQ(ModeOf(aside), 0600u);
     // Only once: the next start finds a sound database and no damaged log.
     Log::Clear();
-    EXPECT_EQ(PrefsStore::Open(file)->GetInt("Coins"), 4242);
+    EXPECT_EQ(PrefsStore::Open(file)->GetInt("Level"), 4);
     EXPECT_TRUE(Log::Lines().empty());
   }
 }

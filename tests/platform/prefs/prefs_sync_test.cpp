@@ -1,0 +1,57 @@
+// What a durable write costs: one sync of the write-ahead log, and none of the main file,
+// counted through SQLite's file layer.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/prefs/prefs_store.h"
+#include "support/counting_vfs.h"
+#include "support/temp_dir.h"
+
+namespace tov {
+namespace {
+
+struct WriteCase {
+  const char* name;
+  std::function<bool(PrefsStore&, int)> write;
+};
+
+TEST(PrefsSyncTest, EachAcknowledgedWriteSyncsTheLogOnce) {
+  const WriteCase cases[] = {
+      {"SetInt", [](PrefsStore& s, int i) { return s.SetInt("Coins", i); }},
+      {"SetString", [](PrefsStore& s, int i) { return s.SetString("Date", std::string(3000 + i, 'd')); }},
+      {"AddInt", [](PrefsStore& s, int) { return s.AddInt("Coins", 100); }},
+      {"DeleteKey",
+       [](PrefsStore& s, int i) { return s.SetInt("K" + std::to_string(i), i) && s.DeleteKey("K" + std::to_string(i)); }},
+      {"Transaction",
+       [](PrefsStore& s, int i) {
+         PrefsStore::Transaction win(s);
+         s.AddInt("Coins", 50);
+         s.SetInt("Level", s.GetInt("Level") + 1);
+         s.SetFloat("PercentageLevel", 0.01f * static_cast<float>(i));
+         return win.Commit();
+       }},
+  };
+  constexpr int kWrites = 40;
+  for (const WriteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    testing::CountingVfs vfs;
+    auto store = PrefsStore::Open(dir / "prefs.db");
+    ASSERT_TRUE(store->Persistent());
+    // A second run opens a file with something in it.
+    ASSERT_TRUE(c.write(*store, 0));
+    store = PrefsStore::Open(dir / "prefs.db");
+    vfs.ResetCounts();
+    const uint64_t before = store->writes();
+    for (int i = 1; i <= kWrites; ++i) ASSERT_TRUE(c.write(*store, i));
+    const int writes = static_cast<int>(store->writes() - before);
+    EXPECT_EQ(vfs.syncs(), writes);
+    EXPECT_EQ(vfs.logSyncs(), writes);
+    EXPECT_EQ(vfs.databaseSyncs(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace tov
