@@ -105,7 +105,7 @@ bool PrefsDb::Prepare(OpenFailure* failure) {
 
 PrefsDb::~PrefsDb() = default;
 
-bool PrefsDb::Begin() { return writable_ && db_->Begin(); }
+bool PrefsDb::Begin(int waitMs) { return writable_ && db_->Begin(waitMs); }
 
 // The commit syncs the log, and that makes the change durable: the log is copied into the
 // main file at open, once it is long (SQLite's 1,000 pages) and when the last connection

@@ -37,7 +37,7 @@ class PrefsDb {
 
   /// Writes go between Begin and Commit; a failed Commit (or any failed write) is undone
   /// with Rollback, so either every change of a transaction is stored or none is.
-  bool Begin();
+  bool Begin(int waitMs = sqlite_file::kBusyTimeoutMs);
   bool Put(const PrefsEntry& entry);
   bool Delete(std::string_view key);
   /// Adds `change` to the stored integer in one statement, held to the 32-bit range; a key

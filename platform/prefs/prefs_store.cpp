@@ -59,6 +59,9 @@ std::unique_ptr<PrefsDb> OpenFile(const fs::path& path, std::string* why) {
   return db;
 }
 
+// How long a transaction waits for another process's write lock.
+constexpr int kTransactionWaitMs = 2000;
+
 // A pending sum is kept far inside int64 and far outside any 32-bit change.
 constexpr std::int64_t kSumBound = std::int64_t{1} << 40;
 
@@ -203,8 +206,9 @@ std::vector<PrefsEntry> PrefsStore::All() {
 
 void PrefsStore::Enter() {
   // The outermost transaction takes the write lock now, so its reads are the latest values
-  // and nobody writes in between. Without it (busy, read-only) changes wait for Save.
-  if (depth_++ == 0 && db_ && db_->writable()) db_->Begin();
+  // and nobody writes in between; it waits longer than a single write does, since without
+  // the lock (busy, read-only) its reads may be stale and its changes wait for Save.
+  if (depth_++ == 0 && db_ && db_->writable()) db_->Begin(kTransactionWaitMs);
 }
 
 bool PrefsStore::Transaction::Commit() {

@@ -79,7 +79,12 @@ Statement* Database::Prepare(const char* sql) {
 
 bool Database::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Fail(); }
 
-bool Database::Begin() { return Exec("BEGIN IMMEDIATE"); }
+bool Database::Begin(int waitMs) {
+  if (waitMs != kBusyTimeoutMs) sqlite3_busy_timeout(db_, waitMs);
+  bool begun = Exec("BEGIN IMMEDIATE");
+  if (waitMs != kBusyTimeoutMs) sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  return begun;
+}
 
 bool Database::Commit() { return Exec("COMMIT"); }
 

@@ -20,6 +20,10 @@ namespace tov::sqlite_file {
 
 enum class ValueType { Integer, Real, Text, Blob, Null };
 
+/// A second copy of the game may hold the write lock for a moment; wait that long at most,
+/// since the caller is the frame loop.
+inline constexpr int kBusyTimeoutMs = 200;
+
 class Database;
 
 /// A statement compiled once for the connection's life; used through a Query.
@@ -83,9 +87,9 @@ class Database {
   /// Runs statements that yield nothing, such as "DELETE FROM t; DELETE FROM u".
   bool Exec(const char* sql);
 
-  /// Opens a write transaction holding the write lock at once (waiting kBusyTimeoutMs at
-  /// most): it never fails half-way for a lock, and what it reads stays current until it ends.
-  bool Begin();
+  /// Opens a write transaction holding the write lock at once (waiting `waitMs` at most):
+  /// it never fails half-way for a lock, and what it reads stays current until it ends.
+  bool Begin(int waitMs = kBusyTimeoutMs);
   bool Commit();
   /// Undoes the open transaction, if any.
   void Rollback();

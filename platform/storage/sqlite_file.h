@@ -37,10 +37,6 @@ struct OpenFailure {
   std::string reason;
 };
 
-/// A second copy of the game may hold the write lock for a moment; wait that long at most,
-/// since the caller is the frame loop.
-inline constexpr int kBusyTimeoutMs = 200;
-
 /// Checks through a read-only connection that `file` is empty or a database of `kind`,
 /// without changing it (a writer would checkpoint its -wal and delete it on closing).
 bool Check(const std::string& file, const Kind& kind, OpenFailure* failure);

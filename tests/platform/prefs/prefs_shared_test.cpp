@@ -65,14 +65,17 @@ TEST_F(PrefsSharedTest, TwoProcessesChangingTheSameSumsLoseNothing) {
   ASSERT_TRUE(PrefsStore::Open(File())->SetInt("Coins", 1000));
   ASSERT_TRUE(InChildren(2, File(), [](PrefsStore& store) {
     for (int i = 0; i < kRounds; ++i) {
-      // A sum added in the database, and a read-modify-write of the caller's own.
-      if (!store.AddInt("Coins", 100)) return false;
+      // A sum added in the database, and a read-modify-write of the caller's own. A write
+      // that finds the other process writing for longer than it waits is kept and saved
+      // with the next one.
+      store.AddInt("Coins", 100);
       PrefsStore::Transaction win(store);
       store.SetInt("Level", store.GetInt("Level") + 1);
       store.SetInt("Stars", store.GetInt("Stars") + store.GetInt("Level") % 2);
-      if (!win.Commit()) return false;
     }
-    return true;
+    for (int tries = 0; tries < 50; ++tries)
+      if (PrefsStore::Transaction(store).Commit()) return true;
+    return false;
   }));
   auto store = PrefsStore::Open(File());
   EXPECT_EQ(store->GetInt("Coins"), 1000 + 2 * kRounds * 100);
