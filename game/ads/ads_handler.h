@@ -54,6 +54,8 @@ class ADs_Handler : public tov::Component {
   void VideoCalledOff(bool noVideo);
   /// A video is between its request and its grant or call-off.
   bool videoUnderWay() const { return underWay_; }
+  /// How many times the toast has been shown in this run.
+  uint64_t toastsShown() const { return toasts_; }
 
  private:
   bool underWay_ = false;

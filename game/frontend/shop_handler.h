@@ -52,6 +52,8 @@ class ShopHandler : public tov::Component {
   void Reflect(tov::Reflector& r) override;
 
   void OpenShop();
+  /// From the opening until the closing tween has ended (the cover is up).
+  bool IsOpen() const { return shopBG && shopBG->activeSelf(); }
   /// End of the opening tween.
   void Opened();
   void CloseShop();

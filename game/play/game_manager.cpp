@@ -5,6 +5,7 @@
 
 #include "game/effects/audio_manager.h"
 #include "game/frontend/level_finish_timing.h"
+#include "game/frontend/shop_handler.h"
 #include "game/play/boosters/magnet_power.h"
 #include "game/progress/game_data.h"
 #include "game/progress/stored_sum.h"
@@ -90,6 +91,9 @@ void GameManager::Update() {
 // --- pause, leaving the level ---
 
 void GameManager::OnClickPause() {
+  // Held from the press: the clock cannot run out, nor a booster open the shop, under the
+  // page while it opens.
+  pausing = true;
   tov::Tween::ScaleTo(PausePage.get(), Vec3::One(),
                       {.duration = kPauseTweenSeconds, .ease = Ease::OutCubic, .onComplete = tov::Call(this, &GameManager::Pause)});
 }
@@ -97,6 +101,7 @@ void GameManager::OnClickPause() {
 void GameManager::Pause() { tov::Time::SetTimeScale(0); }
 
 void GameManager::Resume() {
+  pausing = false;
   tov::Time::SetTimeScale(1);
   tov::Tween::ScaleTo(PausePage.get(), Vec3::Zero(), {.duration = kPauseTweenSeconds, .ease = Ease::OutCubic});
 }
@@ -138,6 +143,8 @@ void GameManager::SetLevelObjectsLayer(int layer) {
   for (size_t c = 0; c < matchObjects->childCount(); ++c) matchObjects->GetChild(c)->layer = layer;
 }
 
+bool GameManager::LevelHeld() const { return pausing || (ShopHandler::instance && ShopHandler::instance->IsOpen()); }
+
 std::string GameManager::LevelName() const { return "Tovarin " + std::to_string(GameData::GetLevel()); }
 
 // --- inspector and bindings ---
@@ -161,6 +168,7 @@ void GameManager::Reflect(tov::Reflector& r) {
   r.Field("plusImg", SpriteName(plusImg));
   r.Field("planeImg", SpriteName(planeImg));
   r.Field("levelCompleteFg", levelCompleteFg);
+  r.Field("pausing", pausing);
 
   r.Bind("OnClickPause", this, &GameManager::OnClickPause);
   r.Bind("Pause", this, &GameManager::Pause);

@@ -56,6 +56,8 @@ class GameManager : public tov::Component {
 
   /// 0 while the level is in play, 1 once it is won or lost.
   int levelCompleteFg = 0;
+  /// From the pause button's press to Resume: the pause page is on its way or up.
+  bool pausing = false;
   static tov::Ref<GameManager> instance;
 
   // --- the parts ---
@@ -133,6 +135,9 @@ class GameManager : public tov::Component {
   void SetLevelObjectsLayer(int layer);
   /// The level's name for analytics: "Tovarin " and the 0-based index.
   std::string LevelName() const;
+  /// The level is held, as under a video: from the pause press to Resume, and while the
+  /// shop covers the board. Its clock stands and its boosters take no press.
+  bool LevelHeld() const;
 
  private:
   /// The stored level index, checked against the templates and the time table.

@@ -22,7 +22,7 @@ void LevelCountdown::Start() {
 }
 
 void LevelCountdown::Update(GameManager& gm) {
-  if (!timerIsRunning) {
+  if (!timerIsRunning || gm.LevelHeld()) {
     ShowUrgency(false);
     return;
   }

@@ -1,5 +1,6 @@
 #include "game/progress/game_data.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -30,6 +31,19 @@ constexpr const char* kDragTutorial = "DragTutorial";
 // The bar's fill on the first level; each level passed adds to it from there.
 constexpr float kFirstLevelFill = 0.12f;
 
+// A balance stored below 0 (by an older build, or edited by hand) is none: it reads as 0,
+// so it shows as none and nothing spends from it.
+int Balance(const char* key) { return std::max(0, Prefs::GetInt(key)); }
+
+// A change to a balance stored below 0 starts from none, as the balance reads.
+void AddToBalance(const char* key, int change) {
+  if (Prefs::GetInt(key) < 0) Prefs::SetInt(key, 0);
+  Prefs::AddInt(key, change);
+}
+
+// A selection for the next level counts only with a stock to spend.
+int Selection(const char* key, int stock) { return Prefs::GetInt(key) == 1 && stock > 0 ? 1 : 0; }
+
 }  // namespace
 
 std::string GameData::RewardType;
@@ -55,28 +69,28 @@ void GameData::SetDate(std::string_view date) { Prefs::SetString(kDate, date); }
 std::string GameData::GetDate2() { return Prefs::GetString(kDate2); }
 void GameData::SetDate2(std::string_view date) { Prefs::SetString(kDate2, date); }
 
-int GameData::GetMagnets() { return Prefs::GetInt(kMagnets); }
+int GameData::GetMagnets() { return Balance(kMagnets); }
 void GameData::SetMagnets(int magnets) { Prefs::SetInt(kMagnets, magnets); }
-void GameData::AddMagnets(int change) { Prefs::AddInt(kMagnets, change); }
-int GameData::GetExtraTime() { return Prefs::GetInt(kExtraTime); }
+void GameData::AddMagnets(int change) { AddToBalance(kMagnets, change); }
+int GameData::GetExtraTime() { return Balance(kExtraTime); }
 void GameData::SetExtraTime(int extraTime) { Prefs::SetInt(kExtraTime, extraTime); }
-void GameData::AddExtraTime(int change) { Prefs::AddInt(kExtraTime, change); }
-int GameData::GetHind() { return Prefs::GetInt(kHind); }
+void GameData::AddExtraTime(int change) { AddToBalance(kExtraTime, change); }
+int GameData::GetHind() { return Balance(kHind); }
 void GameData::SetHind(int hind) { Prefs::SetInt(kHind, hind); }
-void GameData::AddHind(int change) { Prefs::AddInt(kHind, change); }
-int GameData::GetFreezTime() { return Prefs::GetInt(kFreezTime); }
+void GameData::AddHind(int change) { AddToBalance(kHind, change); }
+int GameData::GetFreezTime() { return Balance(kFreezTime); }
 void GameData::SetFreezTime(int freezTime) { Prefs::SetInt(kFreezTime, freezTime); }
-void GameData::AddFreezTime(int change) { Prefs::AddInt(kFreezTime, change); }
+void GameData::AddFreezTime(int change) { AddToBalance(kFreezTime, change); }
 
-int GameData::Get_Is_MagnetSelected() { return Prefs::GetInt(kMagnetSelected); }
+int GameData::Get_Is_MagnetSelected() { return Selection(kMagnetSelected, GetMagnets()); }
 void GameData::Set_Is_MagnetSelected(int mgtSelected) { Prefs::SetInt(kMagnetSelected, mgtSelected); }
-int GameData::Get_Is_ExtraTimeSelected() { return Prefs::GetInt(kExtraTimeSelected); }
+int GameData::Get_Is_ExtraTimeSelected() { return Selection(kExtraTimeSelected, GetExtraTime()); }
 void GameData::Set_Is_ExtraTimeSelected(int extraTmSelected) { Prefs::SetInt(kExtraTimeSelected, extraTmSelected); }
 
 int GameData::GetDragTutorial() { return Prefs::GetInt(kDragTutorial); }
 void GameData::SetDragTutorial(int done) { Prefs::SetInt(kDragTutorial, done); }
 
-int GameData::GetCoins() { return Prefs::GetInt(kCoins); }
+int GameData::GetCoins() { return Balance(kCoins); }
 namespace {
 unsigned gCoinsChanges = 0;
 }  // namespace
@@ -86,7 +100,7 @@ void GameData::SetCoins(int coins) {
   ++gCoinsChanges;
 }
 void GameData::AddCoins(int change) {
-  Prefs::AddInt(kCoins, change);
+  AddToBalance(kCoins, change);
   ++gCoinsChanges;
 }
 unsigned GameData::CoinsChanges() { return gCoinsChanges; }

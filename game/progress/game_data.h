@@ -3,7 +3,9 @@
 // Nothing is cached: every call reads or writes the store, so all scenes see one truth.
 // A change to a sum (coins, a stock) is an Add, made in the database itself so that a
 // second copy of the game on the same data folder never loses it; Add holds the result to
-// the stored range (as StoredSum does), nothing else clamps or checks a value.
+// the stored range (as StoredSum does). Two rules hold on reading: a coin balance or booster
+// stock stored below 0 reads as 0, and a booster selected for the next level reads as
+// selected only while its stock is above 0. Nothing is clamped on writing.
 #include <string>
 #include <string_view>
 

@@ -14,6 +14,7 @@ void FreezeBooster::ShowCount(GameManager& gm) {
 }
 
 void FreezeBooster::FreezeTime(GameManager& gm) {
+  if (gm.LevelHeld()) return;
   if (GameData::GetFreezTime() < 1) {
     if (ShopHandler::instance) ShopHandler::instance->OpenShopFor(ShopHandler::kFreeze);
     return;
@@ -27,6 +28,7 @@ void FreezeBooster::FreezeTime(GameManager& gm) {
 }
 
 void FreezeBooster::FreezeAddBtn(GameManager& gm) {
+  if (gm.LevelHeld()) return;
   if (GameData::GetFreezTime() != 0) {
     gm.FreezeTime();
   } else if (ShopHandler::instance) {

@@ -44,6 +44,7 @@ void HintBooster::Start(GameManager& gm) { ShowCount(gm); }
 void HintBooster::ShowCount(GameManager& gm) { ShowBoosterCount(numberOfHinds_text, GameData::GetHind(), gm.planeImg, gm.plusImg); }
 
 void HintBooster::OnClickHind(GameManager& gm) {
+  if (gm.LevelHeld()) return;
   if (GameData::GetHind() < 1) {
     if (ShopHandler::instance) ShopHandler::instance->OpenShopFor(ShopHandler::kHind);
     return;
@@ -59,6 +60,7 @@ void HintBooster::OnClickHind(GameManager& gm) {
 }
 
 void HintBooster::HindAddBtn(GameManager& gm) {
+  if (gm.LevelHeld()) return;
   if (GameData::GetHind() != 0) {
     gm.OnClickHind();
   } else if (ShopHandler::instance) {

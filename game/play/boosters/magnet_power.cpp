@@ -68,6 +68,7 @@ void MagnetPower::CallMagnet() {
 }
 
 void MagnetPower::UseMagnet() {
+  if (GameManager::instance && GameManager::instance->LevelHeld()) return;
   if (GameData::GetMagnets() < 1) {
     if (ShopHandler::instance) ShopHandler::instance->OpenShopFor(ShopHandler::kMagnet);
     return;

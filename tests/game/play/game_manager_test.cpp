@@ -91,7 +91,7 @@ TEST_F(GameManagerTest, StartFillsTheBoosterBadgesAndLabels) {
     const char *hindText, *hindBadge, *freezeText, *freezeBadge;
   };
   for (Case c : {Case{3, 0, "3", "plane", "", "plus"}, Case{0, 12, "", "plus", "12", "plane"},
-                 Case{-2, 1, "-2", "plane", "1", "plane"}}) {
+                 Case{-2, 1, "", "plus", "1", "plane"}}) {
     GameData::SetHind(c.hind);
     GameData::SetFreezTime(c.freeze);
     GameData::SetCoins(250);
@@ -111,14 +111,17 @@ TEST_F(GameManagerTest, StartFillsTheBoosterBadgesAndLabels) {
   EXPECT_EQ(gm().coins_Ingame->text, "40");
 }
 
-TEST_F(GameManagerTest, PauseStopsTheClockAfterThePageHasOpened) {
+// The clock holds from the press (it cannot run out under the opening page); game time
+// stops once the page has opened.
+TEST_F(GameManagerTest, PauseHoldsTheClockFromThePressAndStopsTimeOnceOpen) {
   LoadPlay();
   RunFrames(1);
   gm().OnClickPause();
   float before = gm().countdown.timeRemaining;
-  RunSeconds(0.5f);
-  // The game kept running while the page opened.
-  EXPECT_NEAR(gm().countdown.timeRemaining, before - 0.5f, 2 * kDt);
+  RunSeconds(0.25f);
+  EXPECT_EQ(engine->timeScale(), 1.0f) << "the page is still opening";
+  RunSeconds(0.25f);
+  EXPECT_EQ(gm().countdown.timeRemaining, before);
   EXPECT_EQ(engine->timeScale(), 0.0f);
   EXPECT_EQ(gm().PausePage->localScale(), Vec3::One());
   float paused = gm().countdown.timeRemaining;
@@ -233,7 +236,7 @@ TEST_F(GameManagerTest, EveryFieldAndMethodKeepsItsNameOnTheController) {
       "numberOfHinds_text", "numberOftimeFreeze_text", "levelNum_Text", "levelFailNum_Text", "level_num_ingame",
       "level_num_LevelFail", "coins_Ingame", "pointerText", "coinsInto", "levelPercentage_img", "levelFailPercentage_img",
       "magnetBtn", "timefreezeBtn", "hindBtn", "timmerBg", "timmerBgFeeze", "rightImg", "plusImg", "planeImg",
-      "levelCompleteFg", "coinsDoubleInto", "pointerStopAt", "countLevelComplete", "pickRandomObj", "timerIsRunning",
+      "levelCompleteFg", "pausing", "coinsDoubleInto", "pointerStopAt", "countLevelComplete", "pickRandomObj", "timerIsRunning",
       "timeRemaining", "fg", "day"};
   const tov::InspectJson shown = tov::InspectFields(gm());
   for (const char* name : fields) EXPECT_TRUE(shown.contains(name)) << name;
@@ -274,7 +277,7 @@ TEST_F(GameManagerTest, APreSelectedExtraTimeIsUsedOnceAndLandsAfterThreeAndAHal
     LoadPlay();
     RunSeconds(1.6f);
     EXPECT_EQ(GameData::GetExtraTime(), c.used ? 0 : 1) << c.selected;
-    EXPECT_EQ(GameData::Get_Is_ExtraTimeSelected(), c.used ? 0 : c.selected);
+    EXPECT_EQ(tov::Prefs::GetInt("ExtraTimeSelected"), c.used ? 0 : c.selected);
     EXPECT_EQ(gm().extraTime.ExtraTime_Text->localScale(), c.used ? Vec3::One() : Vec3::Zero());
     RunSeconds(2.0f);  // 3.6 s in: the label has flown to the timer and the seconds landed
     EXPECT_EQ(gm().extraTime.ExtraTime_Text->localScale(), Vec3::Zero());

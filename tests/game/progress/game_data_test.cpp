@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "platform/prefs/prefs.h"
@@ -76,11 +77,29 @@ TEST_F(GameDataTest, IntegersUseTheirStoredKeys) {
   for (const IntKey& k : keys) {
     k.set(value);
     EXPECT_EQ(Prefs::GetInt(k.key), value) << k.key;
-    Prefs::SetInt(k.key, value + 100);
-    EXPECT_EQ(k.get(), value + 100) << k.key;
+    // A selection reads as 0 or 1 (see below); every other key as stored.
+    const bool selection = std::string(k.key).ends_with("Selected");
+    Prefs::SetInt(k.key, selection ? 1 : value + 100);
+    EXPECT_EQ(k.get(), selection ? 1 : value + 100) << k.key;
     ++value;
   }
   EXPECT_EQ(Prefs::All().size(), std::size(keys));
+}
+
+// A selection for the next level counts only while its booster has a stock to spend.
+TEST_F(GameDataTest, ASelectionCountsOnlyWithAStock) {
+  struct Case {
+    int stored, stock, reads;
+  };
+  for (Case c : {Case{1, 1, 1}, Case{1, 0, 0}, Case{1, -1, 0}, Case{0, 5, 0}, Case{2, 5, 0}}) {
+    Prefs::SetInt("MgntSelected", c.stored);
+    Prefs::SetInt("magnets", c.stock);
+    Prefs::SetInt("ExtraTimeSelected", c.stored);
+    Prefs::SetInt("ExtraTime", c.stock);
+    EXPECT_EQ(GameData::Get_Is_MagnetSelected(), c.reads) << c.stored << " with " << c.stock;
+    EXPECT_EQ(GameData::Get_Is_ExtraTimeSelected(), c.reads) << c.stored << " with " << c.stock;
+    EXPECT_EQ(Prefs::GetInt("MgntSelected"), c.stored) << "reading writes nothing";
+  }
 }
 
 TEST_F(GameDataTest, DatesAreTextUnderDateAndDate2) {
@@ -92,11 +111,23 @@ TEST_F(GameDataTest, DatesAreTextUnderDateAndDate2) {
   EXPECT_EQ(GameData::GetDate2(), "01/05");
 }
 
-TEST_F(GameDataTest, StocksAreStoredUnclamped) {
-  GameData::SetHind(-1);
-  GameData::SetCoins(GameData::GetCoins() - 100);
-  EXPECT_EQ(GameData::GetHind(), -1);
-  EXPECT_EQ(GameData::GetCoins(), -100);
+// A balance below 0 is stored as written but reads as none, so nothing shows "-3" or
+// spends from it.
+TEST_F(GameDataTest, BalancesBelowZeroReadAsNone) {
+  const IntKey keys[] = {
+      {"magnets", GameData::SetMagnets, GameData::GetMagnets},     {"ExtraTime", GameData::SetExtraTime, GameData::GetExtraTime},
+      {"Hind", GameData::SetHind, GameData::GetHind},             {"FreezTime", GameData::SetFreezTime, GameData::GetFreezTime},
+      {"Coins", GameData::SetCoins, GameData::GetCoins},
+  };
+  for (const IntKey& k : keys) {
+    for (int stored : {-1, -3, std::numeric_limits<int>::min()}) {
+      k.set(stored);
+      EXPECT_EQ(Prefs::GetInt(k.key), stored) << k.key;
+      EXPECT_EQ(k.get(), 0) << k.key << " stored as " << stored;
+    }
+    k.set(2);
+    EXPECT_EQ(k.get(), 2) << k.key;
+  }
 }
 
 TEST_F(GameDataTest, BarRestartsAtLevelZeroWhateverWasStored) {

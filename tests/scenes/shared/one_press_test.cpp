@@ -4,11 +4,13 @@
 // while the pause page closes — the game ends up exactly as after one press.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "game/ads/ads_handler.h"
 #include "game/frontend/spinner.h"
 #include "game/frontend/spinner1.h"
 #include "game/play/game_manager.h"
@@ -230,6 +232,36 @@ TEST_F(OnePressTest, ASecondPressChangesNothing) {
       Tap(row.button);
       Run(row.settleFrames - timing.gap - 1);  // the same frames from the first press as above
       EXPECT_EQ(Take(), once) << row.name << ", " << timing.name;
+    }
+  }
+}
+
+// No video to be had (no fill, or every show fails): each press of a video button tells the
+// player so once, leaves the button ready for another try, and spends nothing.
+TEST_F(OnePressTest, WithNoVideoEachPressSaysSoOnce) {
+  const char* kVideoButtons[] = {"video continue", "shop watch in a level", "shop watch at home", "daily spin for a video",
+                                 "prize wheel spin"};
+  for (bool fails : {false, true}) {
+    for (const char* name : kVideoButtons) {
+      const Row& row = *std::find_if(std::begin(kRows), std::end(kRows), [&](const Row& r) { return std::string(r.name) == name; });
+      const std::string what = std::string(name) + (fails ? ", every show fails" : ", no fill");
+      Fresh();
+      tov::StandInAds& ads = *engine().Module<tov::AdsModule>().standIns();
+      ads.SetSettings(fails ? ads.settings().FailingShows() : ads.settings().NoFill());
+      row.setup(*this);
+      Run(row.openFrames);
+      const Tally before = Take();
+      for (uint64_t press = 1; press <= 2; ++press) {
+        Tap(row.button);
+        Run(30);
+        EXPECT_EQ(ADs_Handler::instance->toastsShown(), press) << what;
+        EXPECT_TRUE(Find(row.button)->GetComponent<tov::Button>()->ready()) << what << ": ready for another try";
+      }
+      EXPECT_TRUE(Find("DontDestroyOnLoad/AdsManager/AdCanvas/Toast")->activeSelf()) << what;
+      Tally after = Take();
+      after.videos = before.videos;  // a failed show counts as one asked for
+      EXPECT_EQ(after, before) << what << ": nothing granted, nothing spent";
+      EXPECT_EQ(GameData::GetDate2(), "") << what << ": the day's free continue stays";
     }
   }
 }
