@@ -130,6 +130,26 @@ TEST_F(GameDataTest, BalancesBelowZeroReadAsNone) {
   }
 }
 
+// A grant to a balance stored below 0 starts from none: one more is one.
+TEST_F(GameDataTest, AGrantToABalanceBelowZeroStartsFromNone) {
+  struct AddKey {
+    const char* key;
+    void (*add)(int);
+    int (*get)();
+  };
+  const AddKey keys[] = {{"magnets", GameData::AddMagnets, GameData::GetMagnets},
+                         {"ExtraTime", GameData::AddExtraTime, GameData::GetExtraTime},
+                         {"Hind", GameData::AddHind, GameData::GetHind},
+                         {"FreezTime", GameData::AddFreezTime, GameData::GetFreezTime},
+                         {"Coins", GameData::AddCoins, GameData::GetCoins}};
+  for (const AddKey& k : keys) {
+    Prefs::SetInt(k.key, -3);
+    k.add(1);
+    EXPECT_EQ(k.get(), 1) << k.key;
+    EXPECT_EQ(Prefs::GetInt(k.key), 1) << k.key;
+  }
+}
+
 TEST_F(GameDataTest, BarRestartsAtLevelZeroWhateverWasStored) {
   Prefs::SetFloat("PercentageLevel", 0.5f);
   EXPECT_FLOAT_EQ(GameData::GetPercentageLevel(), 0.12f);
