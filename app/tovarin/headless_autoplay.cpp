@@ -34,6 +34,9 @@ struct LevelRun {
 void PrintLine(const LevelRun& run, const AutoplayBot& bot, double endTime) {
   const GameManager* gm = GameManager::instance.get();
   const double left = gm ? std::max(0.0f, gm->countdown.timeRemaining) : 0.0;
+  char clock[48];
+  if (gm && gm->relaxed.relaxedLevel) std::snprintf(clock, sizeof clock, "\"relaxed\":true");
+  else std::snprintf(clock, sizeof clock, "\"time_left\":%.2f", left);
   std::vector<double> us = run.frameUs;
   double mean = 0, p99 = 0;
   if (!us.empty()) {
@@ -42,9 +45,8 @@ void PrintLine(const LevelRun& run, const AutoplayBot& bot, double endTime) {
     std::sort(us.begin(), us.end());
     p99 = us[std::min(us.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(us.size() - 1) + 0.5))];
   }
-  std::printf("{\"level\":%d,\"result\":\"%s\",\"seconds\":%.2f,\"matches\":%d,\"frames\":%d,\"mean_us\":%.1f,\"p99_us\":%.1f,"
-              "\"time_left\":%.2f}\n",
-              run.level, AutoplayResultName(bot.result()), endTime - run.startTime, bot.matches(), run.frames, mean, p99, left);
+  std::printf("{\"level\":%d,\"result\":\"%s\",\"seconds\":%.2f,\"matches\":%d,\"frames\":%d,\"mean_us\":%.1f,\"p99_us\":%.1f,%s}\n",
+              run.level, AutoplayResultName(bot.result()), endTime - run.startTime, bot.matches(), run.frames, mean, p99, clock);
   std::fflush(stdout);
 }
 

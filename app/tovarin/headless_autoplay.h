@@ -4,7 +4,7 @@
 //   {"level":3,"result":"win","seconds":21.4,"matches":10,"frames":1290,"mean_us":310.2,"p99_us":902.5,"time_left":68.6}
 // seconds and frames count from the level's start to its end (win or time up); the frame
 // times are the wall-clock cost of the host's frames in between; time_left is what the
-// level's clock had left at the end.
+// level's clock had left at the end; a relaxed level (no clock) has "relaxed":true instead.
 #include <cstdint>
 #include <filesystem>
 

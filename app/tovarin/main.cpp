@@ -12,7 +12,8 @@
 //                                              the bot plays N levels from the stored one on
 //                                              (--pace human: at a player's pace)
 //   any of them with --give NAME=N,... and --select magnet,extratime: booster stocks and
-//   pre-selections written into the data folder first (tools/stocks/start_stocks.h)
+//   pre-selections written into the data folder first (tools/stocks/start_stocks.h), and
+//   with --relaxed: the home page's relaxed switch turned on (levels with no countdown)
 //   tovarin --reminders [--data-dir DIR]       lists the armed reminders with their due times
 //   tovarin --deliver-due [--data-dir DIR]     shows the due reminders on the desktop and ends
 //   tovarin --push FILE [--data-dir DIR]       drops the push message in FILE in the inbox
@@ -50,7 +51,8 @@ constexpr const char* kUsage =
     "       tovarin --screenshot FILE [--scene NAME] [--seconds S] [--size WxH] [--autoplay] [--data-dir DIR]\n"
     "       tovarin --headless --autoplay [--boosters] [--pace human] --levels N [--seed S] [--data-dir DIR]\n"
     "  each also with --give NAME=N,... (Hind, FreezTime, magnets, ExtraTime, Coins) and\n"
-    "  --select magnet,extratime, written into the data folder before the game starts;\n"
+    "  --select magnet,extratime, written into the data folder before the game starts, and with\n"
+    "  --relaxed, which turns the relaxed switch on (levels with no countdown) and stores it;\n"
     "  the window also with --ads nofill|fail: no video to be had, or every video fails to show\n"
     "       tovarin --reminders [--data-dir DIR]\n"
     "       tovarin --deliver-due [--data-dir DIR]\n"
@@ -131,6 +133,8 @@ int ParseArgs(int argc, char** argv, Args& args) {
       args.headless = true;
     } else if (arg == "--autoplay") {
       args.autoplay = true;
+    } else if (arg == "--relaxed") {
+      args.stocks.AddRelaxed();
     } else if (arg == "--boosters") {
       args.run.boosters = true;
     } else if (arg == "--pace" && hasValue) {

@@ -87,6 +87,18 @@ SpriteArt ExtraTime() {
   return Art(std::move(img));
 }
 
+// The relaxed mode's calm icon: an infinity sign, time without end, on a soft green disc.
+SpriteArt Calm() {
+  RgbaImage img(kIcon, kIcon);
+  const Vec2 c{0.5f, 0.5f};
+  DropShadow(img, Circle(c, 0.42f));
+  Fill(img, Circle(c, 0.42f), {Rgb(0.62f, 0.9f, 0.72f), Rgb(0.27f, 0.68f, 0.52f), 1});
+  Shape loops = Union(Ring(c - Vec2{0.15f, 0}, 0.135f, 0.05f), Ring(c + Vec2{0.15f, 0}, 0.135f, 0.05f));
+  Fill(img, Grow(loops, 0.02f), Solid(Rgb(0.1f, 0.38f, 0.32f)));
+  Fill(img, loops, Solid(Color::White()));
+  return Art(std::move(img));
+}
+
 SpriteArt Magnet() {
   RgbaImage img(kIcon, kIcon);
   const Vec2 c{0.5f, 0.46f};
@@ -298,6 +310,7 @@ void AddPlayIcons() {
   AddSpriteRecipe("freeze", Freeze);
   AddSpriteRecipe("extraTime", ExtraTime);
   AddSpriteRecipe("magnet", Magnet);
+  AddSpriteRecipe("calm", Calm);
   AddSpriteRecipe("gift", Gift);
   AddSpriteRecipe("plus", Plus);
   AddSpriteRecipe("tick", Tick);

@@ -33,6 +33,7 @@ constexpr float kPercentagePerLevel = 0.024f;
 
 void GameManager::Awake() {
   instance = this;
+  relaxed.Awake();
   extraTime.Awake(*this);
 
   int i = CheckedLevelIndex();
@@ -68,6 +69,7 @@ void GameManager::Start() {
   level_num_ingame->text = "LEVEL " + std::to_string(ShownLevelNumber(GameData::GetLevel()));
   coins_Ingame->text = std::to_string(GameData::GetCoins());
   countdown.Start();
+  relaxed.Start(*this);
 }
 
 void GameManager::UpdateHindAndFreez() {
@@ -185,5 +187,6 @@ void GameManager::Reflect(tov::Reflector& r) {
   extraTime.Reflect(r, *this);
   hint.Reflect(r, *this);
   freeze.Reflect(r, *this);
+  relaxed.Reflect(r);
   r.Bind("UpdateHindAndFreez", this, &GameManager::UpdateHindAndFreez);
 }

@@ -12,6 +12,7 @@
 //   hint       (boosters/hint_booster.h)         the hint booster
 //   freeze     (boosters/freeze_booster.h)       the freeze booster
 //   backKey    (level_back_key.h)                Escape and the phone's back key
+//   relaxed    (relaxed_level.h)                 a level with no countdown
 // The magnet is a component of its own (boosters/magnet_power.h).
 // A part publishes its fields and bindings under the controller's names (its Reflect), has
 // the engine hooks it needs (called from the controller's, in a fixed order), and reaches
@@ -28,6 +29,7 @@
 #include "game/play/level_back_key.h"
 #include "game/play/level_countdown.h"
 #include "game/play/level_results.h"
+#include "game/play/relaxed_level.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
@@ -67,6 +69,7 @@ class GameManager : public tov::Component {
   HintBooster hint;
   FreezeBooster freeze;
   LevelBackKey backKey;
+  RelaxedLevel relaxed;
 
   // --- engine hooks ---
   void Awake() override;

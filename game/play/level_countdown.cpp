@@ -70,6 +70,8 @@ void LevelCountdown::DisplayTime(float timeToDisplay) {
 }
 
 void LevelCountdown::Give(float seconds, const GameManager& gm) {
+  // A relaxed level has no clock to add to, nor to start.
+  if (gm.relaxed.relaxedLevel) return;
   // A level won while the seconds were on their way keeps its countdown stopped.
   if (gm.levelCompleteFg == 0) timerIsRunning = true;
   timeRemaining += seconds;

@@ -44,7 +44,7 @@ std::string EarnedCoinsLabel(int coins) { return "Earned Coins : " + std::to_str
 // --- won level ---
 
 void LevelResults::LevelComplete(GameManager& gm) {
-  Authentication::LogLevelSuccessset(gm.LevelName(), 1, 1, true);
+  Authentication::LogLevelSuccessset(gm.LevelName(), 1, 1, true, gm.relaxed.relaxedLevel);
   inGameUi->SetActive(false);
   levelCompleteEffect->SetActive(true);
   levelPercentage_img->SetFillAmount(GameData::GetPercentageLevel());
@@ -168,7 +168,7 @@ void LevelResults::LevelLoosePopClose(GameManager& gm) {
 }
 
 void LevelResults::LevelFailed(GameManager& gm) {
-  Authentication::LogLevelFail(gm.LevelName(), 1, 1, true);
+  Authentication::LogLevelFail(gm.LevelName(), 1, 1, true, gm.relaxed.relaxedLevel);
   BG->SetActive(false);
   const std::string shown = std::to_string(ShownLevelNumber(GameData::GetLevel()));
   level_num_LevelFail->text = shown;

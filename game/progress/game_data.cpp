@@ -27,6 +27,7 @@ constexpr const char* kMagnetSelected = "MgntSelected";
 constexpr const char* kExtraTimeSelected = "ExtraTimeSelected";
 constexpr const char* kCoins = "Coins";
 constexpr const char* kDragTutorial = "DragTutorial";
+constexpr const char* kRelaxedMode = "RelaxedMode";
 
 // The bar's fill on the first level; each level passed adds to it from there.
 constexpr float kFirstLevelFill = 0.12f;
@@ -89,6 +90,9 @@ void GameData::Set_Is_ExtraTimeSelected(int extraTmSelected) { Prefs::SetInt(kEx
 
 int GameData::GetDragTutorial() { return Prefs::GetInt(kDragTutorial); }
 void GameData::SetDragTutorial(int done) { Prefs::SetInt(kDragTutorial, done); }
+
+int GameData::GetRelaxedMode() { return Prefs::GetInt(kRelaxedMode); }
+void GameData::SetRelaxedMode(int relaxed) { Prefs::SetInt(kRelaxedMode, relaxed); }
 
 int GameData::GetCoins() { return Balance(kCoins); }
 namespace {

@@ -54,6 +54,11 @@ class GameData {
   static int GetDragTutorial();
   static void SetDragTutorial(int done);
 
+  /// 1 while the home page's relaxed switch is on: the levels started then run with no
+  /// countdown ("RelaxedMode"; absent or any other value: timed).
+  static int GetRelaxedMode();
+  static void SetRelaxedMode(int relaxed);
+
   static int GetCoins();
   static void SetCoins(int coins);
   static void AddCoins(int change);

@@ -46,6 +46,7 @@ GameSprites MakeSprites() {
   s.next = Sprite("next", "next");
   s.video = Sprite("video", "video");
   s.clock = Sprite("clock", "extraTime");
+  s.calm = Sprite("calm", "calm");
   s.pointer = Sprite("pointer", "pointer");
   s.shine = Sprite("shine", "rays");
   s.segment = Sprite("segment", "roundRectSmall");

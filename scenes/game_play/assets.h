@@ -36,7 +36,7 @@ struct ThemeMaterials {
 
 struct GameSprites {
   SpritePtr panel, button, pill, round, bar, barFill, timer, timerFrozen, tick, plus, badge, coin, pause, hint,
-      freeze, magnet, home, next, video, clock, pointer, shine, segment, dim, hand;
+      freeze, magnet, home, next, video, clock, pointer, shine, segment, dim, hand, calm;
 };
 
 struct GameSounds {

@@ -71,6 +71,13 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   gm.freeze.timmerBg = a.sprites.timer;
   gm.freeze.timmerBgFeeze = a.sprites.timerFrozen;
   gm.countdown.timeText = AddLabel(Stretched(s, "TimeText", timer), "00:00", 60, Color::White());
+  // In the clock's place in a relaxed level: the calm icon and the mode's name.
+  GameObject* calm = Stretched(s, "Relaxed", timer);
+  AddDecoration(Element(s, "CalmIcon", calm, {.anchor = {0, 0.5f}, .position = {52, 0}, .size = {84, 84}}), a.sprites.calm,
+                Color::White());
+  Label(s, "Text", calm, {.position = {46, 0}, .size = {200, 70}}, "RELAXED", 38, Color::White());
+  calm->SetActive(false);
+  gm.relaxed.calmIcon = calm;
   GameObject* extra = Element(s, "ExtraTimeText", inGame, {.size = {420, 160}});
   // Outlined: gold alone is lost on the light themes' floors.
   tov::Text* extraLabel = AddLabel(extra, "+60 s", 110, kGold);

@@ -1,5 +1,6 @@
 // The home screen under every pop-up: sky, top bar (music, coins), the game's name, the big
 // play button that shows the level, and a row of buttons with captions.
+#include "game/frontend/relaxed_switch.h"
 #include "game/progress/coins_label.h"
 #include "platform/ui/ui.h"
 #include "scenes/game_play/play_ui.h"
@@ -21,6 +22,27 @@ tov::Button* RoundButton(tov::Scene& s, const char* name, GameObject* parent, to
   tov::Button* button = MakeButton(s, name, parent, {.position = at, .size = {190, 190}}, a.play->sprites.round, color);
   AddDecoration(Element(s, "Icon", button->gameObject(), {.size = {130, 130}}), icon, Color::White());
   Label(s, "Caption", button->gameObject(), {.position = {0, -140}, .size = {250, 60}}, caption, 38, Color::White());
+  return button;
+}
+
+// The relaxed switch under the rate button: the calm icon, the mode's name, a sliding
+// switch, and under it a line saying what the setting does.
+tov::Button* BuildRelaxedSwitch(tov::Scene& s, GameObject* screen, const FrontEndAssets& a, HomePage& home) {
+  const GameSprites& sp = a.play->sprites;
+  auto* relaxed = s.CreateObject("RelaxedSwitch")->AddComponent<RelaxedSwitch>();
+  tov::Button* button = MakeButton(s, "RelaxedButton", screen, {.position = {0, -815}, .size = {660, 120}}, sp.pill, kNight);
+  GameObject* b = button->gameObject();
+  OnClick(button, home, relaxed, &RelaxedSwitch::OnClickRelaxed, "OnClickRelaxed");
+  AddDecoration(Element(s, "CalmIcon", b, {.anchor = {0, 0.5f}, .position = {70, 0}, .size = {96, 96}}), sp.calm, Color::White());
+  Label(s, "Name", b, {.anchor = {0, 0.5f}, .position = {270, 0}, .size = {300, 70}}, "RELAXED", 46, Color::White());
+  relaxed->stateText = Label(s, "State", b, {.anchor = {1, 0.5f}, .position = {-235, 0}, .size = {110, 60}}, "OFF", 38, kGold);
+  GameObject* track = Element(s, "Track", b, {.anchor = {1, 0.5f}, .position = {-105, 0}, .size = {150, 72}});
+  relaxed->track = AddDecoration(track, sp.pill, kGrey);
+  GameObject* knob = Element(s, "Knob", track, {.position = {relaxed->knobOffX, 0}, .size = {60, 60}});
+  AddDecoration(knob, sp.round, Color::White());
+  relaxed->knob = knob;
+  relaxed->line = Label(s, "RelaxedLine", screen, {.position = {0, -910}, .size = {960, 56}}, RelaxedSwitch::kOffLine, 36,
+                        Color::White());
   return button;
 }
 
@@ -64,6 +86,7 @@ HomeScreen BuildHomeScreen(tov::Scene& s, GameObject* canvas, const FrontEndAsse
   out.rate = MakeButton(s, "RateButton", screen, {.position = {0, -640}, .size = {560, 150}}, sp.button, kOrange, "RATE US", 60);
   AddDecoration(Element(s, "Star", out.rate->gameObject(), {.anchor = {0, 0.5f}, .position = {80, 4}, .size = {90, 90}}),
                 a.sprites.star, Color::White());
+  out.relaxed = BuildRelaxedSwitch(s, screen, a, home);
   return out;
 }
 

@@ -27,6 +27,8 @@ struct HomeScreen {
   tov::Button* prizeWheel;
   tov::Button* shop;
   tov::Button* rate;
+  /// Bound already: it flips the relaxed switch.
+  tov::Button* relaxed;
 };
 HomeScreen BuildHomeScreen(tov::Scene& s, tov::GameObject* canvas, const FrontEndAssets& a, HomePage& home);
 

@@ -48,6 +48,17 @@ def main():
         expect("--pace other than human", run(headless + ["--pace", "fast", "--data-dir", temp]), 2, "--pace wants human")
         expect("--pace in the window", run([game, "--autoplay", "--pace", "human", "--data-dir", temp]), 2,
                "--pace is for the bot headless")
+        # --relaxed turns the switch on and stores it: the bot then plays with no clock.
+        relaxed_dir = os.path.join(temp, "relaxed")
+        played = run(headless + ["--relaxed", "--data-dir", relaxed_dir])
+        expect("tovarin --relaxed", played, 0)
+        line = json.loads(played.stdout.splitlines()[0]) if played.stdout.strip() else {}
+        if line.get("result") != "win" or line.get("relaxed") is not True or "time_left" in line:
+            failures.append(f"tovarin --relaxed: expected a relaxed win, got {played.stdout.strip()[:300]}")
+        with open(os.path.join(relaxed_dir, "analytics.jsonl")) as f:
+            marks = [p for e in map(json.loads, f) for p in e["params"] if p["name"] == "relaxed_mode"]
+        if marks != [{"name": "relaxed_mode", "type": "int64", "value": 1}]:
+            failures.append(f"tovarin --relaxed: the win's event should carry relaxed_mode 1, got {marks}")
         expect("tovarin --data-dir without a folder", run(headless + ["--data-dir"]), 2, "--data-dir wants a value")
         expect("tovarin-sim --data-dir without a folder", run([sim, "--data-dir"]), 2, "--data-dir wants a folder")
 

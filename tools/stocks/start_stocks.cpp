@@ -70,6 +70,8 @@ std::string StartStocks::AddSelect(std::string_view list) {
   return {};
 }
 
+void StartStocks::AddRelaxed() { values.emplace_back("RelaxedMode", 1); }
+
 std::string StartStocks::CheckAgainst(tov::PrefsStore& store) const {
   for (const Selection& s : kSelections) {
     bool selected = false;

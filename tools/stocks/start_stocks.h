@@ -4,6 +4,7 @@
 //
 //   tovarin --give Hind=3,FreezTime=2,magnets=1     the stocks (and "Coins") by their stored keys
 //   tovarin --select magnet,extratime               the home page's two pre-selections
+//   tovarin --relaxed                               the home page's relaxed switch turned on
 //
 // Everything given is checked before anything is written; a bad list names the entry that
 // is wrong and writes nothing. As on the home page, a booster is selected only with a stock
@@ -27,6 +28,8 @@ struct StartStocks {
   std::string AddGive(std::string_view list);
   /// Adds the flags of a --select list ("magnet,extratime"); "" on success, else the error.
   std::string AddSelect(std::string_view list);
+  /// Turns the relaxed switch on ("RelaxedMode" 1): the levels then run with no countdown.
+  void AddRelaxed();
 
   bool Empty() const { return values.empty(); }
   /// "" when every selected booster has a stock above 0 in `store` once the given values are

@@ -24,8 +24,9 @@ constexpr float kLabelTweenSeconds = 1.0f;
 }  // namespace
 
 void ExtraTimeBooster::Awake(GameManager& gm) {
-  // Only the value 1 means selected.
-  if (GameData::Get_Is_ExtraTimeSelected() == 1) tov::Invoke(&gm, &GameManager::CallExtraTime, kCallDelay);
+  // Only the value 1 means selected. A relaxed level has no clock to add to: the selection
+  // waits for a timed level.
+  if (GameData::Get_Is_ExtraTimeSelected() == 1 && !gm.relaxed.relaxedLevel) tov::Invoke(&gm, &GameManager::CallExtraTime, kCallDelay);
 }
 
 void ExtraTimeBooster::OnClickExtraTime(GameManager& gm) {
@@ -35,6 +36,8 @@ void ExtraTimeBooster::OnClickExtraTime(GameManager& gm) {
 }
 
 void ExtraTimeBooster::Extra_60_SecondsWithCoins(GameManager& gm) {
+  // A relaxed level never runs out of time: no continue to pay for.
+  if (gm.relaxed.relaxedLevel) return;
   if (GameData::GetCoins() < kContinueCoins) {
     // Too few coins: the shop offers an extra time for a video instead.
     if (ShopHandler::instance) ShopHandler::instance->OpenShopFor(ShopHandler::kTime);
@@ -58,6 +61,8 @@ void ExtraTimeBooster::Extra_60_SecondsWithCoins(GameManager& gm) {
 }
 
 void ExtraTimeBooster::ExtraTimeReward(GameManager& gm) {
+  // Nor one to grant: the selection and the stock stay for a timed level.
+  if (gm.relaxed.relaxedLevel) return;
   LevelResults& results = gm.results;
   if (videoContinue_) {
     // Watched: the day's free continue is used up now, not when it was offered.

@@ -15,6 +15,8 @@ void FreezeBooster::ShowCount(GameManager& gm) {
 
 void FreezeBooster::FreezeTime(GameManager& gm) {
   if (gm.LevelHeld()) return;
+  // No clock to stop: the button is hidden, and a freeze would start the clock on release.
+  if (gm.relaxed.relaxedLevel) return;
   if (GameData::GetFreezTime() < 1) {
     if (ShopHandler::instance) ShopHandler::instance->OpenShopFor(ShopHandler::kFreeze);
     return;

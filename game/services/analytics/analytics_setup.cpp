@@ -23,11 +23,14 @@ constexpr const char* kProUserName = "Tovarin player";
 constexpr double kProgressPercent = static_cast<double>(0.4f);
 constexpr double kHitAccuracy = static_cast<double>(3.14f);
 
-std::vector<AnalyticsParameter> LevelResult(const std::string& levelName, int attempts, int seconds, bool hintUsed) {
-  return {{names::kParameterLevelName, levelName},
-          {"number_of_attempts", int64_t{attempts}},
-          {"elapsed_time_sec", int64_t{seconds}},
-          {"hint_used", int64_t{hintUsed ? 1 : 0}}};
+std::vector<AnalyticsParameter> LevelResult(const std::string& levelName, int attempts, int seconds, bool hintUsed, bool relaxed) {
+  std::vector<AnalyticsParameter> params{{names::kParameterLevelName, levelName},
+                                         {"number_of_attempts", int64_t{attempts}},
+                                         {"elapsed_time_sec", int64_t{seconds}},
+                                         {"hint_used", int64_t{hintUsed ? 1 : 0}}};
+  // Timed levels keep the four parameters they have always had.
+  if (relaxed) params.push_back({"relaxed_mode", int64_t{1}});
+  return params;
 }
 
 }  // namespace
@@ -49,12 +52,14 @@ void Authentication::Start() {
   });
 }
 
-void Authentication::LogLevelSuccessset(const std::string& levelName, int numberOfAttemps, int elapsedTimeInSec, bool hintUsed) {
-  Analytics::LogEvent("level_success", LevelResult(levelName, numberOfAttemps, elapsedTimeInSec, hintUsed));
+void Authentication::LogLevelSuccessset(const std::string& levelName, int numberOfAttemps, int elapsedTimeInSec, bool hintUsed,
+                                        bool relaxed) {
+  Analytics::LogEvent("level_success", LevelResult(levelName, numberOfAttemps, elapsedTimeInSec, hintUsed, relaxed));
 }
 
-void Authentication::LogLevelFail(const std::string& levelName, int numberOfAttempts, int elapsedTimeInSec, bool hintUsed) {
-  Analytics::LogEvent("level_fail", LevelResult(levelName, numberOfAttempts, elapsedTimeInSec, hintUsed));
+void Authentication::LogLevelFail(const std::string& levelName, int numberOfAttempts, int elapsedTimeInSec, bool hintUsed,
+                                  bool relaxed) {
+  Analytics::LogEvent("level_fail", LevelResult(levelName, numberOfAttempts, elapsedTimeInSec, hintUsed, relaxed));
 }
 
 void Authentication::LogGameStart() { Analytics::LogEvent("game_start"); }

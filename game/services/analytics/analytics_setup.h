@@ -23,8 +23,11 @@ class Authentication : public tov::Component {
   void Reflect(tov::Reflector& r) override;
 
   // --- level events (static: no live component needed) ---
-  static void LogLevelSuccessset(const std::string& levelName, int numberOfAttemps, int elapsedTimeInSec, bool hintUsed);
-  static void LogLevelFail(const std::string& levelName, int numberOfAttempts, int elapsedTimeInSec, bool hintUsed);
+  /// A relaxed level (no countdown) adds "relaxed_mode" = 1 after the four parameters.
+  static void LogLevelSuccessset(const std::string& levelName, int numberOfAttemps, int elapsedTimeInSec, bool hintUsed,
+                                 bool relaxed = false);
+  static void LogLevelFail(const std::string& levelName, int numberOfAttempts, int elapsedTimeInSec, bool hintUsed,
+                           bool relaxed = false);
 
   // --- event catalogue ---
   static void LogGameStart();

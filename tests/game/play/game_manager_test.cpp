@@ -237,7 +237,7 @@ TEST_F(GameManagerTest, EveryFieldAndMethodKeepsItsNameOnTheController) {
       "level_num_LevelFail", "coins_Ingame", "pointerText", "coinsInto", "levelPercentage_img", "levelFailPercentage_img",
       "magnetBtn", "timefreezeBtn", "hindBtn", "timmerBg", "timmerBgFeeze", "rightImg", "plusImg", "planeImg",
       "levelCompleteFg", "pausing", "coinsDoubleInto", "pointerStopAt", "countLevelComplete", "pickRandomObj", "timerIsRunning",
-      "timeRemaining", "fg", "day"};
+      "timeRemaining", "fg", "day", "calmIcon", "relaxedLevel"};
   const tov::InspectJson shown = tov::InspectFields(gm());
   for (const char* name : fields) EXPECT_TRUE(shown.contains(name)) << name;
   EXPECT_EQ(shown.size(), std::size(fields));
