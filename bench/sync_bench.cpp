@@ -52,10 +52,14 @@ int RunSync(const std::vector<std::string>& args) {
   std::vector<char> page(4096, 'p');
   std::vector<double> setter, bare;
   bool ok = true;
+  for (int i = std::stoi(Option(args, "--warm", "0")); i > 0 && ok; --i) ok = store->SetInt("Warm", i);
+  const bool append = Flag(args, "--append");
+  off_t at = 0;
   for (int i = 0; i < writes && ok; ++i) {
     setter.push_back(TimeUs([&] { ok = store->SetInt("Coins", i); }));
     bare.push_back(TimeUs([&] {
-      ok = ok && ::pwrite(fd, page.data(), page.size(), 0) == static_cast<ssize_t>(page.size()) && ::fdatasync(fd) == 0;
+      ok = ok && ::pwrite(fd, page.data(), page.size(), at) == static_cast<ssize_t>(page.size()) && ::fdatasync(fd) == 0;
+      if (append) at += 4120;
     }));
   }
   ::close(fd);

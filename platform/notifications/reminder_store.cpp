@@ -88,7 +88,8 @@ std::unique_ptr<ReminderStore> ReminderStore::Open(const fs::path& path) {
   auto open = [&](const std::string& file, sqlite_file::OpenFailure* failure) {
     std::unique_ptr<sqlite_file::Database> db = sqlite_file::OpenConnection(file, kScheduleKind, failure);
     if (db) store = Make(std::move(db), path, failure);
-    if (store) store->db_->SettleLog();
+    // Written once a start, and opened by every `--deliver-due`: its log is not grown ahead.
+    if (store) store->db_->SettleLog(false);
     return store != nullptr;
   };
   if (sqlite_file::OpenSettingAside(path, "notifications", open, &why)) return store;

@@ -88,7 +88,8 @@ std::unique_ptr<PrefsDb> PrefsDb::Open(const std::string& file, Access access, O
     *failure = {false, db->LastError()};
     return nullptr;
   }
-  db->db_->SettleLog();
+  // The setters run on the frame loop: their log is grown ahead.
+  db->db_->SettleLog(true);
   return db;
 }
 

@@ -65,8 +65,8 @@ class PrefsStore {
   float GetFloat(std::string_view key);
   std::string GetString(std::string_view key);
 
-  /// Each setter returns true once the value is on disk (synced, and in the main file, so it
-  /// does not depend on the -wal file). On a failure (disk full, locked by another process,
+  /// Each setter returns true once the value is on disk (one sync of the write-ahead log, so
+  /// it survives a kill and a power loss). On a failure (disk full, locked by another process,
   /// read-only) it logs one line (none more until a write succeeds), keeps the value readable
   /// for this run, retries it with the next write, and returns false. Inside a Transaction
   /// setters only record the change and return true; the transaction's Commit tells.

@@ -62,12 +62,16 @@ std::optional<std::string> FindWalDamage(const std::filesystem::path& wal) {
     return bytes.size() > kHeaderSize ? std::optional<std::string>("its header is damaged") : std::nullopt;
   }
 
-  const size_t frames = (bytes.size() - kHeaderSize) / frameSize;
+  // Frames of this generation carry the header's salts; an older one's (or the zeros a log
+  // is grown with) carry others, and SQLite stops there, rightly.
+  auto frameAt = [&](size_t k) { return header + kHeaderSize + k * frameSize; };
+  const size_t stored = (bytes.size() - kHeaderSize) / frameSize;
+  size_t frames = 0;
+  while (frames < stored && BigEndian32(frameAt(frames) + 8) == BigEndian32(header + 16) &&
+         BigEndian32(frameAt(frames) + 12) == BigEndian32(header + 20))
+    ++frames;
   for (size_t k = 0; k < frames; ++k) {
-    const uint8_t* frame = header + kHeaderSize + k * frameSize;
-    // Frames of an older generation carry other salts; SQLite stops there, rightly.
-    if (BigEndian32(frame + 8) != BigEndian32(header + 16) || BigEndian32(frame + 12) != BigEndian32(header + 20))
-      return std::nullopt;
+    const uint8_t* frame = frameAt(k);
     sum.Add(frame, 8);
     sum.Add(frame + kFrameHeaderSize, pageSize);
     if (!sum.Matches(frame + 16))

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/storage/sqlite_internal.h"
@@ -103,16 +104,51 @@ bool Database::Checkpoint() {
   return rc == SQLITE_OK || rc == SQLITE_BUSY || Fail();
 }
 
-bool Database::SettleLog() {
+std::int64_t Database::PragmaInt(const char* sql) {
+  sqlite3_stmt* stmt = nullptr;
+  std::int64_t value = -1;
+  if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+    value = sqlite3_column_int64(stmt, 0);
+  sqlite3_finalize(stmt);
+  return value;
+}
+
+bool Database::SettleLog(bool reserve) {
+  const char* file = sqlite3_db_filename(db_, "main");
+  if (!file || !*file) return true;
   if (!Checkpoint()) return false;
   // Setting the version it has rewrites the header page and nothing else.
-  std::string sql = "PRAGMA user_version = ";
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &stmt, nullptr) != SQLITE_OK) return Fail();
-  bool read = sqlite3_step(stmt) == SQLITE_ROW;
-  sql += std::to_string(read ? sqlite3_column_int64(stmt, 0) : 0);
-  sqlite3_finalize(stmt);
-  return read && Exec(sql.c_str());
+  const std::int64_t version = PragmaInt("PRAGMA user_version");
+  return version >= 0 && Exec(("PRAGMA user_version = " + std::to_string(version)).c_str()) &&
+         (!reserve || ReserveLog());
+}
+
+bool Database::ReserveLog() {
+#ifdef __EMSCRIPTEN__
+  // The page copies every synced file whole into the browser's storage: its logs stay short.
+  return true;
+#else
+  const sqlite3_int64 pageSize = PragmaInt("PRAGMA page_size"), pages = PragmaInt("PRAGMA wal_autocheckpoint");
+  // The log's header, then a 24-byte header and a page a frame.
+  const sqlite3_int64 wanted = 32 + pages * (24 + pageSize);
+  if (pageSize <= 0 || pages <= 0) return true;
+  // Under the write lock: no other connection is appending frames meanwhile.
+  if (!Begin()) return false;
+  sqlite3_file* log = nullptr;
+  sqlite3_int64 size = 0;
+  bool ok = sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
+            log->pMethods && log->pMethods->xFileSize(log, &size) == SQLITE_OK;
+  if (ok && size < wanted) {
+    static const char zeros[65536] = {};
+    for (sqlite3_int64 at = size; ok && at < wanted; at += sizeof zeros) {
+      const int n = static_cast<int>(std::min<sqlite3_int64>(sizeof zeros, wanted - at));
+      ok = log->pMethods->xWrite(log, zeros, n, at) == SQLITE_OK;
+    }
+    ok = ok && log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK;
+  }
+  Rollback();
+  return ok;
+#endif
 }
 
 bool Database::LastWasDamage() const { return IsDamage(lastCode_); }

@@ -103,8 +103,12 @@ class Database {
   bool Checkpoint();
   /// Checkpoints, then writes one unchanged page so the log starts its next round now: the
   /// first write of a round also syncs the log's new header, and that sync is paid here,
-  /// off the write path, instead of by the next acknowledged write. Best effort.
-  bool SettleLog();
+  /// off the write path, instead of by the next acknowledged write. With `reserve` (and
+  /// natively) it also grows the log to the length it reaches before SQLite checkpoints it
+  /// (4 MB of zeros, which SQLite never takes for frames): a commit that lengthens a file
+  /// makes its sync write the file system's records too, and then costs twice a sync in
+  /// place. Best effort; nothing for a database in memory.
+  bool SettleLog(bool reserve);
 
   /// SQLite's message for the last failure, with the system's reason when there is one (a
   /// full disk and a read-only mount are both "disk I/O error" otherwise).
@@ -115,6 +119,10 @@ class Database {
   bool Fail();
 
  private:
+  bool ReserveLog();
+  /// The one integer a pragma answers, or -1.
+  std::int64_t PragmaInt(const char* sql);
+
   sqlite3* db_;
   std::vector<std::unique_ptr<Statement>> statements_;
   int lastCode_ = 0;

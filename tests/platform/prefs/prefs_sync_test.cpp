@@ -2,6 +2,7 @@
 // counted through SQLite's file layer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -44,12 +45,15 @@ TEST(PrefsSyncTest, EachAcknowledgedWriteSyncsTheLogOnce) {
     ASSERT_TRUE(c.write(*store, 0));
     store = PrefsStore::Open(dir / "prefs.db");
     vfs.ResetCounts();
+    // Grown ahead at open: a commit that lengthened the file would sync its records too.
+    const auto logSize = std::filesystem::file_size(dir / "prefs.db-wal");
     const uint64_t before = store->writes();
     for (int i = 1; i <= kWrites; ++i) ASSERT_TRUE(c.write(*store, i));
     const int writes = static_cast<int>(store->writes() - before);
     EXPECT_EQ(vfs.syncs(), writes);
     EXPECT_EQ(vfs.logSyncs(), writes);
     EXPECT_EQ(vfs.databaseSyncs(), 0);
+    EXPECT_EQ(std::filesystem::file_size(dir / "prefs.db-wal"), logSize);
   }
 }
 
