@@ -232,7 +232,8 @@ TEST_F(SimProtocolTest, OneCommandsWorkIsBoundedAtAnyTimeScale) {
 }
 
 // Every entry of one `prefs` command reaches the disk together. Here the second cannot (the
-// file may not grow), and neither is stored; written one by one, the first would be.
+// log may not grow, and the text is longer than the room it was given at open), and neither
+// is stored; written one by one, the first would be.
 TEST_F(SimProtocolTest, AMultiKeyPrefsSetIsOneTransaction) {
   SendOk(R"({"op":"prefs","set":{"Level":{"int":4}}})");
   pid_t child = ::fork();
@@ -240,9 +241,10 @@ TEST_F(SimProtocolTest, AMultiKeyPrefsSetIsOneTransaction) {
   if (child == 0) {
     ::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
-    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(std::filesystem::file_size(dir / "prefs.db-wal"));
+    const auto logSize = std::filesystem::file_size(dir / "prefs.db-wal");
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(logSize);
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    const std::string big(200000, 'x');
+    const std::string big(logSize + 200000, 'x');
     json answer = Send(R"({"op":"prefs","set":{"Coins":{"int":4242},"Notes":{"text":")" + big + R"("}}})");
     ::_exit(answer["ok"] == false ? 0 : 3);  // no destructors: they would retry the writes
   }
