@@ -1,7 +1,9 @@
 // tovarin-bench sync [--writes N] [--dir FOLDER]: what a durable setter costs against the
 // floor the disk sets, a bare 4 KB write and fdatasync of a file of our own, taken in turns
 // in the same run on the same disk (FOLDER, default the temporary folder), N of each
-// (default 500). Prints p50 and p99 of both in microseconds and their ratios.
+// (default 500). Prints p50 and p99 of both in microseconds and their ratios. --warm N
+// makes N setters before the timed ones; --append has the bare write lengthen its file
+// each time (as a log that was not grown ahead would), to show what that costs.
 #include <fcntl.h>
 #include <unistd.h>
 
