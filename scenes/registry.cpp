@@ -5,6 +5,7 @@
 #include "assets/content/config.h"
 #include "assets/content/content.h"
 #include "assets/sprites/sprites.h"
+#include "platform/audio/audio.h"
 #include "scenes/game_play/assets.h"
 #include "scenes/game_play/game_play_scene.h"
 #include "scenes/home_page/home_page_scene.h"
@@ -42,6 +43,9 @@ std::string RegisterAll(tov::Engine& engine) {
   if (!loaded.error.empty()) return loaded.error;
   sprites::RegisterAll();
   std::shared_ptr<const GamePlayAssets> play = loaded.play;
+  // A back end that plays samples computes them now, long before the first of them plays.
+  const GameSounds& s = play->sounds;
+  engine.Module<tov::AudioModule>().Prepare({s.music, s.button, s.tak, s.error, s.match, s.burst, s.complete, s.coin});
   std::shared_ptr<const FrontEndAssets> frontEnd = loaded.frontEnd;
   engine.RegisterScene(kLoadingScene, [frontEnd](tov::Scene& scene) { BuildLoading(scene, *frontEnd); });
   engine.RegisterScene(kHomePageScene, [frontEnd](tov::Scene& scene) { BuildHomePage(scene, *frontEnd); });

@@ -1,7 +1,8 @@
 #pragma once
 // What this game sounds like: short effects and a background music loop, synthesized from
-// the engine's building blocks. Each call computes its clip afresh and always gives the
-// same samples; peaks stay inside -1..1.
+// the engine's building blocks. Each call makes its clip afresh, which computes its samples
+// when they are first asked for (a headless run never does) and always the same ones; peaks
+// stay inside -1..1.
 //
 // Clip names: "click", "tick", "error", "match", "coin", "burst", "levelComplete", "music".
 #include <memory>

@@ -22,6 +22,9 @@ class AudioModule : public EngineModule {
   /// The recording back end when it is the active one, else null.
   RecordingAudioBackend* recording() { return recording_; }
 
+  /// Tells the back end which clips are likely to play (see AudioBackend::Prepare).
+  void Prepare(std::vector<std::shared_ptr<const AudioClip>> clips) { backend_->Prepare(std::move(clips)); }
+
   void OnTimeAdvanced(float gameDt) override;
   void OnComponentDestroyed(Component& c) override;
   /// A held application's sound waits where it is.

@@ -12,12 +12,28 @@ std::shared_ptr<AudioClip> AudioClip::Named(std::string name, float duration) {
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples, int sampleRate) {
+  const size_t count = samples.size();
+  return Later(std::move(name), count, sampleRate, [s = std::move(samples)]() mutable { return std::move(s); });
+}
+
+std::shared_ptr<AudioClip> AudioClip::Later(std::string name, size_t sampleCount, int sampleRate,
+                                            std::function<std::vector<float>()> make) {
   auto clip = std::make_shared<AudioClip>();
   clip->name = std::move(name);
   clip->sampleRate = std::max(0, sampleRate);
-  clip->duration = clip->sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(clip->sampleRate) : 0.0f;
-  clip->samples = std::move(samples);
+  clip->duration = clip->sampleRate > 0 ? static_cast<float>(sampleCount) / static_cast<float>(clip->sampleRate) : 0.0f;
+  clip->sampleCount_ = sampleCount;
+  clip->make_ = std::move(make);
   return clip;
+}
+
+const std::vector<float>& AudioClip::samples() const {
+  std::call_once(made_, [this] {
+    if (!make_) return;
+    samples_ = make_();
+    samples_.resize(sampleCount_, 0.0f);  // the count was promised: keep it whatever `make` gave
+  });
+  return samples_;
 }
 
 void RecordingAudioBackend::Play(VoiceId voice, const std::string& sourceName, const AudioClip* clip,

@@ -3,6 +3,7 @@
 // that is already playing restarts it from the first sample.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ class AudioBackend {
   /// Holds every voice where it is (the application went to the background) or lets them
   /// go on from there.
   virtual void SetSuspended(bool /*suspended*/) {}
+  /// Clips likely to be played: a back end that plays samples may compute them now, away
+  /// from the frames that will play them. The others ignore it.
+  virtual void Prepare(std::vector<std::shared_ptr<const AudioClip>> /*clips*/) {}
 };
 
 /// The headless back end: plays nothing, keeps a record of what was played, and tracks each

@@ -28,6 +28,22 @@ double Triangle(double phase) {
 double Bell(double phase) { return std::sin(phase) + 0.35 * std::sin(phase * 2.76) + 0.15 * std::sin(phase * 5.4); }
 
 std::shared_ptr<AudioClip> Finish(const char* name, Buffer buf, double peak, bool fadeEdges) {
+  Shape(buf, peak, fadeEdges);
+  return AudioClip::FromSamples(name, std::move(buf), kSampleRate);
+}
+
+std::shared_ptr<AudioClip> Later(const char* name, double seconds, double peak, bool fadeEdges,
+                                 std::function<void(Buffer&)> fill) {
+  const size_t count = Samples(seconds);
+  return AudioClip::Later(name, count, kSampleRate, [count, peak, fadeEdges, fill = std::move(fill)] {
+    Buffer b(count, 0.0f);
+    fill(b);
+    Shape(b, peak, fadeEdges);
+    return b;
+  });
+}
+
+void Shape(Buffer& buf, double peak, bool fadeEdges) {
   float max = 0;
   for (float v : buf) max = std::max(max, std::fabs(v));
   if (max > 0)
@@ -40,7 +56,6 @@ std::shared_ptr<AudioClip> Finish(const char* name, Buffer buf, double peak, boo
       buf[buf.size() - 1 - i] *= g;
     }
   }
-  return AudioClip::FromSamples(name, std::move(buf), kSampleRate);
 }
 
 }  // namespace tov::synth

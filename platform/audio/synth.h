@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,5 +68,12 @@ void AddNote(Buffer& out, double start, double length, double hz, double gain, d
 /// Scales to `peak` and softens the edges so a clip starts and ends at rest (unless
 /// `fadeEdges` is false, for a loop), and makes the clip `name`.
 std::shared_ptr<AudioClip> Finish(const char* name, Buffer buf, double peak, bool fadeEdges = true);
+/// What Finish does to the samples, in place.
+void Shape(Buffer& buf, double peak, bool fadeEdges);
+
+/// The clip `name` of `seconds`: `fill` adds its notes into a silent buffer of that length
+/// and the result is finished as by Finish, when the samples are first asked for.
+std::shared_ptr<AudioClip> Later(const char* name, double seconds, double peak, bool fadeEdges,
+                                 std::function<void(Buffer&)> fill);
 
 }  // namespace tov::synth

@@ -9,6 +9,7 @@
 
 #include "assets/sounds/game_sounds.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/opening_backend.h"
 #include "platform/audio/sdl/mixer_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -48,6 +49,8 @@ TEST(MixerTest, VoicesPlayRestartStopAndEnd) {
   auto mixer = MixerAudioBackend::Open();
   ASSERT_TRUE(mixer);
   auto click = sounds::Click(), music = sounds::MusicLoop();
+  // As the game does: the samples are computed before the first play, which then only starts.
+  mixer->Prepare({click, music});
   mixer->Play(1, "buttonsound", click.get(), 1.0f, false);
   mixer->Play(2, "bgMusic", music.get(), 0.5f, true);
   EXPECT_TRUE(mixer->IsPlaying(1));
@@ -74,6 +77,39 @@ TEST(MixerTest, WithoutASoundDeviceTheGameIsSilentAndSaysSoOnce) {
   EXPECT_TRUE(audio.recording()) << "the silent back end stays";
   int lines = 0;
   for (const std::string& line : Log::Lines()) lines += line.find("audio:") == 0;
+  EXPECT_EQ(lines, 1);
+}
+
+TEST(MixerTest, ADeviceOpenedOnItsThreadTakesOverTheLoopsStartedMeanwhile) {
+  AudioDriver dummy("dummy");
+  auto music = sounds::MusicLoop(), click = sounds::Click();
+  OpeningAudioBackend opening([]() -> std::unique_ptr<AudioBackend> { return MixerAudioBackend::Open(); });
+  opening.Prepare({music, click});
+  // Whether or not the device is there yet, the voices are heard to play.
+  opening.Play(1, "bgMusic", music.get(), 0.5f, true);
+  opening.Play(2, "buttonsound", click.get(), 1.0f, false);
+  EXPECT_TRUE(opening.IsPlaying(1));
+  opening.WaitOpened();
+  EXPECT_TRUE(opening.IsPlaying(1)) << "the music goes on on the device";
+  opening.Stop(1);
+  EXPECT_FALSE(opening.IsPlaying(1));
+  opening.Play(3, "buttonsound", click.get(), 1.0f, false);
+  EXPECT_TRUE(opening.IsPlaying(3));
+}
+
+TEST(MixerTest, ADeviceThatWillNotOpenOnItsThreadLeavesTheSoundsSilentAndSaysSoOnce) {
+  AudioDriver none("no-such-driver");
+  Log::Clear();
+  auto click = sounds::Click();
+  OpeningAudioBackend opening([]() -> std::unique_ptr<AudioBackend> { return MixerAudioBackend::Open(); });
+  opening.WaitOpened();
+  opening.Play(1, "buttonsound", click.get(), 1.0f, false);
+  EXPECT_TRUE(opening.IsPlaying(1)) << "kept with its time, as the silent back end keeps it";
+  opening.Advance(1.0f);
+  EXPECT_FALSE(opening.IsPlaying(1)) << "and over once that time has passed";
+  opening.Advance(1.0f);
+  int lines = 0;
+  for (const std::string& line : Log::Lines()) lines += line == "audio: no sound back end opened, sounds are silent";
   EXPECT_EQ(lines, 1);
 }
 

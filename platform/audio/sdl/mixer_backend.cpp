@@ -39,7 +39,7 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
   auto it = chunks_.find(&clip);
   if (it != chunks_.end()) {
     const Converted& c = it->second;
-    if (c.sampleCount == clip.samples.size() && c.sampleRate == clip.sampleRate && c.name == clip.name) return c.chunk;
+    if (c.sampleCount == clip.sampleCount() && c.sampleRate == clip.sampleRate && c.name == clip.name) return c.chunk;
     // Another clip now lives at this address: keep the old chunk until the end, it may
     // still be playing.
     retired_.push_back(std::move(it->second));
@@ -50,10 +50,10 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
     Log::Write("audio: cannot convert clip \"" + clip.name + "\": " + SDL_GetError());
     return nullptr;
   }
-  Converted c{clip.samples.size(), clip.sampleRate, clip.name, {}, nullptr};
-  const size_t inBytes = clip.samples.size() * sizeof(float);
+  Converted c{clip.sampleCount(), clip.sampleRate, clip.name, {}, nullptr};
+  const size_t inBytes = clip.sampleCount() * sizeof(float);
   c.bytes.resize(inBytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
-  std::copy_n(reinterpret_cast<const uint8_t*>(clip.samples.data()), inBytes, c.bytes.begin());
+  std::copy_n(reinterpret_cast<const uint8_t*>(clip.samples().data()), inBytes, c.bytes.begin());
   cvt.buf = c.bytes.data();
   cvt.len = static_cast<int>(inBytes);
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
@@ -103,6 +103,11 @@ bool MixerAudioBackend::IsPlaying(VoiceId voice) const {
 void MixerAudioBackend::SetSuspended(bool suspended) {
   if (suspended) Mix_Pause(-1);
   else Mix_Resume(-1);
+}
+
+void MixerAudioBackend::Prepare(std::vector<std::shared_ptr<const AudioClip>> clips) {
+  for (const auto& clip : clips)
+    if (clip) clip->samples();
 }
 
 }  // namespace tov

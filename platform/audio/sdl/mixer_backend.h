@@ -22,6 +22,8 @@ class MixerAudioBackend : public AudioBackend {
   void SetVolume(VoiceId voice, float volume) override;
   bool IsPlaying(VoiceId voice) const override;
   void SetSuspended(bool suspended) override;
+  /// Computes the clips' samples now (the opening back end does it on a thread instead).
+  void Prepare(std::vector<std::shared_ptr<const AudioClip>> clips) override;
 
  private:
   struct Converted {

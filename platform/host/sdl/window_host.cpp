@@ -18,6 +18,7 @@
 #include "platform/analytics/analytics.h"
 #include "platform/analytics/desktop_analytics.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/opening_backend.h"
 #include "platform/audio/sdl/mixer_backend.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -170,7 +171,15 @@ bool WindowHost::Init(std::string* error) {
   render.AddPass("ui", 100, [this](Renderer& r, const DrawList& scene) {
     uiPass_->Draw(r, *engine_, scene.width, scene.height);
   });
+#ifdef __EMSCRIPTEN__
   if (options_.sound) engine_->Module<AudioModule>().UseBackend(MixerAudioBackend::Open());
+#else
+  // Off the first frame's path: the device opens on a thread of its own.
+  if (options_.sound)
+    engine_->Module<AudioModule>().UseBackend(std::make_unique<OpeningAudioBackend>([]() -> std::unique_ptr<AudioBackend> {
+      return MixerAudioBackend::Open();
+    }));
+#endif
   engine_->Module<DeviceModule>().UseBackend(std::make_unique<SdlDeviceBackend>());
   engine_->Module<AdsModule>().UseStandIns({.clock = NetworkThread::Clock::Real,
                                             .settings = options_.ads,

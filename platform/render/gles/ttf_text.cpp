@@ -23,18 +23,24 @@ std::unique_ptr<TtfText> TtfText::Open(const std::filesystem::path& fontFile, st
 }
 
 TtfText::~TtfText() {
-  for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+  if (font_) TTF_CloseFont(font_);
 }
 
 TTF_Font* TtfText::FontFor(int pixelSize) {
   pixelSize = std::clamp(pixelSize, 4, 400);
-  if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(file_.c_str(), pixelSize);
-  if (font) {
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    fonts_[pixelSize] = font;
+  if (!font_) {
+    // One font, opened once and set to each size as text asks for it: opening the file
+    // for every size read and parsed it again each time.
+    font_ = TTF_OpenFont(file_.c_str(), pixelSize);
+    if (!font_) return nullptr;
+    TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
+    size_ = pixelSize;
   }
-  return font;
+  if (size_ != pixelSize) {
+    if (TTF_SetFontSize(font_, pixelSize) != 0) return nullptr;
+    size_ = pixelSize;
+  }
+  return font_;
 }
 
 std::optional<RgbaImage> TtfText::Render(const std::string& text, int pixelSize, int wrapWidth, int lineAlign) {

@@ -1,8 +1,7 @@
 #pragma once
 // Text rendered with SDL2_ttf from one font file, into white-on-transparent images that
-// the UI pass tints. Fonts are opened per pixel size on first use.
+// the UI pass tints. The font file is opened once; each text sets the size it needs.
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,7 +29,8 @@ class TtfText {
   TTF_Font* FontFor(int pixelSize);
 
   std::filesystem::path file_;
-  std::map<int, TTF_Font*> fonts_;
+  TTF_Font* font_ = nullptr;
+  int size_ = 0;
 };
 
 }  // namespace tov

@@ -31,21 +31,21 @@ TEST(GameSoundsTest, EveryClipIsAudibleInRangeAndStartsAtRest) {
     EXPECT_EQ(clip->sampleRate, tov::synth::kSampleRate);
     EXPECT_GE(clip->duration, c.minSeconds) << c.name;
     EXPECT_LE(clip->duration, c.maxSeconds) << c.name;
-    float peak = Peak(clip->samples);
+    float peak = Peak(clip->samples());
     EXPECT_GT(peak, 0.3f) << c.name;
     EXPECT_LE(peak, 1.0f) << c.name;
-    EXPECT_LT(std::fabs(clip->samples.front()), 0.05f) << c.name;
+    EXPECT_LT(std::fabs(clip->samples().front()), 0.05f) << c.name;
   }
   EXPECT_EQ(ByName("trumpet"), nullptr);
 }
 
 TEST(GameSoundsTest, ClipsAreTheSameEveryTime) {
-  for (const std::string& name : ClipNames()) EXPECT_EQ(ByName(name)->samples, ByName(name)->samples) << name;
+  for (const std::string& name : ClipNames()) EXPECT_EQ(ByName(name)->samples(), ByName(name)->samples()) << name;
 }
 
 TEST(GameSoundsTest, TheMusicLoopHasNoSeam) {
   auto music = MusicLoop();
-  const auto& s = music->samples;
+  const auto& s = music->samples();
   // The jump from the last sample to the first is no bigger than steps inside the loop.
   float maxStep = 0;
   for (size_t i = 1; i < s.size(); ++i) maxStep = std::max(maxStep, std::fabs(s[i] - s[i - 1]));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -98,6 +100,32 @@ TEST(AudioClipTest, DurationFollowsTheSamples) {
   EXPECT_FLOAT_EQ(clip->duration, 0.5f);
   EXPECT_TRUE(clip->hasSamples());
   EXPECT_FALSE(AudioClip::Named("tick", 0.5f)->hasSamples());
+}
+
+TEST(AudioClipTest, ALaterClipKnowsItsLengthAndMakesItsSamplesOnceWhenAskedFirst) {
+  std::atomic<int> made{0};
+  auto clip = AudioClip::Later("hum", 4410, 44100, [&] {
+    ++made;
+    return std::vector<float>(4410, 0.25f);
+  });
+  EXPECT_FLOAT_EQ(clip->duration, 0.1f);
+  EXPECT_TRUE(clip->hasSamples());
+  EXPECT_EQ(clip->sampleCount(), 4410u);
+  EXPECT_EQ(made, 0) << "nothing is computed until a back end asks";
+  // Two threads asking at once (a warming thread and the mixer) get the one result.
+  const std::vector<float>* seen[2] = {};
+  std::thread other([&] { seen[0] = &clip->samples(); });
+  seen[1] = &clip->samples();
+  other.join();
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_EQ(clip->samples().size(), 4410u);
+  EXPECT_EQ(clip->samples()[100], 0.25f);
+
+  // A maker that gives a different count is held to the promised one.
+  auto shortClip = AudioClip::Later("short", 10, 44100, [] { return std::vector<float>(3, 1.0f); });
+  EXPECT_EQ(shortClip->samples().size(), 10u);
+  EXPECT_EQ(shortClip->samples()[9], 0.0f);
 }
 
 }  // namespace

@@ -36,13 +36,13 @@ TEST(SynthTest, FinishScalesToThePeakAndFadesTheEdges) {
   EXPECT_EQ(clip->name, "square");
   EXPECT_EQ(clip->sampleRate, kSampleRate);
   float peak = 0;
-  for (float v : clip->samples) peak = std::max(peak, std::fabs(v));
+  for (float v : clip->samples()) peak = std::max(peak, std::fabs(v));
   EXPECT_FLOAT_EQ(peak, 0.5f);
-  EXPECT_FLOAT_EQ(clip->samples[b.size() / 2], -0.5f);
-  EXPECT_EQ(clip->samples.front(), 0.0f);
-  EXPECT_LT(clip->samples.back(), 0.01f);
-  EXPECT_FLOAT_EQ(clip->samples[b.size() / 4], 0.125f) << "the middle is only scaled";
-  EXPECT_EQ(Finish("loop", b, 0.5, false)->samples.front(), 0.125f) << "a loop keeps its edges";
+  EXPECT_FLOAT_EQ(clip->samples()[b.size() / 2], -0.5f);
+  EXPECT_EQ(clip->samples().front(), 0.0f);
+  EXPECT_LT(clip->samples().back(), 0.01f);
+  EXPECT_FLOAT_EQ(clip->samples()[b.size() / 4], 0.125f) << "the middle is only scaled";
+  EXPECT_EQ(Finish("loop", b, 0.5, false)->samples().front(), 0.125f) << "a loop keeps its edges";
 }
 
 TEST(SynthTest, NoiseRepeatsForItsSeedAndStaysInRange) {
