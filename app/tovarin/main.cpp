@@ -19,11 +19,13 @@
 //   tovarin --push FILE [--data-dir DIR]       drops the push message in FILE in the inbox
 //   the window with --ads nofill (no video is ever there) or --ads fail (every video fails
 //   to show): the stand-in ad networks behave badly, as real ones sometimes do
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -31,9 +33,11 @@
 #include "game/progress/game_data.h"
 #include "app/tovarin/service_commands.h"
 #include "assets/sprites/game_icon.h"
+#include "assets/sprites/sprites.h"
 #include "platform/core/log.h"
 #include "platform/device/data_folder.h"
 #include "platform/host/headless_host.h"
+#include "platform/render/sprite_recipes.h"
 #include "platform/prefs/prefs_store.h"
 #include "scenes/game_play/game_play_scene.h"
 #include "scenes/registry.h"
@@ -197,6 +201,9 @@ int ParseArgs(int argc, char** argv, Args& args) {
 
 int RunInWindow(const std::filesystem::path& dataDir, const WindowArgs& args, bool autoplay, bool boosters) {
 #ifdef TOVARIN_HAS_WINDOW
+  // The interface's art is painted on worker threads while the window opens.
+  sprites::RegisterAll();
+  tov::PaintSpriteRecipesAhead(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 5u)) - 1);
   tov::WindowRunOptions run;
   run.host.dataDir = dataDir;
   run.host.stats = args.stats;

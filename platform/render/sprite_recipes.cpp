@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace tov {
@@ -36,9 +40,91 @@ std::string FindRecipe(std::string_view name) {
   return {};
 }
 
+// Recipes painted ahead on worker threads, each once, whoever asks for it first: a worker
+// or the thread that draws. Recipes are pure functions of nothing, so the art is the same
+// whichever thread paints it.
+class Ahead {
+ public:
+  explicit Ahead(int threads) : slots_(TheBook().names.size()) {
+    for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+  }
+  ~Ahead() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    for (std::thread& t : workers_) t.join();
+  }
+
+  std::optional<SpriteArt> Take(size_t index) {
+    std::unique_lock lock(mutex_);
+    if (index >= slots_.size()) return std::nullopt;
+    Slot& slot = slots_[index];
+    if (slot.state == State::Idle) {
+      slot.state = State::Painting;
+      lock.unlock();
+      Paint(index);
+      lock.lock();
+    }
+    done_.wait(lock, [&] { return slot.state == State::Done; });
+    return slot.art;
+  }
+
+ private:
+  enum class State { Idle, Painting, Done };
+  struct Slot {
+    State state = State::Idle;
+    std::optional<SpriteArt> art;
+  };
+
+  void Work() {
+    for (;;) {
+      size_t index = 0;
+      {
+        std::lock_guard lock(mutex_);
+        while (index < slots_.size() && slots_[index].state != State::Idle) ++index;
+        if (stop_ || index == slots_.size()) return;
+        slots_[index].state = State::Painting;
+      }
+      Paint(index);
+    }
+  }
+
+  void Paint(size_t index) {
+    SpriteArt art = TheBook().recipes[index]();
+    {
+      std::lock_guard lock(mutex_);
+      slots_[index].art = std::move(art);
+      slots_[index].state = State::Done;
+    }
+    done_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable done_;
+  std::vector<Slot> slots_;
+  std::vector<std::thread> workers_;
+  bool stop_ = false;
+};
+
+std::unique_ptr<Ahead>& TheAhead() {
+  static std::unique_ptr<Ahead> ahead;
+  return ahead;
+}
+
 }  // namespace
 
+void PaintSpriteRecipesAhead(int threads) {
+#ifndef __EMSCRIPTEN__
+  if (!TheAhead() && threads > 0) TheAhead() = std::make_unique<Ahead>(threads);
+#else
+  (void)threads;  // the page has no threads to paint on
+#endif
+}
+
 void AddSpriteRecipe(std::string name, SpriteRecipe recipe) {
+  // The book changes: art painted ahead from the old one is dropped (after its workers end).
+  TheAhead().reset();
   Book& book = TheBook();
   auto it = std::find(book.names.begin(), book.names.end(), name);
   if (it != book.names.end()) {
@@ -60,8 +146,11 @@ bool IsSpriteRecipe(std::string_view name) {
 
 std::optional<SpriteArt> DrawSpriteRecipe(std::string_view recipe) {
   const Book& book = TheBook();
-  for (size_t i = 0; i < book.names.size(); ++i)
-    if (book.names[i] == recipe) return book.recipes[i]();
+  for (size_t i = 0; i < book.names.size(); ++i) {
+    if (book.names[i] != recipe) continue;
+    if (TheAhead()) return TheAhead()->Take(i);
+    return book.recipes[i]();
+  }
   return std::nullopt;
 }
 

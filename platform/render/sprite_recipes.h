@@ -34,6 +34,10 @@ void AddSpriteAlias(std::string_view spriteName, std::string recipe);
 /// Every recipe name, in the order they were added ("white" first).
 const std::vector<std::string>& SpriteRecipeNames();
 bool IsSpriteRecipe(std::string_view name);
+/// Starts painting every recipe on `threads` worker threads, so that the first frames find
+/// their art ready (a window's start; a run that draws nothing never calls it). Call it
+/// once every recipe is added; adding one later drops what was painted ahead.
+void PaintSpriteRecipesAhead(int threads);
 /// The recipe's art, or nullopt for a name that is not a recipe.
 std::optional<SpriteArt> DrawSpriteRecipe(std::string_view recipe);
 /// The recipe a sprite is drawn from ("white" for a sprite none fits; see above). Sets
