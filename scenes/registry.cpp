@@ -1,6 +1,7 @@
 #include "scenes/registry.h"
 
 #include <memory>
+#include <thread>
 
 #include "assets/content/config.h"
 #include "assets/content/content.h"
@@ -36,7 +37,22 @@ const Loaded& LoadOnce() {
   return loaded;
 }
 
+// Where StartLoading loads; joined at exit so the load never outlives what it uses.
+struct Loader {
+  std::thread thread;
+  ~Loader() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
 }  // namespace
+
+void StartLoading() {
+#ifndef __EMSCRIPTEN__
+  static Loader loader;
+  if (!loader.thread.joinable()) loader.thread = std::thread([] { LoadOnce(); });
+#endif
+}
 
 std::string RegisterAll(tov::Engine& engine) {
   const Loaded& loaded = LoadOnce();
@@ -56,8 +72,9 @@ std::string RegisterAll(tov::Engine& engine) {
 std::string FirstScene() { return kLoadingScene; }
 
 tov::StandInSettings ConfiguredStandInAds() {
-  const Loaded& loaded = LoadOnce();
-  return loaded.play ? loaded.play->ads.standIn : tov::StandInSettings{};
+  // The configuration file alone, so a load started beside the window goes on meanwhile.
+  content::Result<content::GameConfig> config = content::LoadConfig(content::DefaultContentDir() / "config.json");
+  return config ? config.value.ads.standIn : tov::StandInSettings{};
 }
 
 }  // namespace scenes

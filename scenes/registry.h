@@ -11,6 +11,10 @@ namespace scenes {
 /// Returns an empty string on success, else the content error ("file: place: what").
 std::string RegisterAll(tov::Engine& engine);
 
+/// Starts loading the content on a thread of its own, for a window to open meanwhile;
+/// RegisterAll then waits for it. (In the browser, which has no threads, it does nothing.)
+void StartLoading();
+
 /// The scene the game opens with.
 std::string FirstScene();
 

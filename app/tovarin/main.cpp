@@ -201,7 +201,9 @@ int ParseArgs(int argc, char** argv, Args& args) {
 
 int RunInWindow(const std::filesystem::path& dataDir, const WindowArgs& args, bool autoplay, bool boosters) {
 #ifdef TOVARIN_HAS_WINDOW
-  // The interface's art is painted on worker threads while the window opens.
+  // The content loads and the interface's art is painted on other threads while the
+  // window opens.
+  scenes::StartLoading();
   sprites::RegisterAll();
   tov::PaintSpriteRecipesAhead(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 5u)) - 1);
   tov::WindowRunOptions run;

@@ -25,9 +25,9 @@ bool ParseSize(const char* text, int& w, int& h) { return std::sscanf(text, "%dx
 
 int main(int argc, char** argv) {
   int width = 720, height = 1280, samples = 4;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--size") == 0 && ParseSize(argv[i + 1], width, height)) continue;
-    if (std::strcmp(argv[i], "--msaa") == 0) {
+  for (int i = 1; i < argc; i += 2) {
+    if (i + 1 < argc && std::strcmp(argv[i], "--size") == 0 && ParseSize(argv[i + 1], width, height)) continue;
+    if (i + 1 < argc && std::strcmp(argv[i], "--msaa") == 0) {
       samples = std::atoi(argv[i + 1]);
       continue;
     }
