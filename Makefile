@@ -1,7 +1,12 @@
 # Set-up, build, play and test. Every target installs what it needs first.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test levels levels-check asan-test tsan-test fuzz bench deps build build-asan build-tsan build-fuzz clean web web-deps web-play web-test
+# The monkey: MONKEY_SEEDS seeds from MONKEY_FIRST, MONKEY_MINUTES minutes of play each.
+MONKEY_SEEDS ?= 8
+MONKEY_MINUTES ?= 10
+MONKEY_FIRST ?= 1
+
+.PHONY: monkey play test levels levels-check asan-test tsan-test fuzz bench deps build build-asan build-tsan build-fuzz clean web web-deps web-play web-test
 
 play: build
 	./build/bin/tovarin
@@ -31,6 +36,10 @@ TSAN_TARGETS = test-platform-analytics test-platform-ads test-platform-core test
                test-game-services test-scenes-game_play test-tools-autoplay tovarin-sim
 tsan-test: build-tsan
 	ctest --preset tsan -j $(JOBS)
+
+monkey: build
+	python3 scripts/monkey.py --sim build/bin/tovarin-sim --seeds $(MONKEY_SEEDS) --first $(MONKEY_FIRST) \
+	  --minutes $(MONKEY_MINUTES) --jobs $(shell n=$(JOBS); [ $$n -gt 8 ] && n=8; echo $$n)
 
 bench: build
 	./build/bin/tovarin-bench heap --objects 240 --frames 600 --awake

@@ -15,6 +15,7 @@
 #include "platform/prefs/prefs.h"
 #include "scenes/registry.h"
 #include "tools/autoplay/autoplay_sim.h"
+#include "tools/monkey/monkey_sim.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ int Serve(const fs::path& dataDir) {
                              return scenes::RegisterAll(engine);
                            }});
   AddAutoplayOp(session);
+  AddMonkeyOp(session);
   // Answers never mention it (they must not differ from run to run); the person running
   // the scenarios learns it once here.
   auto tellSaveProblem = [] {

@@ -1,3 +1,4 @@
+#include "game/progress/ledger.h"
 #include "game/ads/reward_dispatch.h"
 
 #include <string_view>
@@ -22,20 +23,23 @@ void RefreshLevelBoosters() {
 // magnet has a badge at home and in a level), and the shop that asked takes presses again.
 struct StockRow {
   std::string_view kind;
+  /// The stored key, for the ledger line.
+  const char* key;
   void (*add)(int);
 };
 
 constexpr StockRow kStocks[] = {
-    {"Magnet", GameData::AddMagnets},
-    {"Time", GameData::AddExtraTime},
-    {"Hind", GameData::AddHind},
-    {"Freeze", GameData::AddFreezTime},
+    {"Magnet", "magnets", GameData::AddMagnets},
+    {"Time", "ExtraTime", GameData::AddExtraTime},
+    {"Hind", "Hind", GameData::AddHind},
+    {"Freeze", "FreezTime", GameData::AddFreezTime},
 };
 
 // Uses the kind up; true when it was `kind`.
 bool Take(std::string_view kind) {
   if (GameData::RewardType != kind) return false;
   GameData::RewardType = "none";
+  tov::Log::Write("reward granted: " + std::string(kind));
   return true;
 }
 
@@ -58,6 +62,7 @@ bool GrantPendingReward() {
   for (const StockRow& row : kStocks) {
     if (!Take(row.kind)) continue;
     row.add(1);
+    LogLedger(row.key, 1, "video in the shop");
     RefreshHomeBoosters();
     RefreshLevelBoosters();
     // Only the shop asks for these kinds: its panel says the booster came, and its video

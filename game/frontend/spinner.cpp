@@ -32,12 +32,12 @@ struct Prize {
 
 // In the order the wheel tests them; the artwork prints the segments in this order too.
 const Prize kPrizes[] = {
-    {60, SpinPrizeKind::Coins, {GameData::AddCoins, 1000}, 7, "1000 coins", "1000 coins"},
-    {120, SpinPrizeKind::Hint, {GameData::AddHind, 1}, 3, "hind", "Hind"},
-    {180, SpinPrizeKind::Freeze, {GameData::AddFreezTime, 1}, 4, "freeze", "freeze"},
-    {240, SpinPrizeKind::Coins, {GameData::AddCoins, 500}, 6, "500 coins", "500 coins"},
-    {300, SpinPrizeKind::Magnet, {GameData::AddMagnets, 1}, 2, "magnet", "magnet"},
-    {360, SpinPrizeKind::ExtraTime, {GameData::AddExtraTime, 1}, 5, "extratime", "extraTime"},
+    {60, SpinPrizeKind::Coins, {GameData::AddCoins, 1000, "Coins"}, 7, "1000 coins", "1000 coins"},
+    {120, SpinPrizeKind::Hint, {GameData::AddHind, 1, "Hind"}, 3, "hind", "Hind"},
+    {180, SpinPrizeKind::Freeze, {GameData::AddFreezTime, 1, "FreezTime"}, 4, "freeze", "freeze"},
+    {240, SpinPrizeKind::Coins, {GameData::AddCoins, 500, "Coins"}, 6, "500 coins", "500 coins"},
+    {300, SpinPrizeKind::Magnet, {GameData::AddMagnets, 1, "magnets"}, 2, "magnet", "magnet"},
+    {360, SpinPrizeKind::ExtraTime, {GameData::AddExtraTime, 1, "ExtraTime"}, 5, "extratime", "extraTime"},
 };
 
 // The segment of an angle in [0, 360): 30 and 90 both belong to the first.
@@ -109,7 +109,7 @@ void Spinner::StopSpin() { spin = 2; }
 void Spinner::SpinReward() {
   const Prize& prize = PrizeAt(WheelAngle(*gameObject()));
   if (spinReward) spinReward->SetActive(true);
-  prize.stock.Grant();
+  prize.stock.Grant("lucky spin");
   SetActiveChild(spinReward, prize.picture, true);
   tov::Log::Write(prize.grantLabel);
   spinLock->End();

@@ -24,10 +24,10 @@ struct Landing {
 };
 
 const Landing kLandings[] = {
-    {0, {GameData::AddMagnets, 1}, 0},
-    {90, {GameData::AddHind, 1}, 1},
-    {180, {GameData::AddFreezTime, 1}, 2},
-    {270, {GameData::AddExtraTime, 1}, 3},
+    {0, {GameData::AddMagnets, 1, "magnets"}, 0},
+    {90, {GameData::AddHind, 1, "Hind"}, 1},
+    {180, {GameData::AddFreezTime, 1, "FreezTime"}, 2},
+    {270, {GameData::AddExtraTime, 1, "ExtraTime"}, 3},
 };
 
 }  // namespace
@@ -72,7 +72,7 @@ void Spinner1::Land() {
   finalAngle = RoundHalfEven(WheelAngle(*gameObject()));
   for (const Landing& landing : kLandings) {
     if (landing.angle != finalAngle) continue;
-    landing.stock.Grant();
+    landing.stock.Grant("prize wheel");
     if (spinReward) {
       spinReward->SetActive(true);
       if (landing.picture < spinReward->childCount()) spinReward->GetChild(landing.picture)->SetActive(true);

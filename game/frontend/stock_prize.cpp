@@ -1,3 +1,8 @@
 #include "game/frontend/stock_prize.h"
 
-void StockPrize::Grant() const { add(amount); }
+#include "game/progress/ledger.h"
+
+void StockPrize::Grant(const char* why) const {
+  add(amount);
+  LogLedger(key, amount, why);
+}

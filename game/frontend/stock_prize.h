@@ -4,7 +4,10 @@
 struct StockPrize {
   void (*add)(int);
   int amount;
+  /// The stored key, for the ledger line.
+  const char* key;
 
-  /// Adds the amount; a balance at the top of the integer range stays there.
-  void Grant() const;
+  /// Adds the amount (a balance at the top of the integer range stays there) and writes
+  /// its ledger line, `why` saying which wheel paid.
+  void Grant(const char* why) const;
 };

@@ -147,6 +147,8 @@ void GameManager::SetLevelObjectsLayer(int layer) {
 
 bool GameManager::LevelHeld() const { return pausing || (ShopHandler::instance && ShopHandler::instance->IsOpen()); }
 
+std::string GameManager::RunOccasion() const { return "run " + std::to_string(InstanceId()); }
+
 std::string GameManager::LevelName() const { return "Tovarin " + std::to_string(GameData::GetLevel()); }
 
 // --- inspector and bindings ---

@@ -136,6 +136,8 @@ class GameManager : public tov::Component {
   // --- for the parts ---
   /// Moves every object of the level to `layer` (kBlockedLayer or kPickableLayer, pickable.h).
   void SetLevelObjectsLayer(int layer);
+  /// This level run's occasion in ledger lines: "run <id>", and the time-out for a continue.
+  std::string RunOccasion() const;
   /// The level's name for analytics: "Tovarin " and the 0-based index.
   std::string LevelName() const;
   /// The level is held, as under a video: from the pause press to Resume, and while the

@@ -52,6 +52,7 @@ void LevelCountdown::ShowUrgency(bool running) {
 }
 
 void LevelCountdown::TimeUp(GameManager& gm) {
+  ++timeOuts;
   gm.LevelLoosePop();
   timeRemaining = 0;
   gm.levelCompleteFg = 1;

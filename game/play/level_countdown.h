@@ -57,4 +57,8 @@ class LevelCountdown {
   tov::Color calmColor_ = tov::Color::White();
   /// The whole second the clock showed last (its display value), for the tick.
   int shownSecond_ = -1;
+
+ public:
+  /// How many times the time has run out in this level run: each is a continue's occasion.
+  int timeOuts = 0;
 };

@@ -1,3 +1,4 @@
+#include "game/progress/ledger.h"
 #include "game/play/level_results.h"
 
 #include <string>
@@ -52,6 +53,7 @@ void LevelResults::LevelComplete(GameManager& gm) {
 
   MatchPointManager::instance->EarnedCoins = kLevelBonus;
   GameData::AddCoins(kLevelBonus);
+  LogLedger("Coins", kLevelBonus, "level won (" + gm.RunOccasion() + ")");
   earnedCoins->text = EarnedCoinsLabel(MatchPointManager::instance->EarnedCoins);
 
   countLevelComplete += 1;
@@ -130,6 +132,7 @@ void LevelResults::Delayreward(GameManager& gm) {
   int before = matches.EarnedCoins;
   matches.EarnedCoins = before * coinsDoubleInto;
   GameData::AddCoins(matches.EarnedCoins - before);
+  LogLedger("Coins", matches.EarnedCoins - before, "multiplier x" + std::to_string(coinsDoubleInto) + " (" + gm.RunOccasion() + ")");
   earnedCoins->text = EarnedCoinsLabel(matches.EarnedCoins);
 }
 

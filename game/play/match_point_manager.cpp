@@ -1,3 +1,4 @@
+#include "game/progress/ledger.h"
 #include "game/play/match_point_manager.h"
 
 #include <string>
@@ -119,6 +120,7 @@ tov::Routine MatchPointManager::CoinsAnim(float /*waitTime*/) {
   }
   GameData::AddCoins(cointRate);
   ShowBalance(GameData::GetCoins());
+  LogLedger("Coins", cointRate, "coins for a match");
   ShowRate();
   ++cointRate;
 }

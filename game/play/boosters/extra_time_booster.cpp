@@ -1,3 +1,4 @@
+#include "game/progress/ledger.h"
 #include "game/play/boosters/extra_time_booster.h"
 
 #include "game/ads/ads_handler.h"
@@ -57,6 +58,7 @@ void ExtraTimeBooster::Extra_60_SecondsWithCoins(GameManager& gm) {
     return;
   }
   videoContinue_ = false;
+  LogLedger("Coins", -kContinueCoins, "continue for coins (" + gm.RunOccasion() + " time-out " + std::to_string(gm.countdown.timeOuts) + ")");
   gm.ExtraTimeReward();
 }
 
@@ -83,6 +85,7 @@ void ExtraTimeBooster::CallExtraTime(GameManager& gm) {
     tov::Prefs::Transaction together;
     GameData::Set_Is_ExtraTimeSelected(0);
     GameData::AddExtraTime(-1);
+    LogLedger("ExtraTime", -1, "extra time at level start (" + gm.RunOccasion() + ")");
   }
   ExtraTime_Text->SetLocalPosition(Vec3::Zero());
   tov::Tween::ScaleTo(ExtraTime_Text.get(), Vec3::One(), {.duration = kLabelTweenSeconds, .ease = Ease::Spring});

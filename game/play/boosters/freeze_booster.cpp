@@ -1,3 +1,4 @@
+#include "game/progress/ledger.h"
 #include "game/play/boosters/freeze_booster.h"
 
 #include "game/frontend/shop_handler.h"
@@ -23,6 +24,7 @@ void FreezeBooster::FreezeTime(GameManager& gm) {
   }
   if (!lock->Begin()) return;
   GameData::AddFreezTime(-1);
+  LogLedger("FreezTime", -1, "freeze used");
   ShowCount(gm);
   gm.countdown.timerIsRunning = false;
   ShowTimerBackground(gm, timmerBgFeeze);

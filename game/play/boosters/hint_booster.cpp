@@ -1,3 +1,4 @@
+#include "game/progress/ledger.h"
 #include "game/play/boosters/hint_booster.h"
 
 #include <vector>
@@ -52,6 +53,7 @@ void HintBooster::OnClickHind(GameManager& gm) {
   if (!gm.ObjectParent || gm.ObjectParent->childCount() == 0) return;
   if (!lock->Begin()) return;
   GameData::AddHind(-1);
+  LogLedger("Hind", -1, "hint used");
   spentHint = true;
   ShowCount(gm);
   gm.StartRoutine(gm.CollectObj(kChooseAfter));
@@ -119,6 +121,7 @@ void HintBooster::Cancel(GameManager& gm, const std::string& why) {
   if (spentHint) {
     tov::Log::Write("Hind: " + why + "; the hint is given back");
     GameData::AddHind(1);
+    LogLedger("Hind", 1, "hint given back");
     spentHint = false;
     ShowCount(gm);
   } else {
