@@ -48,6 +48,13 @@ size_t TweenRunner::Running() const {
   return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const Active& t) { return !t.dead; }));
 }
 
+std::vector<GameObject*> TweenRunner::Targets(TweenKind kind) const {
+  std::vector<GameObject*> out;
+  for (const Active& t : tweens_)
+    if (!t.dead && t.kind == kind && t.target) out.push_back(t.target.get());
+  return out;
+}
+
 void TweenRunner::OnTimeAdvanced(float /*gameDt*/) {
   const double now = engine_.gameTime();
   std::vector<TweenCompletion> finished;

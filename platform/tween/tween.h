@@ -43,6 +43,8 @@ class TweenRunner : public EngineModule {
   void Cancel(const GameObject* obj);
   bool IsTweening(const GameObject* obj, TweenKind kind) const;
   size_t Running() const;
+  /// The objects of the running tweens of `kind` (each once per tween; gone ones left out).
+  std::vector<GameObject*> Targets(TweenKind kind) const;
   void OnTimeAdvanced(float gameDt) override;
   void OnSceneUnloading() override { tweens_.clear(); }
 

@@ -9,6 +9,8 @@
 #include "platform/host/headless_host.h"
 #include "platform/prefs/prefs.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 
 namespace {
 
@@ -123,11 +125,16 @@ std::vector<std::string> MonkeyWatch::Check(int frames) {
                          pendingGrants_.end());
   }
 
-  const bool frozen = host_.engine().timeScale() == 0.0f && !host_.engine().held() &&
-                      host_.engine().Module<tov::TweenRunner>().Running() > 0;
-  frozenTweenFrames_ = frozen ? frozenTweenFrames_ + frames : 0;
+  // A pop-up grows and shrinks by its scale and offers buttons; what else waits for the
+  // clock while the game is paused (a booster's flight, a label) is paused with it.
+  std::string popup;
+  if (host_.engine().timeScale() == 0.0f && !host_.engine().held())
+    for (tov::GameObject* obj : host_.engine().Module<tov::TweenRunner>().Targets(tov::TweenKind::LocalScale))
+      if (obj->activeInHierarchy() && obj->GetComponent<tov::RectTransform>() && obj->GetComponentInChildren<tov::Button>())
+        popup = obj->HierarchyPath();
+  frozenTweenFrames_ = popup.empty() ? 0 : frozenTweenFrames_ + frames;
   if (frozenTweenFrames_ >= kFrozenTweenFrames) {
-    breaks.push_back("a tween waits with the time scale at 0 (a pop-up stuck half open)");
+    breaks.push_back("a pop-up stays mid-tween with the time scale at 0: " + popup);
     frozenTweenFrames_ = 0;
   }
   return breaks;

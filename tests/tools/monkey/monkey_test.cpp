@@ -82,12 +82,20 @@ TEST_F(MonkeyTest, TheWatchFindsEachFaultAndPassesFairPlay) {
          tov::GameObject* popup = host.engine().activeScene()->FindRoot("Canvas")->GetChild(0);
          tov::Tween::ScaleTo(popup, tov::Vec3::Zero(), {.duration = 0.2f});
        },
-       "a tween waits with the time scale at 0"},
+       "a pop-up stays mid-tween with the time scale at 0: Canvas/"},
+      {"a booster's flight paused with the level",
+       [](tov::HeadlessHost& host) {
+         host.engine().SetTimeScale(0);
+         tov::GameObject* label = host.engine().activeScene()->FindRoot("Canvas")->GetChild(0)->FindChild("CoinBar");
+         tov::Tween::MoveTo(label, tov::Vec3::Zero(), {.duration = 0.2f});
+       },
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LoadHome();
     GameData::SetHind(2);
+    GameData::SetMagnets(0);
     MonkeyWatch watch(host_);
     c.plant(host_);
     std::vector<std::string> found;
