@@ -1,4 +1,3 @@
-#include "game/progress/ledger.h"
 #include "game/ads/reward_dispatch.h"
 
 #include <string_view>
@@ -8,6 +7,8 @@
 #include "game/frontend/spin_video.h"
 #include "game/play/game_manager.h"
 #include "game/progress/game_data.h"
+#include "game/progress/ledger.h"
+#include "platform/core/log.h"
 
 namespace {
 

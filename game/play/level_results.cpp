@@ -1,4 +1,3 @@
-#include "game/progress/ledger.h"
 #include "game/play/level_results.h"
 
 #include <string>
@@ -10,6 +9,7 @@
 #include "game/play/multiplier_segments.h"
 #include "game/play/pickable.h"
 #include "game/progress/game_data.h"
+#include "game/progress/ledger.h"
 #include "game/progress/stored_sum.h"
 #include "game/services/analytics/analytics_setup.h"
 #include "platform/core/clock.h"

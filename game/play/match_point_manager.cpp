@@ -1,4 +1,3 @@
-#include "game/progress/ledger.h"
 #include "game/play/match_point_manager.h"
 
 #include <string>
@@ -7,6 +6,7 @@
 #include "game/play/game_manager.h"
 #include "game/play/match_point.h"
 #include "game/progress/game_data.h"
+#include "game/progress/ledger.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"

@@ -1,4 +1,3 @@
-#include "game/progress/ledger.h"
 #include "game/play/boosters/extra_time_booster.h"
 
 #include "game/ads/ads_handler.h"
@@ -6,6 +5,7 @@
 #include "game/play/game_manager.h"
 #include "game/play/pickable.h"
 #include "game/progress/game_data.h"
+#include "game/progress/ledger.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 #include "platform/prefs/prefs.h"

@@ -1,10 +1,10 @@
-#include "game/progress/ledger.h"
 #include "game/play/boosters/freeze_booster.h"
 
 #include "game/frontend/shop_handler.h"
 #include "game/play/boosters/booster_count.h"
 #include "game/play/game_manager.h"
 #include "game/progress/game_data.h"
+#include "game/progress/ledger.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 

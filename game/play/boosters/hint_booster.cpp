@@ -1,4 +1,3 @@
-#include "game/progress/ledger.h"
 #include "game/play/boosters/hint_booster.h"
 
 #include <vector>
@@ -10,6 +9,7 @@
 #include "game/play/match_point_manager.h"
 #include "game/play/pickable.h"
 #include "game/progress/game_data.h"
+#include "game/progress/ledger.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"

@@ -1,4 +1,3 @@
-#include "game/progress/ledger.h"
 #include "game/play/boosters/magnet_power.h"
 
 #include "game/frontend/shop_handler.h"
@@ -8,6 +7,7 @@
 #include "game/play/match_point_manager.h"
 #include "game/play/on_release_object.h"
 #include "game/progress/game_data.h"
+#include "game/progress/ledger.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
