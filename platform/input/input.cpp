@@ -1,5 +1,6 @@
 #include "platform/input/input.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/log.h"
@@ -37,6 +38,27 @@ void Input::SetScreenSize(int width, int height) {
   }
   screenWidth_ = width;
   screenHeight_ = height;
+}
+
+void Input::SetSafeInsets(Insets insets) {
+  const auto clampPair = [](float& a, float& b, int size) {
+    a = std::max(0.0f, a), b = std::max(0.0f, b);
+    // A screen all notch still leaves its middle pixel.
+    const float room = std::max(0.0f, static_cast<float>(size) - 1.0f);
+    if (a + b > room) {
+      const float k = room / (a + b);
+      a *= k, b *= k;
+    }
+  };
+  clampPair(insets.top, insets.bottom, screenHeight_);
+  clampPair(insets.left, insets.right, screenWidth_);
+  safeInsets_ = insets;
+}
+
+PixelRect Input::safeArea() const {
+  const Insets& i = safeInsets_;
+  const float w = static_cast<float>(screenWidth_), h = static_cast<float>(screenHeight_);
+  return {i.left, i.bottom, std::max(1.0f, w - i.left - i.right), std::max(1.0f, h - i.top - i.bottom)};
 }
 
 void Input::OnFrameBegin() {

@@ -14,6 +14,18 @@
 
 namespace tov {
 
+/// How far the screen's edges are covered (a notch, rounded corners, a home bar), in pixels.
+struct Insets {
+  float top = 0, right = 0, bottom = 0, left = 0;
+  bool operator==(const Insets&) const = default;
+};
+
+/// A rectangle of the screen in pixels; `x`, `y` is its bottom-left corner.
+struct PixelRect {
+  float x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const PixelRect&) const = default;
+};
+
 /// The keys the game reads. The phone's back key arrives as Escape, as desktop players
 /// expect the one to do what the other does.
 enum class Key { Escape };
@@ -37,6 +49,14 @@ class Input : public EngineModule {
   void InjectKeyDown(Key key);
   /// Takes effect at once. A size below 1 × 1 (a minimised window) is ignored with a log line.
   void SetScreenSize(int width, int height);
+  /// The parts of the screen's edges the interface should keep clear of; negative ones count
+  /// as 0, and together they never leave less than a pixel.
+  void SetSafeInsets(Insets insets);
+  /// Keeps the screen's shape until the scene is unloaded: a host whose window changes shape
+  /// meanwhile shows the picture scaled in it, and takes the new shape for the next scene.
+  /// For scenes that lay their world out once from the screen.
+  void KeepScreenShape() { shapeKept_ = true; }
+  bool screenShapeKept() const { return shapeKept_; }
 
   // --- this frame's snapshot ---
   bool pressedThisFrame() const { return frame_.pressed; }
@@ -47,8 +67,12 @@ class Input : public EngineModule {
   bool keyPressedThisFrame(Key key) const { return frame_.keys[static_cast<int>(key)]; }
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
+  Insets safeInsets() const { return safeInsets_; }
+  /// The screen less its insets, in pixels from the bottom left.
+  PixelRect safeArea() const;
 
   void OnFrameBegin() override;
+  void OnSceneUnloading() override { shapeKept_ = false; }
 
   // --- facade for game code (button 0 is the primary button; others never report) ---
   /// The Input module of the current engine, created on first use.
@@ -79,12 +103,15 @@ class Input : public EngineModule {
   std::array<bool, kKeyCount> sawKeys_{};
   int screenWidth_ = kDefaultScreenWidth;
   int screenHeight_ = kDefaultScreenHeight;
+  Insets safeInsets_{};
+  bool shapeKept_ = false;
 };
 
 /// Screen size in pixels, as the current engine's Input module knows it.
 struct Screen {
   static int width() { return Input::Current().screenWidth(); }
   static int height() { return Input::Current().screenHeight(); }
+  static PixelRect safeArea() { return Input::Current().safeArea(); }
 };
 
 }  // namespace tov

@@ -1,6 +1,10 @@
 #include "platform/ui/rect_transform.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/reflect.h"
+#include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 
 namespace tov {
@@ -30,6 +34,28 @@ Frame FrameOf(const GameObject* parent) {
 
 Frame FrameOf(const Rect& r) { return {r.min(), {r.width, r.height}}; }
 
+// The part of `f` (the parent's rectangle in its own units) inside the screen's safe area.
+Frame SafePart(const GameObject* parent, Frame f) {
+  if (!parent) return f;
+  const Mat4 m = parent->LocalToWorld();  // UI world units are screen pixels
+  const float sx = m.At(0, 0), sy = m.At(1, 1);
+  if (std::fabs(sx) < 1e-6f || std::fabs(sy) < 1e-6f) return f;
+  const PixelRect safe = Screen::safeArea();
+  const Vec2 a{(safe.x - m.At(0, 3)) / sx, (safe.y - m.At(1, 3)) / sy};
+  const Vec2 b{(safe.x + safe.width - m.At(0, 3)) / sx, (safe.y + safe.height - m.At(1, 3)) / sy};
+  const Vec2 lo{std::max(f.min.x, std::min(a.x, b.x)), std::max(f.min.y, std::min(a.y, b.y))};
+  const Vec2 hi{std::min(f.min.x + f.size.x, std::max(a.x, b.x)), std::min(f.min.y + f.size.y, std::max(a.y, b.y))};
+  return {lo, {std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)}};
+}
+
+// The rectangle an element's anchors refer to, in its parent's units, from the parent's
+// whole rectangle `f`.
+Frame AnchorFrame(const RectTransform& rt, Frame f) {
+  return rt.safeArea ? SafePart(rt.gameObject() ? rt.gameObject()->parent() : nullptr, f) : f;
+}
+
+Frame ParentFrame(const RectTransform& rt) { return AnchorFrame(rt, FrameOf(rt.gameObject() ? rt.gameObject()->parent() : nullptr)); }
+
 bool IsDrivenCanvas(const GameObject* go) {
   const Canvas* canvas = go->GetComponent<Canvas>();
   return canvas && canvas->isRootCanvas();
@@ -38,12 +64,12 @@ bool IsDrivenCanvas(const GameObject* go) {
 }  // namespace
 
 Vec2 RectTransform::Size() const {
-  Frame f = FrameOf(gameObject() ? gameObject()->parent() : nullptr);
+  Frame f = ParentFrame(*this);
   return Mul(anchorMax - anchorMin, f.size) + sizeDelta;
 }
 
 Rect RectTransform::AreaWithin(const Rect& parentArea) const {
-  Vec2 size = Mul(anchorMax - anchorMin, Vec2{parentArea.width, parentArea.height}) + sizeDelta;
+  Vec2 size = Mul(anchorMax - anchorMin, AnchorFrame(*this, FrameOf(parentArea)).size) + sizeDelta;
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
@@ -63,7 +89,7 @@ Vec2 ReferenceIn(const Frame& f, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot) {
 }  // namespace
 
 Vec2 RectTransform::AnchorReference() const {
-  return ReferenceIn(FrameOf(gameObject() ? gameObject()->parent() : nullptr), anchorMin, anchorMax, pivot);
+  return ReferenceIn(ParentFrame(*this), anchorMin, anchorMax, pivot);
 }
 
 void RectTransform::SyncLayout() {
@@ -74,7 +100,7 @@ void RectTransform::SyncLayout() {
 
 void RectTransform::SyncLayoutWithin(const Rect& parentArea) {
   if (!gameObject()) return;
-  SyncAt(ReferenceIn(FrameOf(parentArea), anchorMin, anchorMax, pivot));
+  SyncAt(ReferenceIn(AnchorFrame(*this, FrameOf(parentArea)), anchorMin, anchorMax, pivot));
 }
 
 void RectTransform::SyncAt(Vec2 reference) {
@@ -129,6 +155,7 @@ void RectTransform::Reflect(Reflector& r) {
   r.Value("anchorMin", pair(anchorMin));
   r.Value("anchorMax", pair(anchorMax));
   r.Value("pivot", pair(pivot));
+  r.Field("safeArea", safeArea);
 }
 
 }  // namespace tov

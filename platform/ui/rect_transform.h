@@ -34,6 +34,11 @@ class RectTransform : public Component {
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
   Vec2 sizeDelta{100.0f, 100.0f};
+  /// The anchors pick their points in the part of the parent's rectangle that lies inside
+  /// the screen's safe area (clear of a notch, rounded corners, a home bar), so an element
+  /// anchored to an edge stays where a finger can reach it and nothing covers it. For
+  /// elements whose parent is not turned.
+  bool safeArea = false;
 
   /// The pivot's offset from the anchor reference point, in the parent's units.
   Vec2 anchoredPosition();

@@ -11,6 +11,7 @@
 #include "game/play/theme_manager.h"
 #include "game/services/analytics/analytics_setup.h"
 #include "game/services/push/push_notification.h"
+#include "platform/input/input.h"
 #include "game/services/reminders/reminder_scheduler.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
@@ -91,6 +92,9 @@ void BuildGamePlay(tov::Scene& s, const GamePlayAssets& a) {
   auto* gm = s.CreateObject("GameManager")->AddComponent<GameManager>();
   gm->countdown.timerIsRunning = true;
 
+  // The box and the heap are laid out for the screen's shape once per level: a window
+  // turned or resized meanwhile shows them scaled, and the next level takes its shape.
+  tov::Input::Current().KeepScreenShape();
   PlayBox box = BuildPlayBox(s, a);
   const float aspect = static_cast<float>(tov::Screen::width()) / static_cast<float>(tov::Screen::height());
   const box::HeapArea area = box::HeapAreaFor(aspect);

@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <cmath>
+
 #include "assets/sprites/sprites.h"
 #include "game/play/drag_tutorial.h"
 #include "game/progress/coins_label.h"
 #include "platform/ui/ui.h"
+#include "scenes/game_play/play_box_layout.h"
 #include "scenes/game_play/play_ui.h"
 #include "scenes/game_play/ui_kit.h"
 
@@ -14,6 +18,22 @@ using namespace ui;
 using namespace palette;
 
 constexpr float kBarHeight = 250;
+constexpr float kBoosterSize = 170;
+
+// Where the boosters go: hint and freeze beside the hole on the match area's row, the
+// magnet below the hint, where the tray leaves room at its sides; on a narrower phone a
+// row of the three below the tray, so none covers it. A home bar lifts them by its height.
+struct BoosterPlaces {
+  tov::Vec2 hint, freeze, magnet;
+  float size;
+};
+
+BoosterPlaces BoosterPlacesFor(tov::Vec2 screen) {
+  const float canvasWidth = screen.x / tov::Canvas::ScaleFactorFor(screen);
+  const float room = box::TrayLeftOnScreen(screen.x / screen.y) * canvasWidth;
+  if (room >= 150 + kBoosterSize * 0.5f + 5) return {{150, 400}, {-150, 400}, {150, 185}, kBoosterSize};
+  return {{150, 100}, {-150, 100}, {340, 100}, 150};
+}
 
 // A round booster button with its icon and the count badge in its top-right corner; the
 // count label's nearest image is the badge, whose sprite the controller switches. With
@@ -25,19 +45,22 @@ struct BoosterButtons {
 };
 
 BoosterButtons BoosterButton(tov::Scene& s, const char* name, GameObject* parent, tov::Vec2 anchor, tov::Vec2 at,
-                             const GamePlayAssets& a, const SpritePtr& icon, Color color, tov::Ref<tov::Text>& count,
-                             bool addButton) {
+                             float size, const GamePlayAssets& a, const SpritePtr& icon, Color color,
+                             tov::Ref<tov::Text>& count, bool addButton) {
   BoosterButtons out;
-  out.use = MakeButton(s, name, parent, {.anchor = anchor, .position = at, .size = {170, 170}}, a.sprites.round, color);
-  AddDecoration(Element(s, "Icon", out.use->gameObject(), {.size = {110, 110}}), icon, Color::White());
-  GameObject* badge = Element(s, "Badge", out.use->gameObject(), {.anchor = kTopRight, .position = {-12, -12}, .size = {70, 70}});
+  const float k = size / kBoosterSize;  // the badge and icon keep their proportions
+  out.use = MakeButton(s, name, parent, {.anchor = anchor, .position = at, .size = {size, size}, .safeArea = true},
+                       a.sprites.round, color);
+  AddDecoration(Element(s, "Icon", out.use->gameObject(), {.size = tov::Vec2{110, 110} * k}), icon, Color::White());
+  GameObject* badge = Element(s, "Badge", out.use->gameObject(),
+                              {.anchor = kTopRight, .position = tov::Vec2{-12, -12} * k, .size = tov::Vec2{70, 70} * k});
   if (addButton) {
     AddImage(badge, a.sprites.badge, kRed);
     out.add = badge->AddComponent<tov::Button>();
   } else {
     AddDecoration(badge, a.sprites.badge, kRed);
   }
-  count = AddLabel(Stretched(s, "Count", badge), "", 40, Color::White());
+  count = AddLabel(Stretched(s, "Count", badge), "", static_cast<int>(std::lround(40 * k)), Color::White());
   return out;
 }
 
@@ -53,7 +76,8 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   gm.results.inGameUi = inGame;
 
   GameObject* bar = Element(s, "TopBar", inGame,
-                            {.anchor = kTopLeft, .size = {0, kBarHeight}, .pivot = {0.5f, 1}, .anchorMax = tov::Vec2{1, 1}});
+                            {.anchor = kTopLeft, .size = {0, kBarHeight}, .pivot = {0.5f, 1}, .anchorMax = tov::Vec2{1, 1},
+                             .safeArea = true});
   AddDecoration(bar, a.sprites.dim, {0.05f, 0.05f, 0.15f, 0.28f});
   tov::Button* pause = MakeButton(s, "PauseButton", bar, {.anchor = {0, 0.5f}, .position = {105, 0}, .size = {130, 130}},
                                   a.sprites.pause, Color::White());
@@ -63,7 +87,8 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
 
   // The timer and the extra-time label share a parent centred on the screen: the label
   // pops up in the middle and flies to the timer's local position.
-  GameObject* timer = Element(s, "TimerBg", inGame, {.anchor = kTop, .position = {0, -150}, .size = {300, 96}});
+  GameObject* timer =
+      Element(s, "TimerBg", inGame, {.anchor = kTop, .position = {0, -150}, .size = {300, 96}, .safeArea = true});
   // Untinted: the normal and the frozen panel carry their own colours. Like every panel of
   // the bar that takes no input, the pointer passes through it to the toys below.
   AddDecoration(timer, a.sprites.timer, Color::White());
@@ -86,7 +111,8 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   extra->SetLocalScale(tov::Vec3::Zero());
   gm.extraTime.ExtraTime_Text = extra;
 
-  GameObject* coins = Element(s, "CoinBar", inGame, {.anchor = kTopRight, .position = {-175, -100}, .size = {280, 90}});
+  GameObject* coins =
+      Element(s, "CoinBar", inGame, {.anchor = kTopRight, .position = {-175, -100}, .size = {280, 90}, .safeArea = true});
   AddDecoration(coins, a.sprites.pill, kNight);
   AddDecoration(Element(s, "CoinIcon", coins, {.anchor = {0, 0.5f}, .position = {20, 0}, .size = {100, 100}}), a.sprites.coin,
                 Color::White());
@@ -98,14 +124,16 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   // scene (CoinForMatchFast, CoinsAnim), and this scene starts neither: a match pays no
   // coins. Shown, they would sit still at X1 and empty for the whole level, so they stay
   // out of view; the routines still have their widgets should anything start them.
-  GameObject* rate = Element(s, "CoinRate", inGame, {.anchor = kTopRight, .position = {-160, -185}, .size = {240, 26}});
+  GameObject* rate =
+      Element(s, "CoinRate", inGame, {.anchor = kTopRight, .position = {-160, -185}, .size = {240, 26}, .safeArea = true});
   AddDecoration(rate, a.sprites.bar, {0, 0, 0, 0.35f});
   tov::Image* fill = AddDecoration(Stretched(s, "Fill", rate), a.sprites.barFill, kGold);
   fill->type = tov::Image::Type::Filled;
   fill->SetFillAmount(0);
   matches.barImg = fill->gameObject();
-  gm.coint_Text = Label(s, "ComboText", inGame, {.anchor = kTopRight, .position = {-325, -185}, .size = {90, 50}}, "X1", 40,
-                        kGold)->gameObject();
+  gm.coint_Text = Label(s, "ComboText", inGame,
+                        {.anchor = kTopRight, .position = {-325, -185}, .size = {90, 50}, .safeArea = true}, "X1", 40, kGold)
+                      ->gameObject();
   rate->SetActive(false);
   gm.coint_Text->SetActive(false);
 
@@ -115,21 +143,21 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   AddDecoration(coin, a.sprites.coin, Color::White());
   matches.mcoinPrefeb = coin;
 
-  // Hint and freeze sit left and right of the hole, on the match area's row.
-  BoosterButtons hint = BoosterButton(s, "HintButton", inGame, kBottomLeft, {150, 400}, a, a.sprites.hint, kGold,
+  const BoosterPlaces places = BoosterPlacesFor(tov::Canvas::ScreenSize());
+  BoosterButtons hint = BoosterButton(s, "HintButton", inGame, kBottomLeft, places.hint, places.size, a, a.sprites.hint, kGold,
                                       gm.hint.numberOfHinds_text, true);
   gm.hint.hindBtn = hint.use;
   hint.use->lock = hint.add->lock = gm.hint.lock;
   OnClick(hint.use, gm, &GameManager::OnClickHind, "OnClickHind");
   OnClick(hint.add, gm, &GameManager::HindAddBtn, "HindAddBtn");
-  BoosterButtons freeze = BoosterButton(s, "FreezeButton", inGame, kBottomRight, {-150, 400}, a, a.sprites.freeze, kBlue,
+  BoosterButtons freeze = BoosterButton(s, "FreezeButton", inGame, kBottomRight, places.freeze, places.size, a, a.sprites.freeze, kBlue,
                                         gm.freeze.numberOftimeFreeze_text, true);
   gm.freeze.timefreezeBtn = freeze.use;
   freeze.use->lock = freeze.add->lock = gm.freeze.lock;
   OnClick(freeze.use, gm, &GameManager::FreezeTime, "FreezeTime");
   OnClick(freeze.add, gm, &GameManager::FreezeAddBtn, "FreezeAddBtn");
-  // The magnet, below the hint: it works while the button is off.
-  BoosterButtons magnetButton = BoosterButton(s, "MagnetButton", inGame, kBottomLeft, {150, 185}, a, a.sprites.magnet, kRed,
+  // The magnet works while its button is off.
+  BoosterButtons magnetButton = BoosterButton(s, "MagnetButton", inGame, kBottomLeft, places.magnet, places.size, a, a.sprites.magnet, kRed,
                                               magnet.numberOfMagnets_text, false);
   gm.magnetBtn = magnetButton.use;
   magnetButton.use->lock = magnet.lock;

@@ -91,6 +91,14 @@ inline tov::Vec2 HalfView(float depth, float aspect) {
   return {half * aspect, half};
 }
 
+/// How far the tray's ring reaches from the screen's left edge, as a fraction of the
+/// screen's width: the view is as tall at every shape, so a narrower screen leaves less
+/// room beside the tray.
+inline float TrayLeftOnScreen(float aspect) {
+  const float ringHalf = kHoleSize.x * 0.5f + kRingWidth;
+  return std::max(0.0f, 0.5f - ringHalf / (2 * HalfView(kCameraPosition.y, aspect).x));
+}
+
 /// Where a level's heap starts: inside the walls, above the match area and below the top
 /// bar. Narrow screens get a narrower area (and so more layers).
 struct HeapArea {

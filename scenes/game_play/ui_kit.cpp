@@ -16,6 +16,7 @@ GameObject* Element(tov::Scene& scene, std::string name, GameObject* parent, con
   rt->anchorMax = place.anchorMax.value_or(place.anchor);
   rt->pivot = place.pivot;
   rt->sizeDelta = place.size;
+  rt->safeArea = place.safeArea;
   rt->SetAnchoredPosition(place.position);
   return obj;
 }

@@ -23,6 +23,9 @@ struct Place {
   tov::Vec2 pivot{0.5f, 0.5f};
   /// Set apart from `anchor` to stretch between the two (then `size` is the size delta).
   std::optional<tov::Vec2> anchorMax{};
+  /// Anchored inside the screen's safe area (see RectTransform::safeArea): for what sits at
+  /// the screen's edges.
+  bool safeArea = false;
 };
 
 /// Anchored to the top-left corner etc. of the parent.

@@ -54,13 +54,14 @@ HomeScreen BuildHomeScreen(tov::Scene& s, GameObject* canvas, const FrontEndAsse
   AddImage(screen, a.sprites.sky, Color::White());
 
   // The button's own image is the music sprite the page switches; a disc sits behind it.
-  GameObject* disc = Element(s, "MusicSwitch", screen, {.anchor = kTopLeft, .position = {110, -100}, .size = {140, 140}});
+  GameObject* disc = Element(s, "MusicSwitch", screen, {.anchor = kTopLeft, .position = {110, -100}, .size = {140, 140}, .safeArea = true});
   AddDecoration(disc, sp.round, kNight);
   tov::Button* music = MakeButton(s, "MusicButton", disc, {.size = {118, 118}}, a.sprites.musicOn, Color::White());
   home.musicBtn = music->gameObject();
   OnClick(music, home, &home, &HomePage::MusicSwitch, "MusicSwitch");
 
-  GameObject* coins = Element(s, "CoinBar", screen, {.anchor = kTopRight, .position = {-175, -100}, .size = {280, 90}});
+  GameObject* coins =
+      Element(s, "CoinBar", screen, {.anchor = kTopRight, .position = {-175, -100}, .size = {280, 90}, .safeArea = true});
   AddImage(coins, sp.pill, kNight);
   AddDecoration(Element(s, "CoinIcon", coins, {.anchor = {0, 0.5f}, .position = {20, 0}, .size = {100, 100}}), sp.coin,
                 Color::White());

@@ -368,35 +368,58 @@ TEST(WindowHostTest, ProgressThatCannotBeSavedShowsANoticeOnce) {
   EXPECT_FALSE(dark(top(*host)));
 }
 
-TEST(WindowHostTest, AResizedWindowKeepsThePicturesShapeBetweenBars) {
+// The Box scene, but one that lays its world out once, as the play scene does.
+void BuildKeptBox(Scene& s) {
+  Input::Current().KeepScreenShape();
+  BuildBox(s);
+}
+
+TEST(WindowHostTest, AWideWindowShowsATabletShapedPictureOnTheBackdrop) {
   auto host = OpenHost();
   ASSERT_TRUE(host);
   host->engine().RegisterScene("Box", BuildBox);
+  host->engine().RegisterScene("Kept", BuildKeptBox);
   host->engine().LoadSceneNow("Box");
-  SDL_SetWindowSize(host->window(), 2 * kWidth, kHeight);  // twice as wide: bars left and right
-  RgbaImage picture;
+  // Twice as wide: wider than 3:4, so the picture is 3:4 in the middle.
+  SDL_SetWindowSize(host->window(), 2 * kWidth, kHeight);
+  RgbaImage picture, window;
   host->RunSeconds(0.0f, 1.0f / 30, &picture);
-  ASSERT_EQ(host->width(), kWidth);
+  EXPECT_EQ(host->width(), kHeight * 3 / 4);
   EXPECT_EQ(host->height(), kHeight);
-  EXPECT_EQ(picture.width(), kWidth) << "the screenshot is the picture, not the bars";
-  Camera* cam = Camera::main();
-  ASSERT_TRUE(cam);
-  Box box;
-  // SDL's offscreen driver keeps its surface at the size the window opened with, so only
-  // the picture's left half, which lies within it, is looked at.
-  Vec3 red = cam->WorldToScreenPoint(box.redSphere), floor = cam->WorldToScreenPoint({-2.5f, 0, -1.5f});
-  Rgba8 r = PixelAt(picture, {red.x, red.y}), f = PixelAt(picture, {floor.x, floor.y});
-  EXPECT_GT(r.r, r.g + 80) << "the sphere where the camera puts it in the picture";
-  EXPECT_GT(f.g, f.r) << "the floor around it";
+  EXPECT_EQ(picture.width(), kHeight * 3 / 4) << "the screenshot is the picture, not the backdrop";
+  const int left = (2 * kWidth - kHeight * 3 / 4) / 2;
+  EXPECT_EQ(host->view().x, left);
 
-  // The pointer counts from the picture's corner, and a press on a bar lands on its edge.
+  // SDL's offscreen driver keeps its surface at the size the window opened with, so only
+  // what lies within it is looked at: the backdrop left of the picture is drawn, not black.
+  host->RunSeconds(0.0f, 1.0f / 30, &window, true);
+  ASSERT_GE(window.width(), left);
+  int lit = 0;
+  for (int y = 0; y < kHeight; y += 8)
+    for (int x = 0; x < left - 4; x += 8) lit += window.At(x, y).b > 30;
+  EXPECT_GT(lit, (kHeight / 8) * ((left - 4) / 8) * 9 / 10) << "black bars beside the picture";
+
+  // The pointer counts from the picture's corner, and a press on the backdrop lands on its edge.
   Input& input = host->input();
-  Push(MouseButton(SDL_MOUSEBUTTONDOWN, kWidth / 2 + 30, 100));
+  Push(MouseButton(SDL_MOUSEBUTTONDOWN, left + 30, 100));
   host->Frame(1.0f / 30);
   EXPECT_EQ(input.pointerPosition(), (Vec2{30, kHeight - 100}));
   Push(MouseButton(SDL_MOUSEBUTTONUP, 10, 100));
   host->Frame(1.0f / 30);
   EXPECT_EQ(input.pointerPosition(), (Vec2{0, kHeight - 100}));
+
+  // A scene that keeps its shape is shown scaled in a window of another shape; the next
+  // scene takes the window's.
+  SDL_SetWindowSize(host->window(), kWidth, kHeight);
+  host->RunSeconds(0.0f, 1.0f / 30);
+  host->engine().LoadSceneNow("Kept");
+  EXPECT_EQ(host->width(), kWidth);
+  SDL_SetWindowSize(host->window(), 2 * kWidth, kHeight);
+  host->RunSeconds(0.0f, 1.0f / 30);
+  EXPECT_EQ(host->width(), kWidth) << "the kept scene changed shape";
+  EXPECT_EQ(host->view().x, kWidth / 2);
+  host->engine().LoadSceneNow("Box");
+  EXPECT_EQ(host->width(), kHeight * 3 / 4) << "the next scene did not take the window's shape";
 }
 
 TEST(WindowHostTest, ASmallPictureShowsTheGameRunAtItsMinimumHeight) {
@@ -562,6 +585,50 @@ TEST(WindowSizeTest, TheLetterboxCentresThePicturesShape) {
     ViewRect got = Letterbox(c.drawable, c.shape);
     EXPECT_EQ(std::vector<int>({got.x, got.y, got.w, got.h}), std::vector<int>({c.want.x, c.want.y, c.want.w, c.want.h}))
         << c.drawable.w << "x" << c.drawable.h;
+  }
+}
+
+TEST(WindowSizeTest, ThePictureFillsTheWindowAtEveryShapeOfItsRange) {
+  struct Case {
+    SizeInt drawable;
+    ViewRect want;
+  };
+  const Case cases[] = {
+      {{390, 844}, {0, 0, 390, 844}},      // a phone, about 9:19.5
+      {{360, 840}, {0, 0, 360, 840}},      // exactly 9:21
+      {{768, 1024}, {0, 0, 768, 1024}},    // exactly 3:4
+      {{1280, 800}, {340, 0, 600, 800}},   // landscape: a 3:4 picture between the backdrop
+      {{300, 900}, {0, 100, 300, 700}},    // narrower than 9:21: backdrop above and below
+      {{0, 0}, {0, 0, 0, 0}},              // minimised
+  };
+  for (const Case& c : cases) {
+    ViewRect got = FitShape(c.drawable, {});
+    EXPECT_EQ(std::vector<int>({got.x, got.y, got.w, got.h}), std::vector<int>({c.want.x, c.want.y, c.want.w, c.want.h}))
+        << c.drawable.w << "x" << c.drawable.h;
+  }
+}
+
+TEST(WindowSizeTest, OnlyTheInsetsThatFallOnThePictureReachTheGame) {
+  struct Case {
+    const char* what;
+    Insets drawable;
+    SizeInt size;
+    ViewRect view;
+    SizeInt screen;
+    Insets want;
+  };
+  const Case cases[] = {
+      {"a phone's notch and home bar", {141, 0, 102, 0}, {1170, 2532}, {0, 0, 1170, 2532}, {1170, 2532}, {141, 0, 102, 0}},
+      {"the game runs at twice the picture", {50, 0, 20, 0}, {400, 800}, {0, 0, 400, 800}, {800, 1600}, {100, 0, 40, 0}},
+      {"a landscape notch beside the picture", {0, 0, 60, 130}, {2400, 1080}, {795, 0, 810, 1080}, {810, 1080}, {0, 0, 60, 0}},
+      {"a notch reaching into the picture", {0, 0, 0, 900}, {2400, 1080}, {795, 0, 810, 1080}, {810, 1080}, {0, 0, 0, 105}},
+      {"a picture below a tall top inset", {300, 0, 0, 0}, {300, 1000}, {0, 150, 300, 700}, {300, 700}, {150, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const Insets got = InsetsOnScreen(c.drawable, c.size, c.view, c.screen);
+    EXPECT_EQ(std::vector<float>({got.top, got.right, got.bottom, got.left}),
+              std::vector<float>({c.want.top, c.want.right, c.want.bottom, c.want.left}))
+        << c.what;
   }
 }
 

@@ -36,6 +36,14 @@ std::string TextArg(const nlohmann::json& q, const char* key) {
 
 PageJson PointJson(Vec2 p) { return PageJson::array({NumberJson(p.x), NumberJson(p.y)}); }
 
+// A rectangle of the game's screen (pixels, origin bottom left) as [left, top, width, height]
+// in the canvas's CSS pixels.
+PageJson RectJson(WindowHost& host, float x, float y, float w, float h) {
+  const Vec2 topLeft = host.PixelsToWindow({x, y + h}), bottomRight = host.PixelsToWindow({x + w, y});
+  return PageJson::array({NumberJson(topLeft.x), NumberJson(topLeft.y), NumberJson(bottomRight.x - topLeft.x),
+                          NumberJson(bottomRight.y - topLeft.y)});
+}
+
 GameObject* ObjectArg(Engine& engine, const nlohmann::json& q, Answer& a) {
   std::string path = TextArg(q, "object");
   if (path.empty()) return a.Fail("give \"object\": an object path"), nullptr;
@@ -53,6 +61,9 @@ void State(WindowHost& host, Answer& a) {
   a.json["screen"] = PageJson::array({host.width(), host.height()});
   Vec2 canvas = host.windowSize();
   a.json["canvas"] = PointJson(canvas);
+  a.json["picture"] = RectJson(host, 0, 0, static_cast<float>(host.width()), static_cast<float>(host.height()));
+  const PixelRect safe = host.input().safeArea();
+  a.json["safeArea"] = RectJson(host, safe.x, safe.y, safe.width, safe.height);
 }
 
 void Find(WindowHost& host, const nlohmann::json& q, Answer& a) {
@@ -108,6 +119,7 @@ void Point(WindowHost& host, const nlohmann::json& q, Answer& a) {
     auto rect = engine.Module<UiModule>().ScreenRect(obj);
     if (!rect) return void(a.Fail("\"" + PathOf(*obj) + "\" is a UI object under no canvas"));
     screen = rect->center();
+    a.json["rect"] = RectJson(host, rect->x, rect->y, rect->width, rect->height);
   } else {
     if (!Project(obj->position(), &screen, a)) return;
     Ray ray = Camera::main()->ScreenPointToRay({screen.x, screen.y, 0});

@@ -5,13 +5,17 @@
 // Points are in the canvas's CSS pixels, origin top left, as the page's events count them.
 //
 //   {"op":"state"}   → {"ok":true,"scene":"GamePlay","paused":false,"frames":120,
-//                       "screen":[720,1280],"canvas":[450,800]}
+//                       "screen":[720,1280],"canvas":[450,800],"picture":[0,0,450,800],
+//                       "safeArea":[0,47,450,719]}
+//       picture: where the game's picture lies on the canvas; safeArea: the part of it the
+//       interface keeps its buttons in (rectangles are [left, top, width, height])
 //   {"op":"find","name":"Apple"}                → {"ok":true,"paths":["Level/Apple[0]",…]}
 //   {"op":"inspect","object":"Level"}           → the scenario runner's object description
 //   {"op":"inspect","component":"GameManager"}  → {"ok":true,"type","path","enabled","fields"}
 //   {"op":"point","object":"Level/Apple[0]"}    → {"ok":true,"at":[x,y],"hit":"Level/Apple[0]"}
 //       where a finger would touch it (a UI object's centre, else its position through the
-//       main camera), and what a camera ray there hits first (null for nothing, or UI)
+//       main camera), and what a camera ray there hits first (null for nothing, or UI);
+//       a UI object's answer also has its "rect" on the canvas
 //   {"op":"project","world":[0,0,1.5]}          → {"ok":true,"at":[x,y]}
 //   {"op":"prefs"}                               → {"ok":true,"prefs":{"Coins":{"int":100},…}}
 //

@@ -35,11 +35,11 @@ std::unique_ptr<WindowHost> OpenScene(const WindowHost::Options& options, const 
 }
 
 SceneShot Shoot(const SceneSetup& setup, const std::string& scene, float seconds, const std::function<void(WindowHost&)>& onStart,
-                const WindowHost::Options& options, float frameTime, int& code) {
+                const WindowHost::Options& options, float frameTime, int& code, bool wholeWindow = false) {
   SceneShot shot;
   shot.host = OpenScene(options, setup, scene, onStart, code, shot.error);
   if (!shot.host) return shot;
-  shot.host->RunSeconds(seconds, frameTime, &shot.image);
+  shot.host->RunSeconds(seconds, frameTime, &shot.image, wholeWindow);
   if (shot.image.empty()) {
     code = kFailed;
     shot.error = "window: closed before the screenshot was taken";
@@ -58,7 +58,8 @@ int Run(const WindowRunOptions& options, const SceneSetup& setup, std::string& e
   }
   WindowHost::Options host = options.host;
   host.fitToDisplay = false;  // the picture comes out at the size asked for
-  SceneShot shot = Shoot(setup, options.scene, options.seconds, options.onStart, host, options.screenshotFrameTime, code);
+  // The window as a player sees it, with the backdrop where the game does not reach.
+  SceneShot shot = Shoot(setup, options.scene, options.seconds, options.onStart, host, options.screenshotFrameTime, code, true);
   error = shot.error;
   if (code != 0) return code;
   if (!WritePng(options.screenshot, shot.image, &error)) return kFailed;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <thread>
 
 #include "platform/ads/ads_module.h"
@@ -59,6 +60,32 @@ double ThreadCpuNow() {
 #endif
 }
 
+#ifdef __EMSCRIPTEN__
+// The page's env(safe-area-inset-*), in CSS pixels, from its probe element (index.html).
+Insets ReadPageInsets() {
+  auto side = [](int i) {
+    return static_cast<float>(EM_ASM_DOUBLE({
+      var probe = document.getElementById('safe-area');
+      if (!probe) return 0;
+      var s = getComputedStyle(probe);
+      return parseFloat([s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft][$0]) || 0;
+    }, i));
+  };
+  return {side(0), side(1), side(2), side(3)};
+}
+#endif
+
+// Tells the host when a scene goes, so the next one may take the window's shape (after
+// Input, created first, has let go of a kept shape).
+class SceneChangeWatch : public EngineModule {
+ public:
+  explicit SceneChangeWatch(Engine&) {}
+  std::function<void()> onUnloading;
+  void OnSceneUnloading() override {
+    if (onUnloading) onUnloading();
+  }
+};
+
 }  // namespace
 
 SizeInt FitWithin(SizeInt wanted, SizeInt room) {
@@ -81,6 +108,31 @@ ViewRect Letterbox(SizeInt drawable, SizeInt shape) {
     r.y = (drawable.h - r.h) / 2;
   }
   return r;
+}
+
+ViewRect FitShape(SizeInt drawable, ShapeRange range) {
+  ViewRect r{0, 0, drawable.w, drawable.h};
+  if (drawable.w <= 0 || drawable.h <= 0) return r;
+  const double shape = static_cast<double>(drawable.w) / drawable.h;
+  if (shape > range.widest) {
+    r.w = std::clamp(static_cast<int>(std::lround(drawable.h * static_cast<double>(range.widest))), 1, drawable.w);
+    r.x = (drawable.w - r.w) / 2;
+  } else if (shape < range.narrowest) {
+    r.h = std::clamp(static_cast<int>(std::lround(drawable.w / static_cast<double>(range.narrowest))), 1, drawable.h);
+    r.y = (drawable.h - r.h) / 2;
+  }
+  return r;
+}
+
+Insets InsetsOnScreen(Insets in, SizeInt drawable, ViewRect view, SizeInt screen) {
+  if (view.w <= 0 || view.h <= 0) return {};
+  const float vx = static_cast<float>(view.x), vy = static_cast<float>(view.y);
+  const float vw = static_cast<float>(view.w), vh = static_cast<float>(view.h);
+  const auto part = [](float covered, float limit) { return std::clamp(covered, 0.0f, limit); };
+  const float sx = static_cast<float>(screen.w) / vw, sy = static_cast<float>(screen.h) / vh;
+  return {part(vy + vh - (static_cast<float>(drawable.h) - in.top), vh) * sy,
+          part(vx + vw - (static_cast<float>(drawable.w) - in.right), vw) * sx, part(in.bottom - vy, vh) * sy,
+          part(in.left - vx, vw) * sx};
 }
 
 SizeInt WindowHost::FitToDisplay(int width, int height) const {
@@ -162,6 +214,10 @@ bool WindowHost::Init(std::string* error) {
   Prefs::Install(PrefsStore::OpenInFolder(options_.dataDir));
   engine_ = std::make_unique<Engine>();
   input_ = &engine_->Module<Input>();
+  engine_->Module<SceneChangeWatch>().onUnloading = [this] { UpdateScreenSize(); };
+#ifdef __EMSCRIPTEN__
+  pageInsets_ = ReadPageInsets();
+#endif
   UpdateScreenSize();
   engine_->Module<UiModule>();
   renderer_ = renderer.get();
@@ -277,15 +333,29 @@ void WindowHost::UpdateScreenSize() {
   SDL_GL_GetDrawableSize(window_, &w, &h);
   if (w <= 0 || h <= 0) return;
   drawable_ = {w, h};
-  // The shape the window was asked for: the play box is laid out once per level, so the
-  // picture keeps those proportions and a resize only scales it.
-  view_ = Letterbox(drawable_, {options_.width, options_.height});
+  // The game takes the window's shape, within its range; a scene that laid its world out
+  // from the screen keeps its shape until the next scene, the picture scaled meanwhile.
+  const bool keep = input_->screenShapeKept() && screen_.w > 0 && screen_.h > 0;
+  view_ = keep ? Letterbox(drawable_, screen_) : FitShape(drawable_, options_.shapes);
   screen_ = {view_.w, view_.h};
   const int minH = options_.minScreenHeight;
   if (view_.h > 0 && view_.h < minH)
     screen_ = {std::max(1, static_cast<int>(std::lround(static_cast<double>(view_.w) * minH / view_.h))), minH};
   input_->SetScreenSize(screen_.w, screen_.h);
+  input_->SetSafeInsets(InsetsOnScreen(DrawableInsets(), drawable_, view_, screen_));
   ApplyViewport();
+}
+
+Insets WindowHost::DrawableInsets() const {
+#ifdef __EMSCRIPTEN__
+  const Insets in = pageInsets_;
+#else
+  const Insets in = options_.safeInsets;
+#endif
+  const Vec2 window = windowSize();
+  const float sx = static_cast<float>(drawable_.w) / std::max(1.0f, window.x);
+  const float sy = static_cast<float>(drawable_.h) / std::max(1.0f, window.y);
+  return {in.top * sy, in.right * sx, in.bottom * sy, in.left * sx};
 }
 
 void WindowHost::ApplyViewport() {
@@ -413,13 +483,22 @@ void WindowHost::ShowSaveProblem() {
   }
 }
 
-void WindowHost::Frame(float dt, RgbaImage* capture) {
+void WindowHost::Frame(float dt, RgbaImage* capture, bool wholeWindow) {
   PumpEvents();
+#ifdef __EMSCRIPTEN__
+  // A turned phone resizes the page, but insets may change alone (a bar shown or hidden).
+  if (engine_->frameCount() % 30 == 0) {
+    if (Insets now = ReadPageInsets(); !(now == pageInsets_)) {
+      pageInsets_ = now;
+      UpdateScreenSize();
+    }
+  }
+#endif
   ShowSaveProblem();
   const double start = ThreadCpuNow();
   engine_->Frame(dt);
   lastCpu_ = ThreadCpuNow() - start;
-  if (capture) *capture = renderer_->ReadPixels();
+  if (capture) *capture = wholeWindow ? renderer_->ReadBuffer() : renderer_->ReadPixels();
   SDL_GL_SwapWindow(window_);
   if (options_.stats) LogStats(dt, lastCpu_);
 #ifdef __EMSCRIPTEN__
@@ -495,10 +574,10 @@ void WindowHost::HoldWhilePaused() {
   SDL_GL_SwapWindow(window_);
 }
 
-void WindowHost::RunSeconds(float seconds, float dt, RgbaImage* capture) {
+void WindowHost::RunSeconds(float seconds, float dt, RgbaImage* capture, bool wholeWindow) {
   if (dt <= 0.0f) return;
   int frames = std::max(1, static_cast<int>(std::ceil(seconds / dt - 1e-4f)));
-  for (int i = 0; i < frames && !closed_; ++i) Frame(dt, i == frames - 1 ? capture : nullptr);
+  for (int i = 0; i < frames && !closed_; ++i) Frame(dt, i == frames - 1 ? capture : nullptr, wholeWindow);
 }
 
 void WindowHost::LogStats(double frameSeconds, double cpuSeconds) {

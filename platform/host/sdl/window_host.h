@@ -50,9 +50,21 @@ struct ViewRect {
   int x = 0, y = 0, w = 0, h = 0;
 };
 /// The largest rectangle of `shape`'s proportions centred in `drawable` (origin bottom
-/// left): the game keeps its portrait shape however the window is resized, with bars
-/// along the sides or the top and bottom.
+/// left), with the backdrop along the sides or the top and bottom.
 ViewRect Letterbox(SizeInt drawable, SizeInt shape);
+
+/// The shapes (width / height) the game takes: from a tall phone's to a tablet's.
+struct ShapeRange {
+  float narrowest = 9.0f / 21.0f;
+  float widest = 3.0f / 4.0f;
+};
+/// Where the game's picture lies in `drawable`: all of it while its shape is in `range`,
+/// else the largest rectangle of the nearest shape of the range, centred (a portrait game
+/// on a landscape screen keeps its shape, with the backdrop at the sides).
+ViewRect FitShape(SizeInt drawable, ShapeRange range);
+/// The safe insets of `drawable` (pixels) that fall on `view`, in the game's `screen`
+/// pixels: a notch beside a picture that does not reach it takes nothing from the game.
+Insets InsetsOnScreen(Insets drawableInsets, SizeInt drawable, ViewRect view, SizeInt screen);
 
 /// The font shipped under content/fonts ($TOVARIN_CONTENT_DIR if set, else the source tree's).
 std::filesystem::path DefaultFontFile();
@@ -63,8 +75,14 @@ class WindowHost {
     /// Holds "prefs.db" and the analytics event file. Empty: the preferences live in memory
     /// only and analytics events are only recorded.
     std::filesystem::path dataDir{};
+    /// The window's size when it opens; the game fills it at any shape of `shapes`.
     int width = Input::kDefaultScreenWidth;
     int height = Input::kDefaultScreenHeight;
+    ShapeRange shapes{};
+    /// The window's safe insets in window coordinates, as a phone's system reports them (a
+    /// desktop window has none; tests set them). In the browser the page's own
+    /// env(safe-area-inset-*) are used instead.
+    Insets safeInsets{};
     std::string title = "Tovarin";
     bool vsync = true;
     /// Opens no visible window (screenshots, tests, benchmarks).
@@ -113,8 +131,8 @@ class WindowHost {
   UiPass& uiPass() { return *uiPass_; }
   const Options& options() const { return options_; }
   SDL_Window* window() const { return window_; }
-  /// The game's screen in pixels: the picture (the drawable less any letterbox bars), or
-  /// larger when the picture is under `minScreenHeight`.
+  /// The game's screen in pixels: the picture (the drawable less any backdrop), or larger
+  /// when the picture is under `minScreenHeight`.
   int width() const { return input_->screenWidth(); }
   int height() const { return input_->screenHeight(); }
   /// A point of the game's screen (pixels, origin bottom left) in window coordinates (origin
@@ -128,14 +146,17 @@ class WindowHost {
   /// Handles the waiting window events; false once the window was closed.
   bool PumpEvents();
   /// One frame of `dt` seconds: events, Engine::Frame, then the picture is shown. With
-  /// `capture` the frame is also read back into it (top row first) before it is shown.
-  void Frame(float dt, RgbaImage* capture = nullptr);
+  /// `capture` the frame is also read back into it (top row first) before it is shown: the
+  /// game's picture, or with `wholeWindow` the window with the backdrop around it.
+  void Frame(float dt, RgbaImage* capture = nullptr, bool wholeWindow = false);
   /// Frames of real time (clamped) until the window is closed; none while paused. In the
   /// browser the page's frame loop drives them and Run never returns.
   void Run();
   /// Whole frames of `dt` until at least `seconds` have passed; the last one is captured
   /// into `capture` when given. Stops early if the window is closed.
-  void RunSeconds(float seconds, float dt, RgbaImage* capture = nullptr);
+  void RunSeconds(float seconds, float dt, RgbaImage* capture = nullptr, bool wholeWindow = false);
+  /// Where the game's picture lies in the window's drawable (origin bottom left).
+  ViewRect view() const { return view_; }
   bool closed() const { return closed_; }
   /// Processor seconds the main thread spent in the last engine frame (game code and GL
   /// calls; not the driver's own threads, not waits).
@@ -159,6 +180,8 @@ class WindowHost {
   /// One wait of the loop while the application is paused: events, and the picture redrawn.
   void HoldWhilePaused();
   void UpdateScreenSize();
+  /// The window's safe insets in drawable pixels.
+  Insets DrawableInsets() const;
   void ApplyViewport();
   Vec2 WindowToPixels(float x, float y) const;
   /// A drawable point (origin bottom left) in the game's screen pixels, clamped to the picture.
@@ -191,6 +214,8 @@ class WindowHost {
   SizeInt drawable_{};
   /// The game's screen, as Input has it.
   SizeInt screen_{};
+  /// The page's safe insets (CSS pixels), as last read.
+  Insets pageInsets_{};
   double lastCpu_ = 0;
   double noticeUntil_ = 0;
   double lastLoop_ = 0;

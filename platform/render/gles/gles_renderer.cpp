@@ -64,7 +64,7 @@ bool GlesRenderer::Init(std::string* error) {
   mergedProgram_ = meshProgram_ ? gl::BuildProgram("merged mesh", shaders::kMergedVertex, shaders::kMeshFragment, error) : 0;
   shadowProgram_ = mergedProgram_ ? gl::BuildProgram("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
   particleProgram_ = shadowProgram_ ? gl::BuildProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) : 0;
-  if (!particleProgram_) return false;
+  if (!particleProgram_ || !backdrop_.Init(error)) return false;
   glGenBuffers(1, &instanceBuffer_);
   glGenBuffers(1, &cornerBuffer_);
   const float corners[8] = {-1, -1, 1, -1, 1, 1, -1, 1};
@@ -173,11 +173,7 @@ void GlesRenderer::OnBeginFrame(int width, int height, Color clearColor) {
   const Rect& v = drawn_;
   glDepthMask(GL_TRUE);
   const bool letterbox = v.x != 0 || v.y != 0 || bufferWidth_ > v.w || bufferHeight_ > v.h;
-  if (letterbox) {
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
+  if (letterbox) backdrop_.Draw(std::max(bufferWidth_, v.x + v.w), std::max(bufferHeight_, v.y + v.h), v.x, v.y, v.w, v.h);
   glViewport(v.x, v.y, v.w, v.h);
   glScissor(v.x, v.y, v.w, v.h);
   glEnable(GL_SCISSOR_TEST);
@@ -515,11 +511,18 @@ void GlesRenderer::DrawParticles(const std::vector<ParticleQuad>& quads, const D
   CountParticles(static_cast<int64_t>(quads.size()));
 }
 
-RgbaImage GlesRenderer::ReadPixels() const {
-  RgbaImage img(drawn_.w, drawn_.h);
+RgbaImage GlesRenderer::ReadPixels() const { return Read(drawn_.x, drawn_.y, drawn_.w, drawn_.h); }
+
+RgbaImage GlesRenderer::ReadBuffer() const {
+  if (bufferWidth_ <= 0 || bufferHeight_ <= 0) return ReadPixels();
+  return Read(0, 0, std::max(bufferWidth_, drawn_.x + drawn_.w), std::max(bufferHeight_, drawn_.y + drawn_.h));
+}
+
+RgbaImage GlesRenderer::Read(int x, int y, int w, int h) const {
+  RgbaImage img(w, h);
   if (img.empty()) return img;
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(drawn_.x, drawn_.y, drawn_.w, drawn_.h, GL_RGBA, GL_UNSIGNED_BYTE, img.bytes().data());
+  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, img.bytes().data());
   img.FlipRows();
   for (size_t i = 3; i < img.bytes().size(); i += 4) img.bytes()[i] = 255;  // the window is opaque
   return img;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/gles/backdrop.h"
 #include "platform/render/image.h"
 #include "platform/render/renderer.h"
 
@@ -42,7 +43,7 @@ class GlesRenderer : public Renderer {
   uint64_t mergedBuilds() const { return mergedBuilds_; }
   /// Draws into the `width` × `height` rectangle at (x, y) of a `bufferWidth` × `bufferHeight`
   /// frame buffer, whatever size the frame itself is given (the host may run the game at a
-  /// larger size than it shows); the rest of the buffer is cleared to black (a letterbox).
+  /// larger size than it shows); the rest of the buffer shows the backdrop (backdrop.h).
   /// Without a call each frame fills the buffer at its own size.
   void SetViewport(int x, int y, int width, int height, int bufferWidth, int bufferHeight) {
     viewport_ = {x, y, width, height};
@@ -50,6 +51,9 @@ class GlesRenderer : public Renderer {
   }
   /// That rectangle as an image (top row first), as many pixels as it has.
   RgbaImage ReadPixels() const;
+  /// The whole frame buffer, backdrop and all (top row first).
+  RgbaImage ReadBuffer() const;
+  BackdropStyle& backdropStyle() { return backdrop_.style; }
 
  protected:
   void OnBeginFrame(int width, int height, Color clearColor) override;
@@ -81,6 +85,7 @@ class GlesRenderer : public Renderer {
 
   GlesRenderer() = default;
   bool Init(std::string* error);
+  RgbaImage Read(int x, int y, int w, int h) const;
   GpuMesh& MeshFor(const MeshPtr& mesh);
   void ForgetDeadMeshes();
   void DrawBatches(const DrawList& list, const Mat4& viewProjection);
@@ -116,6 +121,7 @@ class GlesRenderer : public Renderer {
   /// What the last frame drew into.
   Rect drawn_{};
   int bufferWidth_ = 0, bufferHeight_ = 0;
+  Backdrop backdrop_;
   uint64_t frame_ = 0;
 };
 

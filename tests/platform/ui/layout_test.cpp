@@ -94,6 +94,43 @@ TEST_F(LayoutTest, AnchoredPositionHoldsWhenTheScreenChangesShape) {
   EXPECT_EQ(moved->GetComponent<RectTransform>()->anchoredPosition(), (Vec2{-120, -20}));
 }
 
+TEST_F(LayoutTest, SafeAreaElementsKeepClearOfTheScreensInsets) {
+  // A notch of 90 px at the top, a home bar of 30 px, a rounded corner of 15 px at the left.
+  engine->Module<Input>().SetSafeInsets({.top = 90, .right = 0, .bottom = 30, .left = 15});
+  GameObject* full = Element("Full", canvas, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  struct Case {
+    const char* what;
+    GameObject* parent;
+    Layout layout;
+    Rect want;
+  };
+  const Case cases[] = {
+      {"top bar under the notch", canvas,
+       {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .size = {0, 150}}, {15, 1090, 705, 100}},
+      {"a corner button clear of the rounded corner", canvas,
+       {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = {30, 30}, .size = {150, 150}},
+       {35, 50, 100, 100}},
+      {"under a stretched parent", full,
+       {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .position = {-30, -30}, .size = {150, 150}},
+       {600, 1070, 100, 100}},
+  };
+  GameObject* topBar = nullptr;
+  for (const Case& c : cases) {
+    GameObject* obj = Element(c.what, c.parent, c.layout);
+    obj->GetComponent<RectTransform>()->safeArea = true;
+    topBar = topBar ? topBar : obj;
+    RunFrames(1);
+    ExpectRectNear(ScreenRect(obj), c.want, c.what);
+  }
+  // Elements that do not ask for it still reach the screen's edge.
+  ExpectRectNear(ScreenRect(Element("Plain", canvas, cases[0].layout)), {0, 1180, 720, 100}, "a plain top bar");
+
+  // The insets change (the phone turned, a bar went away): the elements follow.
+  engine->Module<Input>().SetSafeInsets({});
+  RunFrames(1);
+  ExpectRectNear(ScreenRect(topBar), {0, 1180, 720, 100}, "no insets any more");
+}
+
 TEST_F(LayoutTest, CanvasScaleFactorFitsTheReferenceArea) {
   struct Screen {
     Vec2 size;

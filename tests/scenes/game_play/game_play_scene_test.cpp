@@ -18,6 +18,7 @@
 #include "game/play/on_release_object.h"
 #include "game/play/theme_manager.h"
 #include "platform/host/inspector.h"
+#include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
@@ -178,6 +179,60 @@ TEST_F(GamePlaySceneTest, TemplatesSleepUntilTheControllerClonesOne) {
     EXPECT_NE(tov::Rigidbody::Of(o), nullptr);
     EXPECT_NE(o->GetComponent<tov::ConvexHullCollider>(), nullptr);
     EXPECT_NE(o->GetComponent<tov::MeshRenderer>(), nullptr);
+  }
+}
+
+TEST_F(GamePlaySceneTest, AtEveryShapeTheBarAndBoostersStayInTheSafeAreaAndOffTheTray) {
+  struct Shape {
+    const char* what;
+    int width, height;
+    tov::Insets insets;
+  };
+  const Shape shapes[] = {
+      {"9:16, no insets", 720, 1280, {}},
+      {"a phone with a notch and a home bar", 1170, 2532, {141, 0, 102, 0}},
+      {"9:20", 720, 1600, {60, 0, 40, 0}},
+      {"9:21", 540, 1260, {80, 0, 50, 0}},
+      {"a tablet", 1536, 2048, {48, 0, 40, 0}},
+  };
+  const char* const edges[] = {"Canvas/InGameUi/TopBar/PauseButton", "Canvas/InGameUi/TopBar/LevelText",
+                               "Canvas/InGameUi/TimerBg", "Canvas/InGameUi/CoinBar"};
+  const char* const boosters[] = {"Canvas/InGameUi/HintButton", "Canvas/InGameUi/FreezeButton",
+                                  "Canvas/InGameUi/MagnetButton"};
+  auto inside = [](tov::Rect r, tov::PixelRect area) {
+    return r.x >= area.x - 0.5f && r.y >= area.y - 0.5f && r.x + r.width <= area.x + area.width + 0.5f &&
+           r.y + r.height <= area.y + area.height + 0.5f;
+  };
+  for (const Shape& shape : shapes) {
+    tov::Input& input = engine().Module<tov::Input>();
+    input.SetScreenSize(shape.width, shape.height);
+    input.SetSafeInsets(shape.insets);
+    Load();
+    const tov::PixelRect safe = input.safeArea();
+    // The tray: the hole and its ring, as the camera shows them.
+    const Vec3 hole = Find("PlayBox/MatchZone/Hole")->position();
+    const float halfX = scenes::box::kHoleSize.x * 0.5f + scenes::box::kRingWidth;
+    const float halfZ = scenes::box::kHoleSize.y * 0.5f + scenes::box::kRingWidth;
+    const tov::Vec2 lo = ScreenOf({hole.x - halfX, 0, hole.z - halfZ}), hi = ScreenOf({hole.x + halfX, 0, hole.z + halfZ});
+    const tov::Rect tray{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    EXPECT_TRUE(inside(tray, safe)) << shape.what << ": the tray reaches out of the safe area";
+    auto& ui = engine().Module<tov::UiModule>();
+    for (const char* path : edges) {
+      auto r = ui.ScreenRect(Find(path));
+      ASSERT_TRUE(r) << path;
+      EXPECT_TRUE(inside(*r, safe)) << shape.what << ": " << path << " at " << r->x << "," << r->y << " " << r->width << "x"
+                                    << r->height;
+    }
+    for (const char* path : boosters) {
+      auto r = ui.ScreenRect(Find(path));
+      ASSERT_TRUE(r) << path;
+      EXPECT_TRUE(inside(*r, safe)) << shape.what << ": " << path;
+      const bool apart = r->x + r->width <= tray.x || r->x >= tray.x + tray.width || r->y + r->height <= tray.y ||
+                         r->y >= tray.y + tray.height;
+      EXPECT_TRUE(apart) << shape.what << ": " << path << " covers the tray";
+      const float scale = tov::Canvas::ScaleFactorFor({static_cast<float>(shape.width), static_cast<float>(shape.height)});
+      EXPECT_GE(r->width, 150.0f * scale - 0.5f) << shape.what << ": " << path << " is too small to tap";
+    }
   }
 }
 
