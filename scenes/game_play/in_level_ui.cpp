@@ -4,6 +4,7 @@
 #include "assets/sprites/sprites.h"
 #include "game/play/drag_tutorial.h"
 #include "game/progress/coins_label.h"
+#include "platform/input/input.h"
 #include "platform/ui/ui.h"
 #include "scenes/game_play/play_box_layout.h"
 #include "scenes/game_play/play_ui.h"
@@ -28,11 +29,16 @@ struct BoosterPlaces {
   float size;
 };
 
-BoosterPlaces BoosterPlacesFor(tov::Vec2 screen) {
-  const float canvasWidth = screen.x / tov::Canvas::ScaleFactorFor(screen);
-  const float room = box::TrayLeftOnScreen(screen.x / screen.y) * canvasWidth;
+BoosterPlaces BoosterPlacesFor(tov::Vec2 screen, float bottomInset) {
+  const float scale = tov::Canvas::ScaleFactorFor(screen);
+  const tov::Vec2 canvas = screen * (1.0f / scale);
+  const float room = box::TrayLeftOnScreen(screen.x / screen.y) * canvas.x;
   if (room >= 150 + kBoosterSize * 0.5f + 5) return {{150, 400}, {-150, 400}, {150, 185}, kBoosterSize};
-  return {{150, 100}, {-150, 100}, {340, 100}, 150};
+  // The strip between the safe area's bottom and the tray, in canvas units.
+  const float strip = box::TrayBottomOnScreen() * canvas.y - bottomInset / scale;
+  const float size = std::clamp(strip - 20, 120.0f, 150.0f);
+  const float y = std::max(size * 0.5f, strip * 0.5f);
+  return {{150, y}, {-150, y}, {150 + size + 40, y}, size};
 }
 
 // A round booster button with its icon and the count badge in its top-right corner; the
@@ -143,7 +149,7 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   AddDecoration(coin, a.sprites.coin, Color::White());
   matches.mcoinPrefeb = coin;
 
-  const BoosterPlaces places = BoosterPlacesFor(tov::Canvas::ScreenSize());
+  const BoosterPlaces places = BoosterPlacesFor(tov::Canvas::ScreenSize(), tov::Input::Current().safeInsets().bottom);
   BoosterButtons hint = BoosterButton(s, "HintButton", inGame, kBottomLeft, places.hint, places.size, a, a.sprites.hint, kGold,
                                       gm.hint.numberOfHinds_text, true);
   gm.hint.hindBtn = hint.use;

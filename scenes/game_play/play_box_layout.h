@@ -99,6 +99,12 @@ inline float TrayLeftOnScreen(float aspect) {
   return std::max(0.0f, 0.5f - ringHalf / (2 * HalfView(kCameraPosition.y, aspect).x));
 }
 
+/// How far above the screen's bottom the tray (its guard, a little beyond the ring) begins,
+/// as a fraction of the screen's height: the same at every shape.
+inline float TrayBottomOnScreen() {
+  return (kSlotRowDepth + kTrayNear) / (2 * HalfView(kCameraPosition.y, 1).y);
+}
+
 /// Where a level's heap starts: inside the walls, above the match area and below the top
 /// bar. Narrow screens get a narrower area (and so more layers).
 struct HeapArea {

@@ -231,7 +231,8 @@ TEST_F(GamePlaySceneTest, AtEveryShapeTheBarAndBoostersStayInTheSafeAreaAndOffTh
                          r->y >= tray.y + tray.height;
       EXPECT_TRUE(apart) << shape.what << ": " << path << " covers the tray";
       const float scale = tov::Canvas::ScaleFactorFor({static_cast<float>(shape.width), static_cast<float>(shape.height)});
-      EXPECT_GE(r->width, 150.0f * scale - 0.5f) << shape.what << ": " << path << " is too small to tap";
+      // 120 canvas units: 43 CSS pixels on a phone 390 wide.
+      EXPECT_GE(r->width, 120.0f * scale - 0.5f) << shape.what << ": " << path << " is too small to tap";
     }
   }
 }

@@ -1,6 +1,6 @@
 // The page loads, WebGL 2 is up, and the first picture shows the play box: the floor in the
-// theme's floor colour inside the walls, the walls in theirs, and black bars around the
-// portrait picture in a window of another shape.
+// theme's floor colour inside the walls, the walls in theirs; a window wider than the game
+// takes gets the backdrop beside the picture, never black bars.
 import { check, isBlack, mostCommon, sameHue, themeColours } from '../lib/picture_checks.mjs';
 
 // The themed parts of the box, with their positions and material colours.
@@ -79,22 +79,32 @@ export const tests = [
     },
   },
   {
-    name: 'a window of another shape shows the portrait picture between black bars',
+    name: 'a window wider than a tablet shows a 3:4 picture on the backdrop, a phone-shaped one fills it',
     run: async ({ open }) => {
-      for (const viewport of [{ width: 900, height: 600 }, { width: 300, height: 900 }]) {
+      for (const viewport of [{ width: 900, height: 600 }, { width: 300, height: 640 }]) {
         const game = await open({ viewport });
         await game.goto('?level=1');
         await game.frames(2);
         const picture = await game.picture();
         check(picture.width === viewport.width && picture.height === viewport.height,
           `the canvas is ${picture.width}x${picture.height} in a ${viewport.width}x${viewport.height} window`);
-        const wide = viewport.width * 16 > viewport.height * 9;
-        const bars = wide ? [[3, viewport.height / 2], [viewport.width - 4, viewport.height / 2]]
-          : [[viewport.width / 2, 3], [viewport.width / 2, viewport.height - 4]];
-        for (const [x, y] of bars) check(isBlack(picture.at(x, y)), `no bar at ${x},${y}: ${picture.at(x, y)}`);
-        check(!isBlack(picture.at(viewport.width / 2, viewport.height / 2)), 'the middle of the window is black');
         const state = await game.query({ op: 'state' });
-        check(Math.abs(state.screen[0] / state.screen[1] - 9 / 16) < 0.01, `the game's screen ${state.screen} is not 9:16`);
+        const wide = viewport.width * 4 > viewport.height * 3;
+        const shape = state.screen[0] / state.screen[1];
+        if (wide) {
+          check(Math.abs(shape - 3 / 4) < 0.01, `the game's screen ${state.screen} is not 3:4`);
+          // The backdrop beside the picture: drawn, not black, and not one flat colour.
+          const side = state.picture[0] / 2;
+          const column = [0.2, 0.4, 0.6, 0.8].map((f) => picture.at(side, viewport.height * f));
+          check(column.every((p) => !isBlack(p)), `black beside the picture: ${JSON.stringify(column)}`);
+          check(mostCommon(picture, { x: 0, y: 0, width: state.picture[0] - 20, height: viewport.height }, 2).share < 0.95,
+            'the backdrop is one flat colour');
+        } else {
+          check(Math.abs(shape - viewport.width / viewport.height) < 0.01, `the game's screen ${state.screen} is not the window's shape`);
+          for (const [x, y] of [[3, 3], [viewport.width - 4, 3], [3, viewport.height - 4], [viewport.width - 4, viewport.height - 4]])
+            check(!isBlack(picture.at(x, y)), `a bar at ${x},${y}: ${picture.at(x, y)}`);
+        }
+        check(!isBlack(picture.at(viewport.width / 2, viewport.height / 2)), 'the middle of the window is black');
       }
     },
   },

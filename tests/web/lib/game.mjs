@@ -45,10 +45,20 @@ export class GamePage {
     page.on('pageerror', (e) => this.errors.push(e.message));
   }
 
-  /// A new visitor (fresh storage) with a window of `viewport`, `hasTouch` for a phone.
-  static async open(browser, base, { viewport = PORTRAIT, hasTouch = false } = {}) {
-    const context = await browser.newContext({ viewport, hasTouch });
+  /// A new visitor (fresh storage) with a window of `viewport`, `hasTouch` for a phone;
+  /// `deviceScaleFactor` and `isMobile` as a phone's browser has them, and `safeArea`
+  /// ({ top, right, bottom, left } in CSS pixels) as a phone's notch and home bar give the
+  /// page's env(safe-area-inset-*).
+  static async open(browser, base, { viewport = PORTRAIT, hasTouch = false, deviceScaleFactor = 1, isMobile = false,
+    safeArea = null } = {}) {
+    const context = await browser.newContext({ viewport, hasTouch, deviceScaleFactor, isMobile });
     const page = await context.newPage();
+    if (safeArea) {
+      const cdp = await context.newCDPSession(page);
+      const insets = {};
+      for (const side of ['top', 'right', 'bottom', 'left']) insets[side] = insets[`${side}Max`] = safeArea[side] || 0;
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    }
     return new GamePage(context, page, base);
   }
 

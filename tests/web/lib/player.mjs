@@ -79,15 +79,22 @@ export async function releasePoint(game) {
   return (await game.query({ op: 'project', world: [zone[0], camera[1] - picker.distance, zone[2]] })).at;
 }
 
-/// Waits until the object holds still (a dropped toy has landed in its slot), as a player
-/// waits to see it land; at most `timeoutMs`.
+// Where the object is, or null once it is gone (a pair that went down the hole).
+async function positionOf(game, path) {
+  const answer = await game.page.evaluate(
+    (q) => JSON.parse(Module.ccall('tovarin_query', 'string', ['string'], [JSON.stringify(q)])), { op: 'inspect', object: path });
+  return answer.ok ? answer.position : null;
+}
+
+/// Waits until the object holds still (a dropped toy has landed in its slot) or is gone, as
+/// a player waits to see it land; at most `timeoutMs`.
 export async function settle(game, path, timeoutMs = 3000) {
   const end = Date.now() + timeoutMs;
-  let at = (await game.query({ op: 'inspect', object: path })).position;
-  while (Date.now() < end) {
+  let at = await positionOf(game, path);
+  while (at && Date.now() < end) {
     await game.frames(5);
-    const now = (await game.query({ op: 'inspect', object: path })).position;
-    if (Math.hypot(now[0] - at[0], now[1] - at[1], now[2] - at[2]) < 0.01) return;
+    const now = await positionOf(game, path);
+    if (!now || Math.hypot(now[0] - at[0], now[1] - at[1], now[2] - at[2]) < 0.01) return;
     at = now;
   }
 }
@@ -102,9 +109,11 @@ async function levelDone(game) {
   return (await game.query({ op: 'inspect', component: 'GameManager' })).fields.levelCompleteFg === 1;
 }
 
-/// True once the toy lies in one of the tray's two slots.
+/// True once the toy lies in one of the tray's two slots, or has gone down the hole with
+/// its twin (a slow frame may carry it through the match before anyone looks).
 export async function inSlot(game, path) {
-  const at = (await game.query({ op: 'inspect', object: path })).position;
+  const at = await positionOf(game, path);
+  if (!at) return true;
   for (const name of ['Place', 'Place1']) {
     const [slot] = (await game.query({ op: 'find', name })).paths;
     const p = (await game.query({ op: 'inspect', object: slot })).position;
@@ -113,17 +122,15 @@ export async function inSlot(game, path) {
   return false;
 }
 
-/// Drags the toy into the tray until a slot takes it, as a player tries again when the
-/// tray pushes a toy back over its rail; false if it never lands (or cannot be reached).
-export async function carryToSlot(game, finger, path, drop, tries = 4) {
-  for (let i = 0; i < tries; ++i) {
-    const at = await reach(game, path);
-    if (!at) return false;
-    await finger.drag(at, drop, path);
-    await settle(game, path);
-    if (await inSlot(game, path)) return true;
-  }
-  return false;
+/// Drags the toy to `drop` once and lets go there, as a player does; true if a slot took
+/// it (false too when it cannot be reached). A drop over the tray must land: there is no
+/// second try.
+export async function carryToSlot(game, finger, path, drop) {
+  const at = await reach(game, path);
+  if (!at) return false;
+  await finger.drag(at, drop, path);
+  await settle(game, path);
+  return inSlot(game, path);
 }
 
 /// Clears the live level by dragging each toy and then its twin into the tray with
@@ -138,10 +145,10 @@ export async function winLevel(game, finger, timeoutMs = 90000) {
     for (const paths of Object.values(toys)) {
       if (paths.length < 2 || !(await reach(game, paths[0])) || !(await reach(game, paths[1]))) continue;
       const before = (await game.query({ op: 'inspect', object: 'Level' })).children.length;
-      if (await carryToSlot(game, finger, paths[0], drop) && await carryToSlot(game, finger, paths[1], drop)) {
-        await game.until({ op: 'inspect', object: 'Level' }, (a) => a.children.length <= before - 2,
-          { timeout: 8000, what: `the pair ${paths.join(' and ')} going down` });
-      }
+      for (const path of paths.slice(0, 2))
+        check(await carryToSlot(game, finger, path, drop), `${path}, dropped over the tray, did not land in its slot`);
+      await game.until({ op: 'inspect', object: 'Level' }, (a) => a.children.length <= before - 2,
+        { timeout: 8000, what: `the pair ${paths.join(' and ')} going down` });
       carried = true;
       break;
     }
