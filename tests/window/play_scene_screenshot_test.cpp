@@ -18,6 +18,7 @@
 #include "game/play/game_manager.h"
 #include "game/play/theme_manager.h"
 #include "platform/core/engine.h"
+#include "platform/host/object_path.h"
 #include "platform/host/sdl/run_window.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -189,10 +190,11 @@ void CheckTimer(const RgbaImage& img, Engine& engine, Text* timer) {
 }
 
 // What one screenshot of the play scene must show; `label` names the shot in failures.
-void CheckPlayPicture(WindowHost& host, const RgbaImage& img, const std::string& label) {
+void CheckPlayPicture(WindowHost& host, const RgbaImage& img, const std::string& label, int width = kWidth,
+                      int height = kHeight) {
   SCOPED_TRACE(label);
-  ASSERT_EQ(img.width(), kWidth);
-  ASSERT_EQ(img.height(), kHeight);
+  ASSERT_EQ(img.width(), width);
+  ASSERT_EQ(img.height(), height);
 
   // Not blank: a game's worth of colours.
   std::set<uint32_t> colours;
@@ -227,6 +229,65 @@ TEST(PlaySceneScreenshotTest, TheLevelStartShowsTheBoxTheObjectsAndTheTimer) {
   Keep(shot.image, "play_start.png");
   EXPECT_EQ(shot.host->engine().activeScene()->name(), "GamePlay");
   CheckPlayPicture(*shot.host, shot.image, "level start");
+}
+
+TEST(PlaySceneScreenshotTest, OnAPhoneAndInLandscapeTheBoxFillsThePictureAndTheBarKeepsClearOfTheNotch) {
+  struct Shape {
+    const char* what;
+    int width, height;
+    Insets insets;
+    int pictureWidth;
+  };
+  const Shape shapes[] = {
+      {"a 9:19.5 phone with a notch and a home bar", 540, 1170, {60, 0, 45, 0}, 540},
+      {"landscape, rounded corners at the sides", 1280, 800, {0, 40, 0, 40}, 600},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    testing::TempDir dir;
+    WindowHost::Options o = PlayOptions(dir.path());
+    o.width = shape.width;
+    o.height = shape.height;
+    o.safeInsets = shape.insets;
+    o.minScreenHeight = 0;  // the game's pixels are the picture's
+    SceneShot shot = RenderScene(GameScenes(), "GamePlay", 1.0f, {}, o, kFrame);
+    ASSERT_EQ(shot.error, "");
+    CheckPlayPicture(*shot.host, shot.image, shape.what, shape.pictureWidth, shape.height);
+
+    // The top bar and the boosters inside the safe area; the box goes on under the notch.
+    const PixelRect safe = shot.host->input().safeArea();
+    for (const char* path : {"Canvas/InGameUi/TopBar/PauseButton", "Canvas/InGameUi/TopBar/LevelText",
+                             "Canvas/InGameUi/TimerBg", "Canvas/InGameUi/CoinBar", "Canvas/InGameUi/HintButton",
+                             "Canvas/InGameUi/MagnetButton", "Canvas/InGameUi/FreezeButton"}) {
+      std::optional<Rect> r = shot.host->engine().Module<UiModule>().ScreenRect(ResolvePath(shot.host->engine(), path));
+      ASSERT_TRUE(r) << path;
+      EXPECT_TRUE(r->x >= safe.x - 0.5f && r->y >= safe.y - 0.5f && r->x + r->width <= safe.x + safe.width + 0.5f &&
+                  r->y + r->height <= safe.y + safe.height + 0.5f)
+          << path << " at " << r->x << "," << r->y << " outside the safe area";
+    }
+
+    // The whole window: no black anywhere along its edges, and beside a picture narrower
+    // than the window a drawn backdrop, not one flat colour.
+    RgbaImage window;
+    shot.host->RunSeconds(0.0f, kFrame, &window, true);
+    Keep(window, shape.pictureWidth < shape.width ? "play_landscape.png" : "play_phone.png");
+    ASSERT_EQ(window.width(), shape.width);
+    ASSERT_EQ(window.height(), shape.height);
+    int black = 0;
+    for (int i = 0; i < 40; ++i) {
+      const int x = (shape.width - 1) * i / 39, y = (shape.height - 1) * i / 39;
+      for (Rgba8 p : {window.At(x, 0), window.At(x, shape.height - 1), window.At(0, y), window.At(shape.width - 1, y)})
+        black += p.r < 8 && p.g < 8 && p.b < 8;
+    }
+    EXPECT_EQ(black, 0) << "black along the window's edges";
+    if (shape.pictureWidth < shape.width) {
+      const int side = (shape.width - shape.pictureWidth) / 2;
+      std::vector<Rgba8> strip;
+      for (int y = 0; y < shape.height; y += 2)
+        for (int x = 0; x < side - 20; x += 2) strip.push_back(window.At(x, y));
+      EXPECT_LT(MostCommon(strip).share, 0.95f) << "the backdrop is one flat colour";
+    }
+  }
 }
 
 TEST(PlaySceneScreenshotTest, AfterTheBotsFirstMatchThePictureStillHolds) {
