@@ -95,7 +95,7 @@ async function checkShape(open, shape) {
   await game.frames(40);  // it slides in
   await keep(game, shape, 'home');
   await checkNoBars(game, shape, state.picture);
-  await checkInside(game, shape, ['Canvas/Home/MusicSwitch', 'Canvas/Home/CoinBar', 'Canvas/LuckySpin/CloseButton'], state.safeArea, 'the safe area');
+  await checkInside(game, shape, ['Canvas/Home/MusicSwitch', 'Canvas/Home/CoinBar', 'Canvas/Home/RelaxedButton', 'Canvas/LuckySpin/CloseButton'], state.safeArea, 'the safe area');
   await checkInside(game, shape, ['Canvas/LuckySpin', 'Canvas/Home/Play', 'Canvas/Home/RateButton'], state.picture, 'the picture');
 
   // The play scene.
