@@ -30,6 +30,8 @@ namespace {
 
 // World offsets tried around an object's centre when its middle is covered.
 constexpr float kProbe = 0.18f;
+// How far out toward its hull's corners a toy is pressed when its middle is covered.
+constexpr float kHullProbe = 0.6f;
 // Pixels kept clear of the screen edges and of the picker's clamp lines.
 constexpr float kEdge = 8.0f;
 // Real seconds between two clicks on the result screens.
@@ -350,7 +352,13 @@ std::optional<Vec2> AutoplayBot::Reach(GameObject* obj) const {
   tov::UiModule& ui = engine_.Module<tov::UiModule>();
   const float w = static_cast<float>(input.screenWidth()), h = static_cast<float>(input.screenHeight());
   const Vec3 c = obj->position();
-  const Vec3 probes[] = {c, c + Vec3{kProbe, 0, 0}, c - Vec3{kProbe, 0, 0}, c + Vec3{0, 0, kProbe}, c - Vec3{0, 0, kProbe}};
+  std::vector<Vec3> probes{c, c + Vec3{kProbe, 0, 0}, c - Vec3{kProbe, 0, 0}, c + Vec3{0, 0, kProbe}, c - Vec3{0, 0, kProbe}};
+  // A thin toy (a carrot, a pencil) may show none of those: then points inside its outline,
+  // part of the way from its middle to its hull's corners, as a finger aims at what shows.
+  if (const auto* hull = obj->GetComponent<tov::ConvexHullCollider>()) {
+    const tov::Mat4 toWorld = obj->LocalToWorld();
+    for (Vec3 corner : hull->points()) probes.push_back(toWorld.TransformPoint(corner * kHullProbe));
+  }
   for (const Vec3& at : probes) {
     Vec3 s = cam->WorldToScreenPoint(at);
     if (s.z <= 0 || s.x < kEdge || s.y < kEdge || s.x > w - kEdge || s.y > h - kEdge) continue;

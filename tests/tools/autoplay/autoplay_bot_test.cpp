@@ -21,6 +21,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
+#include "platform/ui/ui_module.h"
 #include "support/play_scene_fixture.h"
 #include "support/temp_dir.h"
 #include "tools/autoplay/autoplay_driver.h"
@@ -119,6 +120,15 @@ TEST_F(AutoplayBotTest, WithBoostersItUsesThemThroughTheirButtonsAndStillWins) {
 // drags the covering object away, then brings the twin.
 // True when every ray the bot would try on `target` (its centre and four points around
 // it) hits `cover` instead.
+// Puts `toy` in slot one as the release zone would have; the slot records it on the next steps.
+MatchPoint* SeatInSlotOne(GameObject* toy) {
+  MatchPoint* one = MatchPointManager::instance->SlotOne();
+  tov::Rigidbody::RemoveFrom(toy);
+  toy->SetPosition(MatchPointManager::instance->placeOne->position());
+  one->placeReserved = true;
+  return one;
+}
+
 bool Hidden(GameObject* target, GameObject* cover) {
   tov::Camera* cam = tov::Camera::main();
   const Vec3 c = target->position();
@@ -139,10 +149,7 @@ TEST_F(AutoplayBotTest, UncoversATwinHiddenUnderAnotherObject) {
   // Slot one gets the first Dice, as the release zone would have put it there.
   GameObject* first = Find("Level/Dice[0]");
   GameObject* twin = Find("Level/Dice[1]");
-  MatchPoint* one = MatchPointManager::instance->SlotOne();
-  tov::Rigidbody::RemoveFrom(first);
-  first->SetPosition(MatchPointManager::instance->placeOne->position());
-  one->placeReserved = true;
+  MatchPoint* one = SeatInSlotOne(first);
   // Lay another object flat on the twin until one hides it from every ray the bot tries.
   GameObject* cover = nullptr;
   for (size_t i = 0; i < level->childCount() && !cover; ++i) {
@@ -163,6 +170,59 @@ TEST_F(AutoplayBotTest, UncoversATwinHiddenUnderAnotherObject) {
   ASSERT_TRUE(PlayUntil(bot, [&] { return bot.matches() >= 1; }, 5.0f));
   EXPECT_GT(std::hypot(cover->position().x - hidden.x, cover->position().z - hidden.z), 1.0f);
   EXPECT_FALSE(first->GetComponent<tov::Collider>()->enabled()) << "the Dice pair went down";
+}
+
+// A thin toy whose middle lies under the pause button, its tip showing beside it: the bot
+// presses on what shows, as a finger does, and brings it to its twin in slot one.
+TEST_F(AutoplayBotTest, ReachesAThinToyByWhatShowsOfIt) {
+  Load(4);
+  host().RunSeconds(1.5f);
+  GameObject* first = Find("Level/Carrot[0]");
+  GameObject* twin = Find("Level/Carrot[1]");
+  MatchPoint* one = SeatInSlotOne(first);
+
+  auto& ui = engine().Module<tov::UiModule>();
+  tov::Camera* cam = tov::Camera::main();
+  auto covered = [&](Vec3 at) {
+    Vec3 s = cam->WorldToScreenPoint(at);
+    return ui.HitTest({s.x, s.y});
+  };
+  // The button's middle on the floor, and the twin laid there along x, its middle a little
+  // inside the button's right edge.
+  auto rect = ui.ScreenRect(Find("Canvas/InGameUi/TopBar/PauseButton"));
+  ASSERT_TRUE(rect.has_value());
+  const tov::Vec2 mid = rect->center();
+  tov::Ray ray = cam->ScreenPointToRay({mid.x, mid.y, 0});
+  const float rest = 0.14f;
+  Vec3 under = ray.origin + ray.direction * ((rest - ray.origin.y) / ray.direction.y);
+  const float pxPerUnit = cam->WorldToScreenPoint(under + Vec3{1, 0, 0}).x - cam->WorldToScreenPoint(under).x;
+  under.x += rect->width * 0.5f / pxPerUnit - 0.24f;
+  bool placed = false;
+  for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
+    twin->SetPosition(under);
+    twin->SetEulerAngles({0, yaw, 0});
+    tov::Rigidbody::Of(twin)->SetVelocity({});
+    tov::Rigidbody::Of(twin)->SetAngularVelocity({});
+    host().RunSeconds(0.3f);
+    const Vec3 c = twin->position();
+    const bool middleCovered = covered(c) && covered(c + Vec3{0.18f, 0, 0}) && covered(c - Vec3{0.18f, 0, 0}) &&
+                               covered(c + Vec3{0, 0, 0.18f}) && covered(c - Vec3{0, 0, 0.18f});
+    float reach = 0;
+    for (Vec3 p : twin->GetComponent<tov::ConvexHullCollider>()->points()) {
+      const Vec3 w = twin->LocalToWorld().TransformPoint(p);
+      if (!covered(w)) reach = std::max(reach, w.x - c.x);
+    }
+    if (middleCovered && reach > 0.3f) {
+      placed = true;
+      break;
+    }
+  }
+  ASSERT_TRUE(placed) << "no heading lays the carrot's middle under the button with its tip out";
+  ASSERT_EQ(one->objectName, "Carrot");
+
+  AutoplayBot bot(engine(), {.settleSeconds = 0});
+  ASSERT_TRUE(PlayUntil(bot, [&] { return bot.matches() >= 1; }, 5.0f));
+  EXPECT_FALSE(first->GetComponent<tov::Collider>()->enabled()) << "the Carrot pair went down";
 }
 
 TEST_F(AutoplayBotTest, ClicksTheNextLevelButtonAfterAWin) {
