@@ -26,6 +26,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/ui.h"
+#include "scenes/game_play/ui_kit.h"
 #endif
 
 namespace tov::bench {
@@ -112,12 +113,7 @@ void BuildBench(Scene& s, int objects, const std::vector<MeshPtr>& kinds) {
   GameObject* canvas = s.CreateObject("Canvas");
   canvas->AddComponent<Canvas>();
   auto element = [&](const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject* obj = s.CreateObject(name, parent);
-    auto* rt = obj->AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
-    rt->sizeDelta = size;
-    rt->SetAnchoredPosition(pos);
-    return obj;
+    return scenes::ui::Element(s, name, parent, {.anchor = anchor, .position = pos, .size = size, .pivot = anchor});
   };
   auto image = [&](GameObject* obj, const char* recipe) {
     obj->AddComponent<Image>()->sprite = std::make_shared<Sprite>(Sprite{.name = recipe, .generator = recipe});

@@ -20,15 +20,6 @@ void Still(tov::GameObject* obj) {
   }
 }
 
-// Still in play: active with a collider that can reach a trigger. A match or the magnet
-// switches colliders off without a leave report.
-bool InPlay(const tov::GameObject* obj) {
-  if (!obj || !obj->activeInHierarchy()) return false;
-  for (const auto& c : obj->components())
-    if (auto* collider = tov::ComponentAs<const tov::Collider>(c.get()); collider && collider->enabled()) return true;
-  return false;
-}
-
 }  // namespace
 
 bool MatchPoint::Takes(const tov::GameObject* obj) const {

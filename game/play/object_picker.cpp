@@ -92,7 +92,7 @@ bool ObjectPicker::Dragging() const { return pickAble && !tov::Input::GetMouseBu
 
 bool ObjectPicker::CanHold(const tov::GameObject& obj) const {
   const bool onRayLayer = obj.layer >= 0 && obj.layer < 32 && (IgnoreMe & (1u << obj.layer)) != 0;
-  return IsPickable(obj) && onRayLayer && !obj.destroyRequested() && tov::Rigidbody::Of(&obj);
+  return InPlay(&obj) && onRayLayer && tov::Rigidbody::Of(&obj);
 }
 
 void ObjectPicker::LetGo() {

@@ -47,8 +47,8 @@ class ObjectPicker : public tov::Component {
   bool Dragging() const;
   /// The object the last press hit, or nullptr once it is gone or was taken from the picker.
   tov::GameObject* heldObject() const { return hit.gameObject.get(); }
-  /// Whether the picker may hold `obj`: pickable, on a layer the ray hits, under physics
-  /// (its rigid body stays on it while held) and not on its way out.
+  /// Whether the picker may hold `obj`: in play (see pickable.h), on a layer the ray hits
+  /// and under physics (its rigid body stays on it while held).
   bool CanHold(const tov::GameObject& obj) const;
 
   static constexpr float kRayLength = 100.0f;

@@ -29,6 +29,7 @@
 #include "platform/render/png_file.h"
 #include "platform/render/render_module.h"
 #include "platform/ui/ui.h"
+#include "scenes/game_play/ui_kit.h"
 #include "support/temp_dir.h"
 
 namespace tov {
@@ -81,12 +82,7 @@ void BuildBox(Scene& s) {
   GameObject* canvas = s.CreateObject("Canvas");
   canvas->AddComponent<Canvas>();
   auto element = [&](const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject* obj = s.CreateObject(name, parent);
-    auto* rt = obj->AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
-    rt->sizeDelta = size;
-    rt->SetAnchoredPosition(pos);
-    return obj;
+    return scenes::ui::Element(s, name, parent, {.anchor = anchor, .position = pos, .size = size, .pivot = anchor});
   };
   GameObject* panel = element("TimerPanel", canvas, {0.5f, 1}, {0, -60}, {600, 180});
   panel->AddComponent<Image>()->sprite = std::make_shared<Sprite>(Sprite{.name = "timmerBg"});

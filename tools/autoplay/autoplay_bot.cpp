@@ -42,12 +42,6 @@ constexpr float kKeepClear = 1.5f;
 // Pop-ups count as open once their opening tween is (nearly) done.
 constexpr float kOpenScale = 0.999f;
 
-bool InPlay(const GameObject* obj) {
-  if (!obj || !IsPickable(*obj) || !obj->activeInHierarchy() || obj->destroyRequested()) return false;
-  const auto* collider = obj->GetComponent<tov::Collider>();
-  return collider && collider->enabled();
-}
-
 bool IsOpen(const tov::Ref<GameObject>& popup) {
   return popup && popup->activeInHierarchy() && popup->localScale().x >= kOpenScale;
 }

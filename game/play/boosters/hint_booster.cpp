@@ -27,12 +27,6 @@ constexpr float kChooseAfter = 0.5f;
 constexpr float kFlyAfter = 0.5f;
 constexpr float kFlightSeconds = 0.5f;
 
-// An object the player could still match: not already on its way out of the level.
-bool InPlay(const GameObject* obj) {
-  const auto* collider = obj->GetComponent<tov::Collider>();
-  return !obj->destroyRequested() && (!collider || collider->enabled());
-}
-
 void TakeOutOfPlay(GameObject* obj) {
   tov::SetCollidersEnabled(obj, false);
   tov::Rigidbody::RemoveFrom(obj);
