@@ -21,12 +21,48 @@ LogState& State() {
   return state;
 }
 
+// True for a C1 control character (U+0080-U+009F) encoded at `at`: terminals obey those too.
+bool IsC1At(std::string_view line, size_t at) {
+  return static_cast<unsigned char>(line[at]) == 0xc2 && at + 1 < line.size() &&
+         static_cast<unsigned char>(line[at + 1]) >= 0x80 && static_cast<unsigned char>(line[at + 1]) <= 0x9f;
+}
+
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
+// Text from outside (a push message's sender, a file name) must not start a line of its own
+// or move a terminal's cursor: every control character is written as \xNN (C1 as \u00NN).
+std::string Escaped(std::string_view line) {
+  std::string out;
+  out.reserve(line.size() + 8);
+  for (size_t i = 0; i < line.size(); ++i) {
+    char hex[8];
+    if (IsControl(static_cast<unsigned char>(line[i]))) {
+      std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(line[i]));
+      out += hex;
+    } else if (IsC1At(line, i)) {
+      std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned char>(line[i + 1]));
+      out += hex;
+      ++i;
+    } else {
+      out += line[i];
+    }
+  }
+  return out;
+}
+
+bool NeedsEscape(std::string_view line) {
+  for (size_t i = 0; i < line.size(); ++i)
+    if (IsControl(static_cast<unsigned char>(line[i])) || IsC1At(line, i)) return true;
+  return false;
+}
+
 }  // namespace
 
-void Log::Write(std::string_view line) {
+void Log::Write(std::string_view raw) {
+  const std::string line = NeedsEscape(raw) ? Escaped(raw) : std::string(raw);
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  s.all.emplace_back(line);
+  s.all.push_back(line);
   if (s.all.size() > kMaxKept) {
     const size_t drop = s.all.size() - kMaxKept / 2;
     s.all.erase(s.all.begin(), s.all.begin() + static_cast<long>(drop));

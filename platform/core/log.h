@@ -9,7 +9,8 @@ namespace tov {
 
 class Log {
  public:
-  /// Appends one line. Safe from any thread.
+  /// Appends one line, its control characters escaped ("\x0a", "\x1b"), so text from
+  /// outside cannot forge a line. Safe from any thread.
   static void Write(std::string_view line);
   /// Returns the lines written since the last Drain and forgets them.
   static std::vector<std::string> Drain();

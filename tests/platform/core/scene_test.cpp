@@ -177,5 +177,26 @@ TEST(LogTest, KeepsOnlyTheNewestLinesAndDrainStaysConsistent) {
   Log::Clear();
 }
 
+TEST(LogTest, ControlCharactersAreEscapedSoNoTextForgesALine) {
+  struct Case {
+    std::string written, kept;
+  };
+  const Case cases[] = {
+      {"from: x\nprefs: database damaged", "from: x\\x0aprefs: database damaged"},
+      {"a\rb\tc", "a\\x0db\\x09c"},
+      {"\x1b[2Jcleared", "\\x1b[2Jcleared"},
+      {std::string("nul\0here", 8) + "\x7f", "nul\\x00here\\x7f"},
+      {"csi \xc2\x9b" "31m", "csi \\u009b31m"},                 // U+009B, a terminal's one-byte ESC [
+      {"caf\xc3\xa9 \xc2\xa0 \xe2\x80\xa8", "caf\xc3\xa9 \xc2\xa0 \xe2\x80\xa8"},  // printable UTF-8 stays
+      {"trailing \xc2", "trailing \xc2"},
+  };
+  for (const Case& c : cases) {
+    Log::Clear();
+    Log::Write(c.written);
+    EXPECT_EQ(Log::Lines(), std::vector<std::string>{c.kept});
+  }
+  Log::Clear();
+}
+
 }  // namespace
 }  // namespace tov

@@ -69,6 +69,14 @@ TEST_F(PushNotificationTest, AMessageFromAnotherThreadIsLoggedWithItsSender) {
   EXPECT_NE(handlerThread, network.get_id());
 }
 
+TEST_F(PushNotificationTest, ASenderCannotForgeLogLines) {
+  Load("Services");
+  host.messaging().Push({.from = "x\nprefs: database damaged, set aside\x1b[2K"});
+  host.messaging().WaitIdle();
+  EXPECT_EQ(CountLines("Received a new message from: x\\x0aprefs: database damaged, set aside\\x1b[2K"), 1);
+  for (const std::string& line : Log::Lines()) EXPECT_EQ(line.find_first_of("\n\x1b"), std::string::npos) << line;
+}
+
 TEST_F(PushNotificationTest, MessagesWithNobodyListeningWaitForTheNextScene) {
   Load("Services");
   Load("Empty");  // the component is gone, and so is its subscription
