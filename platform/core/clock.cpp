@@ -66,7 +66,8 @@ LocalDateTime FakeCivilLocked() {
 WallTime Clock::Now() {
   {
     std::lock_guard lock(gMutex);
-    if (gFakeMs) return FromUnixMs(*gFakeMs);
+    // Kept in range by every setter.
+    if (gFakeMs) return WallTime(std::chrono::duration_cast<WallTime::duration>(milliseconds(*gFakeMs)));
   }
   return std::chrono::system_clock::now();
 }
@@ -106,9 +107,11 @@ bool Clock::SetFake(const std::string& monthDay) {
   return true;
 }
 
+bool Clock::InRange(const LocalDateTime& t) { return InRange(ZoneFreeMs(t)); }
+
 bool Clock::SetFakeNow(const std::string& localTime) {
   std::optional<LocalDateTime> t = ParseLocal(localTime);
-  if (!t) return false;
+  if (!t || !InRange(*t)) return false;
   std::lock_guard lock(gMutex);
   gFakeMs = ZoneFreeMs(*t);
   gFakeCarryMs = 0;
@@ -124,6 +127,13 @@ void Clock::AdvanceFake(double seconds) {
   double ms = seconds * 1000.0 + gFakeCarryMs;
   double whole = std::floor(ms);
   gFakeCarryMs = ms - whole;
+  // Compared as doubles first: a day of seconds past the range must not overflow the sum.
+  const double room = static_cast<double>(kLatestUnixMs - *gFakeMs);
+  if (!(whole < room)) {
+    *gFakeMs = kLatestUnixMs;
+    gFakeCarryMs = 0;
+    return;
+  }
   *gFakeMs += static_cast<int64_t>(whole);
 }
 
@@ -161,6 +171,9 @@ int64_t Clock::ToUnixMs(WallTime t) {
   return std::chrono::duration_cast<milliseconds>(t.time_since_epoch()).count();
 }
 
-WallTime Clock::FromUnixMs(int64_t ms) { return WallTime(std::chrono::duration_cast<WallTime::duration>(milliseconds(ms))); }
+std::optional<WallTime> Clock::FromUnixMs(int64_t ms) {
+  if (!InRange(ms)) return std::nullopt;
+  return WallTime(std::chrono::duration_cast<WallTime::duration>(milliseconds(ms)));
+}
 
 }  // namespace tov

@@ -264,8 +264,10 @@ SimJson SimSession::Date(const Command& cmd) {
   if (today && now) cmd.Fail("give \"today\" or \"now\", not both");
   if (today && !Clock::SetFake(*today))
     cmd.BadArgument("today", "a date \"MM/dd\" of the clock's year, such as \"12/23\"");
-  if (now && !Clock::SetFakeNow(*now))
+  if (now && !Clock::ParseLocal(*now))
     cmd.BadArgument("now", "a local time \"YYYY-MM-DDTHH:MM:SS\" such as \"2026-12-23T10:00:00\"");
+  if (now && !Clock::SetFakeNow(*now))
+    cmd.BadArgument("now", std::string("a local time the clock holds, from ") + Clock::kEarliestText + " to " + Clock::kLatestText);
   SimJson answer = Ok();
   answer["today"] = Clock::Today();
   answer["now"] = Clock::FormatLocal(Clock::Now());

@@ -33,21 +33,28 @@ constexpr const char* kColumns = "id, due_ms, title, message, small_icon, color_
 
 std::string Sql(const std::string& head, const std::string& tail = {}) { return head + tail; }
 
+// Rows due outside the clock's range are damage (edited, or bits gone bad): they read as
+// absent and are left in the file, as the preferences' damaged rows are.
+const std::string kInRange = "due_ms BETWEEN " + std::to_string(Clock::kEarliestUnixMs) + " AND ";
+const std::string kLatest = std::to_string(Clock::kLatestUnixMs);
+
 struct Statements {
   std::string insert = "INSERT INTO reminders (due_ms, title, message, small_icon, color_r, color_g, color_b, color_a,"
                        " silent, data) VALUES (?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
   std::string insertWithId = Sql("INSERT OR REPLACE INTO reminders (") + kColumns +
                              ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
-  std::string pending = Sql("SELECT ") + kColumns + " FROM reminders ORDER BY due_ms, id";
-  std::string nextDue = "SELECT min(due_ms) FROM reminders";
+  std::string pending = Sql("SELECT ") + kColumns + " FROM reminders WHERE " + kInRange + kLatest + " ORDER BY due_ms, id";
+  std::string nextDue = "SELECT min(due_ms) FROM reminders WHERE " + kInRange + kLatest;
+  std::string outOfRange = "SELECT count(*) FROM reminders WHERE NOT (" + kInRange + kLatest + ")";
   // One statement, so two processes claiming at once never both get a notification.
-  std::string claim = Sql("DELETE FROM reminders WHERE due_ms <= ?1 RETURNING ") + kColumns;
+  std::string claim = Sql("DELETE FROM reminders WHERE ") + kInRange + "min(?1, " + kLatest + ") RETURNING " + kColumns;
 };
 
 ScheduledNotification Row(const Query& q) {
   ScheduledNotification n;
   n.id = static_cast<int>(q.Int(0));
-  n.due = Clock::FromUnixMs(q.Int(1));
+  // In range: every statement that reads rows selects only those.
+  n.due = Clock::FromUnixMs(q.Int(1)).value_or(WallTime{});
   n.title = q.Text(2);
   n.message = q.Text(3);
   n.smallIcon = q.Text(4);
@@ -92,7 +99,18 @@ std::unique_ptr<ReminderStore> ReminderStore::Open(const fs::path& path) {
     if (store) store->db_->SettleLog(false);
     return store != nullptr;
   };
-  if (sqlite_file::OpenSettingAside(path, "notifications", open, &why)) return store;
+  if (sqlite_file::OpenSettingAside(path, "notifications", open, &why)) {
+    std::int64_t damaged = 0;
+    if (sqlite_file::Statement* count = store->db_->Prepare(Statements().outOfRange.c_str())) {
+      Query q(*count);
+      if (q.Next()) damaged = q.Int(0);
+    }
+    if (damaged > 0)
+      Log::Write("notifications: " + std::to_string(damaged) + " reminders in " + path.string() +
+                 " are due outside the clock's range (" + Clock::kEarliestText + " to " + Clock::kLatestText +
+                 "); set aside: left in the file and never shown");
+    return store;
+  }
   Log::Write("notifications: cannot open " + path.string() + ": " + why + "; keeping the reminders in memory for this run");
   return OpenInMemory();
 }
@@ -202,7 +220,7 @@ std::optional<WallTime> ReminderStore::NextDue() {
     return std::nullopt;
   }
   if (q.Type(0) == sqlite_file::ValueType::Null) return std::nullopt;
-  return Clock::FromUnixMs(q.Int(0));
+  return Clock::FromUnixMs(q.Int(0));  // nullopt only if out of range
 }
 
 std::vector<ScheduledNotification> ReminderStore::ClaimDue(WallTime now) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <limits>
 
 #include "platform/core/clock.h"
 
@@ -45,6 +47,36 @@ TEST_F(ClockTest, AnHourOfSixtiethsIsAnHour) {
   EXPECT_EQ(Clock::Now() - start, std::chrono::hours(1));
   Clock::AdvanceFake(-5);  // never backwards
   EXPECT_EQ(Clock::Now() - start, std::chrono::hours(1));
+}
+
+TEST_F(ClockTest, ConversionsAndTheFakeStayInsideTheClocksRange) {
+  struct Case {
+    int64_t ms;
+    bool held;
+  };
+  const Case cases[] = {{0, true},
+                        {Clock::kLatestUnixMs, true},
+                        {-1, false},
+                        {Clock::kLatestUnixMs + 1, false},
+                        {4102444800000, true},   // 2100
+                        {9223372036855, false},  // 2262: past what nanoseconds in 64 bits hold
+                        {std::numeric_limits<int64_t>::max(), false},
+                        {std::numeric_limits<int64_t>::min(), false}};
+  for (const Case& c : cases) {
+    std::optional<tov::WallTime> t = Clock::FromUnixMs(c.ms);
+    ASSERT_EQ(t.has_value(), c.held) << c.ms;
+    if (t) {
+      EXPECT_EQ(Clock::ToUnixMs(*t), c.ms);
+    }
+  }
+  EXPECT_EQ(Clock::FormatLocal(*Clock::FromUnixMs(Clock::kLatestUnixMs)).substr(0, 4), "2199");
+  ASSERT_TRUE(Clock::SetFakeNow(Clock::kLatestText));
+  EXPECT_FALSE(Clock::SetFakeNow("2262-04-12T00:00:00"));
+  EXPECT_FALSE(Clock::SetFakeNow("9999-12-31T23:59:59"));
+  EXPECT_EQ(Clock::FormatLocal(Clock::Now()), Clock::kLatestText);
+  // Moved on past the end, it stops there.
+  Clock::AdvanceFake(1e300);
+  EXPECT_EQ(Clock::ToUnixMs(Clock::Now()), Clock::kLatestUnixMs);
 }
 
 TEST_F(ClockTest, ANewFakeDayStartsAtNoonOfALeapYear) {

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <fstream>
 #include <string>
 
@@ -131,6 +134,40 @@ TEST_F(ReminderStoreTest, TwoProcessesClaimEachDueReminderOnce) {
   EXPECT_TRUE(second.empty());
   EXPECT_EQ(game->Pending().size(), 1u);
   EXPECT_EQ(game->NextDue(), Clock::Now() + hours(1));
+}
+
+TEST_F(ReminderStoreTest, DueTimesOutsideTheClocksRangeAreSetAside) {
+  // Damaged due times, as bits gone bad or a hand edit leave them.
+  const int64_t kDamaged[] = {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(), -1,
+                              Clock::kLatestUnixMs + 1, 9223372036855 /* 2262 */};
+  {
+    auto store = ReminderStore::Open(File());
+    for (size_t i = 0; i < std::size(kDamaged); ++i) store->Add(At(Clock::Now(), "damaged"));
+    store->Add(At(Clock::Now() + hours(6), "sound"));
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+  for (size_t i = 0; i < std::size(kDamaged); ++i) {
+    const std::string sql = "UPDATE reminders SET due_ms = " + std::to_string(kDamaged[i]) + " WHERE id = " + std::to_string(i + 1);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
+  sqlite3_close(db);
+
+  tov::Log::Clear();
+  auto store = ReminderStore::Open(File());
+  std::vector<ScheduledNotification> pending = store->Pending();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].message, "sound");
+  EXPECT_EQ(store->NextDue(), Clock::Now() + hours(6));
+  Clock::SetFakeNow("2199-12-31T23:59:59");
+  std::vector<ScheduledNotification> claimed = store->ClaimDue(Clock::Now());
+  ASSERT_EQ(claimed.size(), 1u);
+  EXPECT_EQ(claimed[0].message, "sound");
+  EXPECT_FALSE(store->NextDue());
+  std::vector<std::string> lines = tov::Log::Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("notifications: 5 reminders in " + File().string() + " are due outside the clock's range", 0), 0u)
+      << lines[0];
 }
 
 TEST_F(ReminderStoreTest, RemindersMissedWhileNothingRanShowOnlyTheLatest) {
