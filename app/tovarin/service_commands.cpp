@@ -1,8 +1,6 @@
 #include "app/tovarin/service_commands.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "assets/sprites/game_icon.h"
@@ -11,6 +9,7 @@
 #include "platform/host/desktop/desktop_services.h"
 #include "platform/messaging/push_inbox.h"
 #include "platform/notifications/desktop_notifications.h"
+#include "platform/storage/folder.h"
 
 namespace {
 
@@ -78,13 +77,15 @@ int DeliverDueReminders(const fs::path& dataDir) {
 }
 
 int DropPushMessage(const fs::path& dataDir, const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "tovarin: cannot read %s\n", file.c_str());
+  // Never more than the limit and a byte is read: /dev/zero is refused at once.
+  std::string error;
+  std::optional<std::string> read = tov::ReadFileAtMost(file, tov::push_inbox::kMaxMessageBytes, &error);
+  if (!read) {
+    std::fprintf(stderr, "tovarin: %s (a push message is at most %zu bytes)\n", error.c_str(),
+                 tov::push_inbox::kMaxMessageBytes);
     return 1;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string error;
+  const std::string& text = *read;
   std::optional<fs::path> dropped = tov::push_inbox::Drop(dataDir, text, &error);
   if (!dropped) {
     std::fprintf(stderr, "tovarin: %s: %s\n", file.c_str(), error.c_str());

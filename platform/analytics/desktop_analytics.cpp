@@ -1,20 +1,19 @@
 #include "platform/analytics/desktop_analytics.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "platform/analytics/analytics_worker.h"
 #include "platform/core/log.h"
+#include "platform/storage/folder.h"
 
 namespace tov {
 
 struct DesktopAnalyticsBackend::State {
   std::mutex mutex;
-  std::ofstream out;
+  std::optional<PlainFile> out;
   bool failed = false;
   bool collectionEnabled = true;
   std::map<std::string, std::string> userProperties;
@@ -31,17 +30,39 @@ std::shared_ptr<DesktopAnalyticsBackend> DesktopAnalyticsBackend::InDataFolder(c
   return std::make_shared<DesktopAnalyticsBackend>(dataFolder / kFileName);
 }
 
+namespace {
+
+// The event file, appended to and owner-only. Anything but a plain file in its place (a
+// link, a pipe that would block every event) is set aside as a damaged file would be, and a
+// new file started.
+std::optional<PlainFile> OpenEventFile(const std::filesystem::path& file, std::string* error) {
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  std::optional<Folder> folder = Folder::Open(file.has_parent_path() ? file.parent_path() : ".", error);
+  if (!folder) return std::nullopt;
+  const std::string name = file.filename().string();
+  Entry entry = folder->Look(name);
+  if (entry.kind == EntryKind::Link || entry.kind == EntryKind::Special) {
+    std::optional<std::string> aside = folder->SetAside(name, error);
+    if (!aside) return std::nullopt;
+    Log::Write("analytics: " + file.string() + " was " + entry.what + ", not a plain file; set aside as " +
+               (folder->path() / *aside).string() + " and a new event file started");
+  }
+  std::optional<PlainFile> out = folder->OpenFile(name, {.write = true, .append = true, .create = true}, error);
+  if (out && !out->MakePrivate(error)) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
 // Called with the state's mutex held.
 DependencyStatus DesktopAnalyticsBackend::OpenFile() {
-  if (state_->out.is_open()) return DependencyStatus::Available;
+  if (state_->out) return DependencyStatus::Available;
   if (state_->failed) return DependencyStatus::UnavailablePermission;
-  std::error_code ec;
-  if (eventFile_.has_parent_path()) std::filesystem::create_directories(eventFile_.parent_path(), ec);
-  errno = 0;
-  state_->out.open(eventFile_, std::ios::out | std::ios::app | std::ios::binary);
-  if (state_->out.is_open()) return DependencyStatus::Available;
+  std::string reason;
+  state_->out = OpenEventFile(eventFile_, &reason);
+  if (state_->out) return DependencyStatus::Available;
   state_->failed = true;
-  std::string reason = errno ? std::strerror(errno) : (ec ? ec.message() : std::string("unknown error"));
   Log::Write("analytics: cannot open the event file " + eventFile_.string() + ": " + reason + "; events are dropped");
   return DependencyStatus::UnavailablePermission;
 }
@@ -74,11 +95,11 @@ void DesktopAnalyticsBackend::LogEvent(const std::string& name, const std::vecto
   if (!state_->collectionEnabled || OpenFile() != DependencyStatus::Available) return;
   AnalyticsEvent event{name, parameters, state_->userProperties};
   // Text that is not valid UTF-8 is written with replacement characters rather than refused.
-  state_->out << AnalyticsEventJson(event).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-  state_->out.flush();
-  if (!state_->out) {
-    Log::Write("analytics: writing the event file " + eventFile_.string() + " failed; events are dropped");
-    state_->out.close();
+  const std::string line = AnalyticsEventJson(event).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::string error;
+  if (!state_->out->WriteAll(line, &error)) {
+    Log::Write("analytics: writing the event file failed (" + error + "); events are dropped");
+    state_->out.reset();
     state_->failed = true;
   }
 }

@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
 
+#include "platform/core/log.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/storage/folder.h"
 
 namespace tov {
 namespace fs = std::filesystem;
@@ -70,6 +73,16 @@ fs::path DataFolder::Resolve(const std::optional<fs::path>& overrideDir, std::st
   if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) return fail(dir.string() + " exists and is not a folder");
   std::string why;
   if (!CreatePrivate(dir, why)) return fail(why);
+  // A folder made before (by hand, or by an older game under a loose umask) is made
+  // owner-only too: the progress, the token and the schedule are nobody else's.
+  std::optional<Folder> folder = Folder::Open(dir, &why);
+  uint32_t was = 0;
+  if (!folder || !folder->MakePrivate(&why, &was)) return fail(why);
+  if (was != 0) {
+    char mode[16];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(was));
+    Log::Write("data folder: " + dir.string() + " was open to others (mode " + mode + "); made owner-only");
+  }
   if (error) error->clear();
   return dir;
 }

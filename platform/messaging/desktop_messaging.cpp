@@ -16,12 +16,14 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/main_thread_queue.h"
 #include "platform/messaging/push_inbox.h"
+#include "platform/storage/folder.h"
 
 namespace tov {
 namespace fs = std::filesystem;
@@ -33,23 +35,6 @@ constexpr size_t kTokenBytes = 32;
 bool IsToken(const std::string& s) {
   return s.size() == kTokenBytes * 2 &&
          std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'); });
-}
-
-std::string ReadSmallFile(int fd, size_t limit, bool* tooBig) {
-  std::string text;
-  char buf[4096];
-  *tooBig = false;
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(buf, static_cast<size_t>(n));
-    if (text.size() > limit) {
-      *tooBig = true;
-      break;
-    }
-  }
-  return text;
 }
 
 std::optional<std::string> NewToken() {
@@ -75,74 +60,73 @@ std::optional<std::string> NewToken() {
   return token;
 }
 
-bool MakeFolder(const fs::path& dir, std::string* why) {
-  if (::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) {
-    std::error_code ec;
-    if (fs::is_directory(dir, ec)) return true;
-    *why = dir.string() + " is not a folder";
-    return false;
-  }
-  *why = "cannot create " + dir.string() + ": " + std::strerror(errno);
-  return false;
-}
-
 }  // namespace
 
 std::string ReadOrMakePushToken(const fs::path& file, std::string* error) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd >= 0) {
-    struct stat st{};
+  std::optional<Folder> folder = Folder::Open(file.has_parent_path() ? file.parent_path() : fs::path("."), error);
+  if (!folder) return {};
+  const std::string name = file.filename().string();
+  if (folder->Look(name).kind != EntryKind::Missing) {
+    std::string why;
+    std::string text;
     bool tooBig = false;
-    std::string text = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ReadSmallFile(fd, 256, &tooBig) : std::string();
+    std::optional<PlainFile> in = folder->OpenFile(name, {}, &why);
     // Kept owner-only even when something loosened the mode.
-    if (S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
-    ::close(fd);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-    if (IsToken(text)) return text;
-    Log::Write("messaging: " + file.string() + " holds no token; making a new one");
+    if (in && in->ReadAtMost(256, &text, &tooBig, &why) && !tooBig && in->MakePrivate(&why)) {
+      while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+      if (IsToken(text)) return text;
+      why = file.string() + " holds no token";
+    }
+    Log::Write("messaging: " + why + "; making a new one");
   }
   std::optional<std::string> token = NewToken();
   if (!token) {
     *error = std::string("no random bytes for a token: ") + std::strerror(errno);
     return {};
   }
-  // A new file replaces the old in one rename, so a crash never leaves half a token.
-  std::string temp = file.string() + ".new-XXXXXX";
-  fd = ::mkstemp(temp.data());
-  std::string text = *token + "\n";
-  bool ok = fd >= 0 && ::fchmod(fd, 0600) == 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-            ::fsync(fd) == 0;
-  if (fd >= 0) ::close(fd);
-  if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
-    *error = "cannot write " + file.string() + ": " + std::strerror(errno);
-    ::unlink(temp.c_str());
-    return {};
-  }
+  // A new file replaces the old (or a link or a pipe in its place) in one rename, so a crash
+  // never leaves half a token.
+  if (!folder->Replace(name, *token + "\n", error)) return {};
   Log::Write("messaging: made a new push token, kept in " + file.string());
   return *token;
 }
 
 // The inbox's thread: inotify on the folder, and a full scan at start and on request. In the
-// browser, which has neither threads nor inotify, the start's scan is a queued call and later
-// scans run on request (a message file written from the page's console, say, then Sync).
+// browser, which has neither threads nor inotify, scans are queued calls, run on request
+// (a message file written from the page's console, say, then Sync).
+//
+// A message leaves the inbox only once a listener has had it: nothing is read while nobody
+// listens, a file is read when it is about to be handed over (at most kInFlight at a time,
+// the rest stay on disk), and it is removed after the handlers returned. A kill meanwhile
+// delivers it again at the next start rather than losing it. The file is locked while it is
+// handed over, so a second game on the same folder leaves it alone.
 class DesktopMessagingBackend::Watcher {
  public:
+  static constexpr size_t kInFlight = 16;
+
 #ifdef __EMSCRIPTEN__
-  Watcher(fs::path inbox, MessagingHub& hub) : inbox_(std::move(inbox)), hub_(hub) {
+  Watcher(Folder inbox, MessagingHub& hub) : inbox_(std::move(inbox)), hub_(hub) { RequestScan(); }
+  void Stop() {}
+  void RequestScan() {
     MainThreadQueue::Post([alive = std::weak_ptr<bool>(alive_), this] {
       if (alive.lock()) Scan();
     });
   }
-  void Sync() { Scan(); }
+  // Scans and hands over until nothing more can be taken.
+  void Sync() {
+    while (Scan()) hub_.WaitIdle();
+  }
 
  private:
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 #else
-  Watcher(fs::path inbox, MessagingHub& hub) : inbox_(std::move(inbox)), hub_(hub) {
+  Watcher(Folder inbox, MessagingHub& hub) : inbox_(std::move(inbox)), hub_(hub) {
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     inotifyFd_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    if (inotifyFd_ >= 0 && ::inotify_add_watch(inotifyFd_, inbox_.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
-      Log::Write("messaging: cannot watch " + inbox_.string() + ": " + std::strerror(errno) +
+    // Not through a link put there since the folder was opened.
+    if (inotifyFd_ >= 0 && ::inotify_add_watch(inotifyFd_, inbox_.path().c_str(),
+                                               IN_CLOSE_WRITE | IN_MOVED_TO | IN_DONT_FOLLOW | IN_ONLYDIR) < 0) {
+      Log::Write("messaging: cannot watch " + inbox_.path().string() + ": " + std::strerror(errno) +
                  "; messages are picked up every two seconds");
       ::close(inotifyFd_);
       inotifyFd_ = -1;
@@ -151,15 +135,24 @@ class DesktopMessagingBackend::Watcher {
   }
 
   ~Watcher() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    ::eventfd_write(wakeFd_, 1);
-    thread_.join();
+    Stop();
     if (inotifyFd_ >= 0) ::close(inotifyFd_);
     ::close(wakeFd_);
   }
+
+  // Ends the thread; what was handed to the hub settles later (the files stay until then).
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      if (stop_) return;
+      stop_ = true;
+    }
+    ::eventfd_write(wakeFd_, 1);
+    room_.notify_all();
+    thread_.join();
+  }
+
+  void RequestScan() { ::eventfd_write(wakeFd_, 1); }
 
   // Returns after a full scan that started after this call.
   void Sync() {
@@ -227,38 +220,58 @@ class DesktopMessagingBackend::Watcher {
 
 #endif
 
-  void TakeAll(std::vector<std::string> names) {
+  // Takes the files in name order; true if any was handed over.
+  bool TakeAll(std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
-    for (const std::string& name : names) Take(name);
+    bool took = false;
+    for (const std::string& name : names) {
+      if (!hub_.HasMessageListener()) break;
+      if (!WaitForRoom()) break;
+      took = Take(name) || took;
+    }
+    return took;
   }
 
-  void Scan() {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(inbox_, ec), end; !ec && it != end; it.increment(ec)) {
-      std::string name = it->path().filename().string();
-      if (push_inbox::IsMessageName(name)) names.push_back(std::move(name));
-    }
-    TakeAll(std::move(names));
-  }
-
-  void Take(const std::string& name) {
-    const fs::path file = inbox_ / name;
-    int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-      if (errno != ENOENT) SetAside(name, std::string("cannot be read: ") + std::strerror(errno));
-      return;
-    }
-    struct stat st{};
-    bool tooBig = false;
-    bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    std::string text = regular ? ReadSmallFile(fd, push_inbox::kMaxMessageBytes, &tooBig) : std::string();
-    ::close(fd);
+  bool Scan() {
     std::string error;
+    std::vector<std::string> names;
+    for (std::string& name : inbox_.List(&error))
+      if (push_inbox::IsMessageName(name)) names.push_back(std::move(name));
+    return TakeAll(std::move(names));
+  }
+
+  // On the desktop, waits while kInFlight messages are handed over (the hub settles them on
+  // its own thread); in the browser, stops: each settled message asks for another scan.
+  bool WaitForRoom() {
+    std::unique_lock lock(mutex_);
+#ifdef __EMSCRIPTEN__
+    return inFlight_.size() < kInFlight;
+#else
+    room_.wait(lock, [this] { return inFlight_.size() < kInFlight || stop_; });
+    return !stop_;
+#endif
+  }
+
+  // True if the message was handed to the hub.
+  bool Take(const std::string& name) {
+    {
+      std::lock_guard lock(mutex_);
+      if (inFlight_.count(name)) return false;
+    }
+    std::string error;
+    std::optional<PlainFile> file = inbox_.OpenFile(name, {}, &error);
+    if (!file) {
+      if (inbox_.Look(name).kind != EntryKind::Missing) SetAside(name, error);
+      return false;
+    }
+    // Another game on this folder is handing it over, or has done so since it was listed.
+    if (!file->TryLock() || file->Unlinked()) return false;
+    std::string text;
+    bool tooBig = false;
     std::optional<PushMessage> message;
-    if (!regular) {
-      error = "not a plain file";
+    if (!file->ReadAtMost(push_inbox::kMaxMessageBytes, &text, &tooBig, &error)) {
+      // `error` says why.
     } else if (tooBig) {
       error = "larger than " + std::to_string(push_inbox::kMaxMessageBytes) + " bytes";
     } else {
@@ -266,44 +279,63 @@ class DesktopMessagingBackend::Watcher {
     }
     if (!message) {
       SetAside(name, error);
-      return;
-    }
-    // Removed before it is handed over: a message is delivered once or, if the removal
-    // fails, not at all (it would come again at every start).
-    if (::unlink(file.c_str()) != 0) {
-      Log::Write("messaging: cannot remove " + file.string() + " (" + std::strerror(errno) + "); not delivered");
-      return;
+      return false;
     }
     message->messageId = name;
-    hub_.Deliver(std::move(*message));
+    {
+      std::lock_guard lock(mutex_);
+      inFlight_.insert(name);
+    }
+    auto held = std::make_shared<PlainFile>(std::move(*file));
+    hub_.Deliver(std::move(*message), [this, name, held](bool handed) mutable { Settle(name, handed, std::move(held)); });
+    return true;
+  }
+
+  // On the hub's thread: the file goes once its message was handed over; unlocked either way.
+  void Settle(const std::string& name, bool handed, std::shared_ptr<PlainFile> held) {
+    std::string error;
+    if (handed && !inbox_.Remove(name, &error))
+      Log::Write("messaging: " + error + "; the message " + name + " may come again");
+    held.reset();
+    {
+      std::lock_guard lock(mutex_);
+      inFlight_.erase(name);
+    }
+    // Not handed over: nobody listens any more, and the next subscriber asks for a scan.
+#ifndef __EMSCRIPTEN__
+    room_.notify_all();
+#else
+    if (handed) RequestScan();
+#endif
   }
 
   void SetAside(const std::string& name, const std::string& why) {
     std::string problem;
-    const fs::path rejected = inbox_ / push_inbox::kRejectedName;
-    fs::path target = rejected / name;
-    if (MakeFolder(rejected, &problem)) {
-      std::error_code ec;
-      for (int n = 1; fs::exists(fs::symlink_status(target, ec)) && n < 10000; ++n)
-        target = rejected / (name + "." + std::to_string(n));
-      if (::rename((inbox_ / name).c_str(), target.c_str()) == 0) {
-        Log::Write("messaging: push message " + name + " is malformed (" + why + "); moved aside to " + target.string());
+    if (std::optional<Folder> rejected = inbox_.Sub(push_inbox::kRejectedName, {.create = true}, &problem)) {
+      std::string target = name;
+      for (int n = 1; rejected->Look(target).kind != EntryKind::Missing && n < 10000; ++n) target = name + "." + std::to_string(n);
+      if (inbox_.Rename(name, *rejected, target, &problem)) {
+        Log::Write("messaging: push message " + name + " is malformed (" + why + "); moved aside to " +
+                   (rejected->path() / target).string());
         return;
       }
-      problem = std::strerror(errno);
     }
-    // Left where it is would be read again at every scan: remove it.
-    ::unlink((inbox_ / name).c_str());
+    // Left where it is would be read again at every scan: remove it (a link itself, never
+    // what it points to).
+    std::string ignored;
+    inbox_.Remove(name, &ignored);
     Log::Write("messaging: push message " + name + " is malformed (" + why + ") and could not be moved aside (" +
                problem + "); removed");
   }
 
-  fs::path inbox_;
+  Folder inbox_;
   MessagingHub& hub_;
+  std::mutex mutex_;
+  std::set<std::string> inFlight_;  // handed to the hub, not settled yet
 #ifndef __EMSCRIPTEN__
+  std::condition_variable room_;
   int wakeFd_ = -1;
   int inotifyFd_ = -1;
-  std::mutex mutex_;
   std::condition_variable scanned_;
   uint64_t scansAsked_ = 0;
   uint64_t scansDone_ = 0;
@@ -322,14 +354,27 @@ DesktopMessagingBackend::DesktopMessagingBackend(fs::path dataFolder)
   } else {
     hub_.SetToken(std::move(token));
   }
-  if (!MakeFolder(inbox_, &error)) {
+  std::optional<Folder> data = Folder::Open(dataFolder_, &error);
+  std::optional<Folder> inbox = data ? data->Sub(push_inbox::kFolderName, {.create = true}, &error) : std::nullopt;
+  if (!inbox) {
     Log::Write("messaging: " + error + "; no push message can arrive");
     return;
   }
-  watcher_ = std::make_unique<Watcher>(inbox_, hub_);
+  watcher_ = std::make_unique<Watcher>(std::move(*inbox), hub_);
 }
 
-DesktopMessagingBackend::~DesktopMessagingBackend() { watcher_.reset(); }
+// The watcher's thread ends first; then the hub (declared after it) finishes the handler
+// running and drops the rest, whose files stay in the inbox; then the watcher goes.
+DesktopMessagingBackend::~DesktopMessagingBackend() {
+  if (watcher_) watcher_->Stop();
+}
+
+int DesktopMessagingBackend::SubscribeMessageReceived(MessageHandler handler) {
+  int id = hub_.SubscribeMessageReceived(std::move(handler));
+  // What waited on disk for a listener is read now.
+  if (watcher_) watcher_->RequestScan();
+  return id;
+}
 
 void DesktopMessagingBackend::WaitIdle() {
   if (watcher_) watcher_->Sync();

@@ -2,9 +2,10 @@
 // The desktop stand-in for the push messaging SDK. The registration token is made at the
 // first start and kept in the data folder ("push-token", owner-only); it is never logged.
 // Messages come through the inbox folder (push_inbox.h): a thread of the stand-in's own
-// watches it, delivers each message file once and removes it; a malformed file is moved to
-// the inbox's "rejected" folder with one log line. Files already there at start are
-// delivered first, oldest name first.
+// watches it, delivers each message file once a listener is there and removes it after;
+// a malformed file is moved to the inbox's "rejected" folder with one log line. Files that
+// waited (before anyone listened) are delivered first, oldest name first. The inbox and
+// what is inside it are never followed when they are links.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,9 +24,7 @@ class DesktopMessagingBackend : public MessagingBackend {
   ~DesktopMessagingBackend() override;
 
   int SubscribeTokenReceived(TokenHandler handler) override { return hub_.SubscribeTokenReceived(std::move(handler)); }
-  int SubscribeMessageReceived(MessageHandler handler) override {
-    return hub_.SubscribeMessageReceived(std::move(handler));
-  }
+  int SubscribeMessageReceived(MessageHandler handler) override;
   void Unsubscribe(int subscription) override { hub_.Unsubscribe(subscription); }
 
   /// Returns once the inbox files seen so far are delivered (tests).
@@ -36,9 +35,9 @@ class DesktopMessagingBackend : public MessagingBackend {
   class Watcher;
   std::filesystem::path dataFolder_;
   std::filesystem::path inbox_;
-  MessagingHub hub_;
-  // After the hub: stopped (and joined) before the hub goes.
+  // Before the hub: its thread is stopped first, and it outlives the hub's last handler.
   std::unique_ptr<Watcher> watcher_;
+  MessagingHub hub_;
 };
 
 /// Reads the token in `file`, or makes a new one there (64 hex digits, mode 0600) when the

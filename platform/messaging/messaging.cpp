@@ -90,7 +90,12 @@ void MessagingHub::SetToken(std::string token) {
   Post({std::nullopt, 0});
 }
 
-void MessagingHub::Deliver(PushMessage message) { Post({std::move(message), 0}); }
+void MessagingHub::Deliver(PushMessage message, Settled settled) { Post({std::move(message), 0, std::move(settled)}); }
+
+bool MessagingHub::HasMessageListener() {
+  std::lock_guard lock(mutex_);
+  return !messageHandlers_.empty();
+}
 
 void MessagingHub::Post(Job job) {
   {
@@ -132,7 +137,7 @@ void MessagingHub::RunNext(std::unique_lock<std::mutex>& lock) {
   Job job = std::move(jobs_.front());
   jobs_.pop_front();
   // Held in the same step as it is taken, so a subscriber coming meanwhile gets it in order.
-  if (job.message && messageHandlers_.empty()) {
+  if (job.message && messageHandlers_.empty() && !job.settled) {
     Hold(std::move(*job.message));
     return;
   }
@@ -176,7 +181,8 @@ void MessagingHub::RunJob(const Job& job) {
   std::vector<MessageHandler> handlers;
   {
     std::lock_guard lock(mutex_);
-    if (messageHandlers_.empty()) {  // its only subscriber left after it was taken
+    // Nobody listens (or its only subscriber left after it was taken).
+    if (messageHandlers_.empty() && !job.settled) {
       Hold(*job.message);
       return;
     }
@@ -184,6 +190,7 @@ void MessagingHub::RunJob(const Job& job) {
   }
   MessageReceivedEventArgs args{*job.message};
   for (const MessageHandler& handler : handlers) handler(args);
+  if (job.settled) job.settled(!handlers.empty());
 }
 
 void MessagingHub::Hold(PushMessage message) {

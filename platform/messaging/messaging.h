@@ -51,7 +51,8 @@ class MessagingBackend {
   /// there already is one). Returns the subscription's id.
   virtual int SubscribeTokenReceived(TokenHandler handler) = 0;
   /// The handler gets each message that arrives from now on, and those that arrived while
-  /// nobody listened.
+  /// nobody listened (a back end keeps them for the first subscriber: the desktop inbox on
+  /// disk, the others in memory).
   virtual int SubscribeMessageReceived(MessageHandler handler) = 0;
   /// Ends a subscription; when it returns, its handler is not running and never runs again.
   /// Not from a handler of the same back end.
@@ -62,7 +63,8 @@ class MessagingBackend {
 /// Safe from any thread.
 class MessagingHub {
  public:
-  /// At most this many messages wait for a subscriber; older ones are dropped (logged).
+  /// At most this many messages without a source to keep them wait in memory for a
+  /// subscriber; older ones are dropped (logged).
   static constexpr size_t kMaxHeld = 100;
 
   /// A gated hub's thread hands nothing on until WaitIdle (the headless host calls it at
@@ -77,8 +79,14 @@ class MessagingHub {
   void Unsubscribe(int subscription);
   /// Hands the token to every token subscriber, present and future.
   void SetToken(std::string token);
-  /// Hands a message to the message subscribers on the hub's thread (held until one comes).
-  void Deliver(PushMessage message);
+  /// Told, on the hub's thread, whether a message was handed to the subscribers (true,
+  /// once their handlers returned) or found none (false: the hub does not keep it then).
+  using Settled = std::function<void(bool handed)>;
+  /// Hands a message to the message subscribers on the hub's thread. Without `settled` it
+  /// is held until one comes; with it, its source keeps it meanwhile.
+  void Deliver(PushMessage message, Settled settled = {});
+  /// True while some handler is subscribed to messages.
+  bool HasMessageListener();
   /// Returns once everything handed over so far has been delivered (or held for later); a
   /// gated hub hands it on meanwhile.
   void WaitIdle();
@@ -88,6 +96,7 @@ class MessagingHub {
     std::optional<PushMessage> message;
     /// A token job for one new subscriber (0: for all).
     int tokenFor = 0;
+    Settled settled;
   };
   void Run();
   /// Runs the first job with `lock` (on mutex_) let go meanwhile; held before and after.

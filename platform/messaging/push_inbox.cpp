@@ -1,16 +1,14 @@
 #include "platform/messaging/push_inbox.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
-#include <cstdio>
 #include <chrono>
-#include <cstring>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/storage/folder.h"
 
 namespace tov::push_inbox {
 namespace fs = std::filesystem;
@@ -22,17 +20,6 @@ constexpr int kMaxDepth = 16;
 
 bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -73,34 +60,26 @@ bool IsMessageName(const std::string& name) { return !name.empty() && name[0] !=
 
 std::optional<fs::path> Drop(const fs::path& dataFolder, const std::string& text, std::string* error) {
   if (!Parse(text, error)) return std::nullopt;
-  const fs::path inbox = dataFolder / kFolderName;
-  if (::mkdir(inbox.c_str(), 0700) != 0 && errno != EEXIST) {
-    *error = "cannot create " + inbox.string() + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  // Written under a hidden name and renamed, so the watcher sees the whole file or nothing.
-  std::string temp = (inbox / ".incoming-XXXXXX").string();
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    *error = "cannot write in " + inbox.string() + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-  ::close(fd);
+  std::optional<Folder> data = Folder::Open(dataFolder, error);
+  std::optional<Folder> inbox = data ? data->Sub(kFolderName, {.create = true}, error) : std::nullopt;
+  if (!inbox) return std::nullopt;
   static std::atomic<int> counter{0};
+  const int n = counter++ % 1000000;
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::system_clock::now().time_since_epoch()).count();
   // Names sort in the order the messages were dropped (the inbox delivers by name).
   char name[64];
-  std::snprintf(name, sizeof name, "%015lld-%06d-%d.json", static_cast<long long>(ms), counter++ % 1000000,
-                static_cast<int>(::getpid()));
-  fs::path target = inbox / name;
-  if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
-    *error = "cannot write " + target.string() + ": " + std::strerror(errno);
-    ::unlink(temp.c_str());
+  std::snprintf(name, sizeof name, "%015lld-%06d-%d.json", static_cast<long long>(ms), n, static_cast<int>(::getpid()));
+  // Written under a hidden name and renamed, so the watcher sees the whole file or nothing.
+  const std::string temp = std::string(".incoming-") + name;
+  std::optional<PlainFile> file = inbox->OpenFile(temp, {.write = true, .create = true, .exclusive = true}, error);
+  if (!file) return std::nullopt;
+  if (!file->WriteAll(text, error) || !file->Sync(error) || !inbox->Rename(temp, *inbox, name, error)) {
+    std::string ignored;
+    inbox->Remove(temp, &ignored);
     return std::nullopt;
   }
-  return target;
+  return inbox->path() / name;
 }
 
 }  // namespace tov::push_inbox

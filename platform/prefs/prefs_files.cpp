@@ -7,7 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <system_error>
+
+#include "platform/core/log.h"
+#include "platform/storage/folder.h"
 
 namespace tov::prefs_detail {
 namespace fs = std::filesystem;
@@ -50,27 +54,66 @@ bool CopyFile(const fs::path& from, const fs::path& to, std::string* why) {
 
 fs::path WithSuffix(const fs::path& path, const std::string& suffix) { return fs::path(path.string() + suffix); }
 
+namespace {
+
+// The first of the file and its companions that is a link or a special file.
+std::optional<std::string> InTheWay(const Folder& folder, const std::string& name, Entry* entry) {
+  for (const std::string& candidate : {name, name + kCompanions[0], name + kCompanions[1]}) {
+    *entry = folder.Look(candidate);
+    if (entry->kind == EntryKind::Link || entry->kind == EntryKind::Special) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::optional<Folder> OpenParent(const fs::path& path, std::string* why) {
+  return Folder::Open(path.has_parent_path() ? path.parent_path() : fs::path("."), why);
+}
+
+}  // namespace
+
+bool PlainOrMissing(const fs::path& path) {
+  std::string ignored;
+  std::optional<Folder> folder = OpenParent(path, &ignored);
+  Entry entry;
+  return folder && !InTheWay(*folder, path.filename().string(), &entry);
+}
+
 // SQLite creates -wal and -shm files later with the mode of the database file.
-bool PrepareFile(const fs::path& path, std::string* why) {
+bool PrepareFile(const fs::path& path, std::string* why, std::string_view tag) {
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   if (ec) {
     *why = "cannot create folder " + path.parent_path().string() + ": " + ec.message();
     return false;
   }
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0 || ::fchmod(fd, 0600) != 0) {
-    *why = std::strerror(errno);
-    if (fd >= 0) ::close(fd);
-    return false;
-  }
-  ::close(fd);
-  for (const char* suffix : kCompanions) {
-    fs::path companion = WithSuffix(path, suffix);
-    if (::chmod(companion.c_str(), 0600) != 0 && errno != ENOENT) {
-      *why = "cannot restrict " + companion.string() + ": " + std::strerror(errno);
+  std::optional<Folder> folder = OpenParent(path, why);
+  if (!folder) return false;
+  const std::string name = path.filename().string();
+  Entry entry;
+  if (std::optional<std::string> blocker = InTheWay(*folder, name, &entry)) {
+    const std::string what = (folder->path() / *blocker).string() + " is " + entry.what + ", not a database file";
+    fs::path aside;
+    std::optional<std::string> alone;
+    // Set aside with its companions when there is a database to pair them with.
+    const bool paired = folder->Look(name).kind != EntryKind::Missing;
+    if (paired ? !SetAside(path, &aside, why) : !(alone = folder->SetAside(*blocker, why))) {
+      *why = what + ", and " + *why;
       return false;
     }
+    if (!paired) aside = folder->path() / *alone;
+    Log::Write(std::string(tag) + ": " + what + "; set aside as " + aside.string() + " and a fresh one started");
+  }
+  // A folder in its place is the player's own, never moved: the path cannot be used.
+  if (folder->Look(name).kind == EntryKind::Folder) {
+    *why = std::strerror(EISDIR);
+    return false;
+  }
+  std::optional<PlainFile> file = folder->OpenFile(name, {.write = true, .create = true}, why);
+  if (!file || !file->MakePrivate(why)) return false;
+  for (const char* suffix : kCompanions) {
+    if (folder->Look(name + suffix).kind != EntryKind::File) continue;
+    std::optional<PlainFile> companion = folder->OpenFile(name + suffix, {}, why);
+    if (!companion || !companion->MakePrivate(why)) return false;
   }
   return true;
 }

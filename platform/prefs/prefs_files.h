@@ -4,6 +4,7 @@
 // damaged log, and the longest path SQLite can open.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace tov::prefs_detail {
 
@@ -13,7 +14,13 @@ inline constexpr const char* kCompanions[] = {"-wal", "-shm"};
 std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix);
 
 /// Creates the file (and its folders) if needed and makes it and its companions owner-only.
-bool PrepareFile(const std::filesystem::path& path, std::string* why);
+/// Anything but a plain file in the place of the file or a companion (a symbolic link, a
+/// named pipe, a device) is never followed or opened: it is set aside as a damaged database
+/// is, with one line "<tag>: <file> is a named pipe, …", and a fresh file made.
+bool PrepareFile(const std::filesystem::path& path, std::string* why, std::string_view tag = "prefs");
+
+/// True unless the file or a companion is a link or a special file: SQLite may open them (a pipe would block it for good, a link lead out of the folder).
+bool PlainOrMissing(const std::filesystem::path& path);
 
 /// Renames the file and its companions to the first free "<path>.damaged-<n>" (companions
 /// as "<path>.damaged-<n>-wal", so SQLite would still pair them); never replaces a file.

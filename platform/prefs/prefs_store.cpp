@@ -92,7 +92,8 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& path) {
   if (store->db_) return store;
   store->failing_ = true;
   store->saveProblem_ = path.string() + ": " + why;
-  if (!store->hopeless_) {
+  // Read-only only from a plain file: SQLite would wait on a pipe for good.
+  if (!store->hopeless_ && prefs_detail::PlainOrMissing(path)) {
     OpenFailure failure;
     store->db_ = PrefsDb::Open(path.string(), PrefsDb::Access::ReadOnly, &failure);
     if (store->db_) {

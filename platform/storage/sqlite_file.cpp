@@ -220,7 +220,7 @@ bool OpenSettingAside(const fs::path& path, std::string_view tag, const Opener& 
     *why = problem;
     return false;
   }
-  if (!PrepareFile(path, why)) return false;
+  if (!PrepareFile(path, why, tag)) return false;
   OpenFailure failure;
   if (open(path.string(), &failure)) return true;
   if (!failure.damaged) {
@@ -233,7 +233,7 @@ bool OpenSettingAside(const fs::path& path, std::string_view tag, const Opener& 
     return false;
   }
   Log::Write(std::string(tag) + ": database damaged, set aside as " + aside.string() + " (" + failure.reason + ")");
-  if (!PrepareFile(path, why)) return false;
+  if (!PrepareFile(path, why, tag)) return false;
   if (open(path.string(), &failure)) return true;
   *why = failure.reason;
   return false;

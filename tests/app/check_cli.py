@@ -84,6 +84,23 @@ def main():
         elif answers[1]["prefs"] != {"Coins": {"int": 5}}:
             failures.append(f"tovarin-sim that cannot save: the refused value should read back, got {answers[1]}")
 
+        # --push reads no more than a message may hold: a device that never ends is refused at
+        # once, under a memory limit far below what reading it whole would take.
+        inbox = os.path.join(temp, "inbox-data")
+        os.makedirs(inbox)
+        big = os.path.join(temp, "big.json")
+        with open(big, "w") as f:
+            f.write('{"from":"x","data":{"k":"' + "a" * 70000 + '"}}')
+        for name, source in (("/dev/zero", "/dev/zero"), ("a 70 KB file", big)):
+            try:
+                pushed = subprocess.run(["prlimit", "--as=1000000000", game, "--push", source, "--data-dir", inbox],
+                                        capture_output=True, text=True, timeout=60)
+                expect(f"--push {name}", pushed, 1, source + " holds more than 65536 bytes (a push message is at most 65536 bytes)")
+            except subprocess.TimeoutExpired:
+                failures.append(f"--push {name}: still reading after 60 s")
+        if os.listdir(os.path.join(inbox, "push-inbox")) if os.path.isdir(os.path.join(inbox, "push-inbox")) else []:
+            failures.append("--push: a refused message left a file in the inbox")
+
     if args.levels_tool:
         tool = args.levels_tool
         expect("tovarin-levels --levels backwards", run([tool, "--check", "--levels", "5-3"]), 2, "--levels wants A-B")

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "platform/analytics/desktop_analytics.h"
 #include "platform/core/log.h"
 #include "support/engine_fixture.h"
+#include "support/pipe_trap.h"
 #include "support/temp_dir.h"
 
 namespace tov {
@@ -88,6 +92,60 @@ TEST(DesktopAnalytics, AnUnwritableFileFailsTheCheckOnceAndDropsEvents) {
   std::vector<std::string> log = Log::Lines();
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].rfind("analytics: cannot open the event file " + (dir / "taken.jsonl").string() + ": ", 0), 0u) << log[0];
+}
+
+TEST(DesktopAnalytics, TheEventFileIsOwnerOnlyAndAnythingElseInItsPlaceIsSetAside) {
+  struct Case {
+    const char* what;  // in the file's place before the game starts
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"nothing", nullptr},
+      {"a file open to all", nullptr},
+      {"a named pipe", "a named pipe"},
+      {"a link out of the folder", "a symbolic link"},
+  };
+  const mode_t umask = ::umask(0);  // the loosest a player may have
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir, outside;
+    const fs::path file = dir / "analytics.jsonl";
+    std::optional<testing::PipeTrap> pipe;
+    if (c.what == std::string("a file open to all")) {
+      std::ofstream(file) << R"({"event":"earlier","params":[],"user":{}})" << '\n';
+      ::chmod(file.c_str(), 0666);
+    } else if (c.what == std::string("a named pipe")) {
+      pipe.emplace(file);
+    } else if (c.what == std::string("a link out of the folder")) {
+      std::ofstream(outside / "elsewhere") << "someone else's";
+      fs::create_symlink(outside / "elsewhere", file);
+    }
+    Log::Clear();
+    {
+      DesktopAnalyticsBackend backend(file);
+      EXPECT_EQ(CheckNow(backend), DependencyStatus::Available);
+      backend.LogEvent("game_start", {});
+    }
+    struct stat st{};
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::vector<json> lines = ReadLines(file);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["event"], "game_start");
+    if (c.logged) {
+      ASSERT_EQ(Log::Lines().size(), 1u);
+      EXPECT_EQ(Log::Lines()[0], "analytics: " + file.string() + " was " + c.logged + ", not a plain file; set aside as " +
+                                     file.string() + ".damaged-1 and a new event file started");
+    } else {
+      EXPECT_TRUE(Log::Lines().empty());
+    }
+    if (fs::exists(outside / "elsewhere")) {
+      std::ifstream in(outside / "elsewhere");
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's");
+    }
+  }
+  ::umask(umask);
 }
 
 TEST(DesktopAnalytics, TextThatIsNotUtf8IsWrittenWithReplacements) {

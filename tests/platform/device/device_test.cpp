@@ -91,13 +91,36 @@ TEST(DataFolderTest, ResolvesFromXdgThenHomeAndCreatesPrivately) {
   EXPECT_EQ(Mode(tmp / "home" / ".local"), 0700u);
 }
 
-TEST(DataFolderTest, OverrideWinsAndAnExistingFolderKeepsItsMode) {
+TEST(DataFolderTest, OverrideWinsAndAnExistingFolderIsMadeOwnerOnly) {
   testing::TempDir tmp;
-  fs::create_directory(tmp / "mine");
-  ::chmod((tmp / "mine").c_str(), 0750);
+  struct Case {
+    const char* name;
+    unsigned mode, want;
+    bool logged;
+  };
+  const Case cases[] = {
+      {"loose", 0755, 0700, true},
+      {"group", 0750, 0700, true},
+      {"private", 0700, 0700, false},
+      {"shared", 01777, 01777, false},  // a sticky folder, as /tmp, is not the game's to close
+  };
   ScopedEnv xdg("XDG_DATA_HOME", (tmp / "xdg").c_str());
-  EXPECT_EQ(DataFolder::Resolve(tmp / "mine"), tmp / "mine");
-  EXPECT_EQ(Mode(tmp / "mine"), 0750u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directory(tmp / c.name);
+    ::chmod((tmp / c.name).c_str(), c.mode);
+    Log::Clear();
+    EXPECT_EQ(DataFolder::Resolve(tmp / c.name), tmp / c.name);
+    struct stat st{};
+    ASSERT_EQ(::stat((tmp / c.name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.want);
+    const std::vector<std::string> lines = Log::Lines();
+    EXPECT_EQ(lines.size(), c.logged ? 1u : 0u);
+    if (c.logged && !lines.empty()) {
+      EXPECT_EQ(lines[0], "data folder: " + (tmp / c.name).string() + " was open to others (mode 0" +
+                              (c.mode == 0755 ? "755" : "750") + "); made owner-only");
+    }
+  }
   EXPECT_FALSE(fs::exists(tmp / "xdg"));
 }
 

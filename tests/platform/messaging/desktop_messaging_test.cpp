@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <condition_variable>
 #include <fstream>
 #include <iterator>
@@ -15,6 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/messaging/desktop_messaging.h"
 #include "platform/messaging/push_inbox.h"
+#include "support/pipe_trap.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -107,6 +110,125 @@ TEST_F(DesktopMessagingTest, EachInboxFileIsDeliveredOnceThenRemoved) {
   EXPECT_EQ(got.messages[1].from, "second");
   EXPECT_EQ(got.messages[2].from, "third");
   EXPECT_TRUE(fs::is_empty(Inbox()));
+}
+
+TEST_F(DesktopMessagingTest, MessagesWaitOnDiskUntilAListenerHasHadThem) {
+  // More than the hub would keep in memory, waiting before the game listens (its loading
+  // scene subscribes nothing).
+  constexpr int kWaiting = 150;
+  std::string error;
+  for (int i = 0; i < kWaiting; ++i)
+    ASSERT_TRUE(tov::push_inbox::Drop(dir.path(), R"({"from":"m)" + std::to_string(i) + R"("})", &error)) << error;
+  DesktopMessagingBackend sdk(dir.path());
+  sdk.WaitIdle();
+  auto waiting = [&] {
+    return std::count_if(fs::directory_iterator(Inbox()), fs::directory_iterator(), [](const fs::directory_entry& e) {
+      return tov::push_inbox::IsMessageName(e.path().filename().string());
+    });
+  };
+  EXPECT_EQ(waiting(), kWaiting);
+
+  std::vector<std::string> from;
+  std::vector<bool> stillOnDisk;
+  sdk.SubscribeMessageReceived([&](const tov::MessageReceivedEventArgs& e) {
+    from.push_back(e.message.from);
+    stillOnDisk.push_back(fs::exists(Inbox() / e.message.messageId));
+  });
+  sdk.WaitIdle();
+  ASSERT_EQ(from.size(), static_cast<size_t>(kWaiting));
+  for (int i = 0; i < kWaiting; ++i) {
+    EXPECT_EQ(from[i], "m" + std::to_string(i));
+    EXPECT_TRUE(stillOnDisk[i]) << "message " << i << " left the inbox before its handler had it";
+  }
+  EXPECT_EQ(waiting(), 0);
+  for (const std::string& line : tov::Log::Lines()) EXPECT_EQ(line.find("dropped"), std::string::npos) << line;
+}
+
+TEST_F(DesktopMessagingTest, TwoGamesOnOneFolderDeliverEachMessageOnce) {
+  DesktopMessagingBackend game(dir.path());
+  DesktopMessagingBackend second(dir.path());
+  Received a, b;
+  a.Listen(game);
+  b.Listen(second);
+  constexpr int kMessages = 40;
+  std::string error;
+  for (int i = 0; i < kMessages; ++i) ASSERT_TRUE(tov::push_inbox::Drop(dir.path(), R"({"from":"x"})", &error)) << error;
+  for (int round = 0; round < 3; ++round) {
+    game.WaitIdle();
+    second.WaitIdle();
+  }
+  std::lock_guard la(a.mutex), lb(b.mutex);
+  EXPECT_EQ(a.messages.size() + b.messages.size(), static_cast<size_t>(kMessages));
+}
+
+TEST_F(DesktopMessagingTest, NothingInTheInboxIsFollowedOutOfIt) {
+  tov::testing::TempDir outside;
+  Write(outside / "bait.json", R"({"from":"outside"})");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* logged;  // in the line that names the refused link
+  };
+  const Case cases[] = {
+      {"the inbox is a link",
+       [&] { fs::create_directory_symlink(outside.path(), Inbox()); },
+       "messaging: {inbox} is a symbolic link, not a folder; refused (links are not followed); no push message can arrive"},
+      {"its rejected folder is a link",
+       [&] {
+         fs::create_directories(Inbox());
+         fs::create_directory_symlink(outside.path(), Inbox() / "rejected");
+         Write(Inbox() / "broken.json", "{");
+       },
+       "could not be moved aside ({inbox}/rejected is a symbolic link, not a folder; refused (links are not followed))"},
+      {"a message is a link",
+       [&] {
+         fs::create_directories(Inbox());
+         fs::create_symlink(outside / "bait.json", Inbox() / "linked.json");
+       },
+       "messaging: push message linked.json is malformed ({inbox}/linked.json is a symbolic link, not a plain file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Inbox());
+    tov::Log::Clear();
+    c.make();
+    {
+      DesktopMessagingBackend sdk(dir.path());
+      Received got;
+      got.Listen(sdk);
+      sdk.WaitIdle();
+      EXPECT_TRUE(got.messages.empty());
+    }
+    // Outside, nothing was taken, moved in or created.
+    EXPECT_EQ(Read(outside / "bait.json"), R"({"from":"outside"})");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside.path()), fs::directory_iterator()), 1);
+    std::string want = c.logged;
+    if (size_t at = want.find("{inbox}"); at != std::string::npos) want.replace(at, 7, Inbox().string());
+    bool found = false;
+    for (const std::string& line : tov::Log::Lines()) found = found || line.find(want) != std::string::npos;
+    EXPECT_TRUE(found) << "no line with " << want;
+  }
+  // Dropping a message through a linked inbox is refused by name too.
+  fs::remove_all(Inbox());
+  fs::create_directory_symlink(outside.path(), Inbox());
+  std::string error;
+  EXPECT_FALSE(tov::push_inbox::Drop(dir.path(), R"({"from":"x"})", &error));
+  EXPECT_EQ(error, Inbox().string() + " is a symbolic link, not a folder; refused (links are not followed)");
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside.path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(DesktopMessagingTest, APipeInTheInboxIsSetAsideWithoutWaitingOnIt) {
+  fs::create_directories(Inbox());
+  tov::testing::PipeTrap pipe(Inbox() / "pipe.json");
+  std::string error;
+  ASSERT_TRUE(tov::push_inbox::Drop(dir.path(), R"({"from":"after"})", &error)) << error;
+  DesktopMessagingBackend sdk(dir.path());
+  Received got;
+  got.Listen(sdk);
+  sdk.WaitIdle();
+  ASSERT_EQ(got.messages.size(), 1u);
+  EXPECT_EQ(got.messages[0].from, "after");
+  EXPECT_EQ(fs::symlink_status(Inbox() / "rejected" / "pipe.json").type(), fs::file_type::fifo);
 }
 
 TEST_F(DesktopMessagingTest, AFileStillBeingCopiedInIsReadOnceItsWriterIsDone) {

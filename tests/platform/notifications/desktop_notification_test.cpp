@@ -1,8 +1,12 @@
 // Reminders really shown on a desktop: a private session bus with a notification server of
 // our own that records what it is asked to show, and reports clicks.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -13,6 +17,7 @@
 #include "platform/notifications/dbus/dbus_presenter.h"
 #include "platform/notifications/desktop_notifications.h"
 #include "platform/render/png_file.h"
+#include "support/pipe_trap.h"
 #include "support/session_bus.h"
 #include "support/temp_dir.h"
 
@@ -150,6 +155,44 @@ TEST_F(DesktopNotificationTest, WithoutAServiceTheScheduleIsKeptAndThatIsSaidOnc
 TEST(DbusPresenterText, IconUrisAndMarkupAreEscaped) {
   EXPECT_EQ(DbusNotificationPresenter::FileUri("/home/a b/ü.png"), "file:///home/a%20b/%C3%BC.png");
   EXPECT_EQ(DbusNotificationPresenter::EscapeMarkup("<b>Tom & Jerry</b>"), "&lt;b&gt;Tom &amp; Jerry&lt;/b&gt;");
+}
+
+TEST(AppIcon, IsWrittenOwnerOnlyAndNeverThroughALinkOrAPipe) {
+  const tov::RgbaImage icon = sprites::DrawGameIcon(32);
+  struct Case {
+    const char* what;  // in the icon's place before
+  };
+  const Case cases[] = {{"nothing"}, {"an older icon open to all"}, {"a link out of the folder"}, {"a named pipe"}};
+  const mode_t umask = ::umask(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tov::testing::TempDir dir, outside;
+    const std::filesystem::path file = dir / tov::kAppIconFileName;
+    std::optional<tov::testing::PipeTrap> pipe;
+    const std::string what = c.what;
+    if (what == "an older icon open to all") {
+      ASSERT_TRUE(tov::WritePng(file, sprites::DrawGameIcon(16)));
+      ::chmod(file.c_str(), 0666);
+    } else if (what == "a link out of the folder") {
+      std::ofstream(outside / "elsewhere.png") << "someone else's";
+      std::filesystem::create_symlink(outside / "elsewhere.png", file);
+    } else if (what == "a named pipe") {
+      pipe.emplace(file);
+    }
+    EXPECT_EQ(tov::WriteAppIcon(dir.path(), icon), file);
+    struct stat st{};
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::optional<tov::RgbaImage> written = tov::ReadPng(file);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->bytes() == icon.bytes());
+    if (what == "a link out of the folder") {
+      std::ifstream in(outside / "elsewhere.png");
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's");
+    }
+  }
+  ::umask(umask);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <limits>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "platform/core/log.h"
@@ -17,6 +19,7 @@
 #include "platform/notifications/reminder_store.h"
 #include "platform/prefs/prefs_store.h"
 #include "support/counting_vfs.h"
+#include "support/pipe_trap.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -110,6 +113,31 @@ TEST_F(ReminderStoreTest, DamagedOrForeignFilesAreSetAsideAndTheScheduleStartsEm
         << lines.back();
     EXPECT_NE(lines.back().find(c.reason), std::string::npos) << lines.back();
   }
+}
+
+TEST_F(ReminderStoreTest, APipeOrALinkInPlaceOfTheFileIsSetAsideNeverOpened) {
+  tov::testing::TempDir outside;
+  for (bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "a named pipe" : "a link");
+    fs::remove_all(dir.path());
+    fs::create_directories(dir.path());
+    std::optional<tov::testing::PipeTrap> trap;
+    if (pipe) {
+      trap.emplace(File());
+    } else {
+      std::ofstream(outside / "elsewhere") << "someone else's";
+      fs::create_symlink(outside / "elsewhere", File());
+    }
+    tov::Log::Clear();
+    auto store = ReminderStore::Open(File());
+    EXPECT_TRUE(store->Persistent());
+    EXPECT_EQ(store->Add(At(Clock::Now() + hours(6))), 1);
+    ASSERT_FALSE(tov::Log::Lines().empty());
+    EXPECT_EQ(tov::Log::Lines()[0], "notifications: " + File().string() + " is " + (pipe ? "a named pipe" : "a symbolic link") +
+                                        ", not a database file; set aside as " + File().string() + ".damaged-1 and a fresh one started");
+  }
+  std::ifstream in(outside / "elsewhere");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's");
 }
 
 TEST_F(ReminderStoreTest, IdsKeepGrowingAcrossCancelsUntilErased) {

@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "platform/core/log.h"
 #include "platform/prefs/prefs_store.h"
+#include "support/pipe_trap.h"
 #include "support/temp_dir.h"
 
 namespace tov {
@@ -279,6 +281,51 @@ TEST_F(PrefsFileTest, FilesAreReadableByTheOwnerOnly) {
   EXPECT_EQ(ModeOf(nested), 0600u);
   EXPECT_EQ(store->GetInt("Coins"), 1);
   ::umask(old);
+}
+
+TEST_F(PrefsFileTest, ALinkOrAPipeInPlaceOfTheFilesIsSetAsideNeverFollowed) {
+  struct Case {
+    const char* suffix;  // which of the files is not one
+    bool pipe;           // a named pipe; else a link to a file outside the data folder
+    const char* what;
+  };
+  const Case cases[] = {
+      {"", true, "a named pipe"},      {"-wal", true, "a named pipe"},      {"-shm", true, "a named pipe"},
+      {"", false, "a symbolic link"}, {"-wal", false, "a symbolic link"}, {"-shm", false, "a symbolic link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " as prefs.db" + c.suffix);
+    testing::TempDir here, outside;
+    const fs::path file = here / "prefs.db";
+    if (*c.suffix) PrefsStore::Open(file)->SetInt("Coins", 7);  // a database its companion goes with
+    const fs::path odd = Suffixed(file, c.suffix);
+    fs::remove(odd);
+    std::optional<testing::PipeTrap> pipe;
+    if (c.pipe) {
+      pipe.emplace(odd);
+    } else {
+      WriteBytes(outside / "elsewhere", "someone else's");
+      ::chmod((outside / "elsewhere").c_str(), 0644);
+      fs::create_symlink(outside / "elsewhere", odd);
+    }
+    Log::Clear();
+    {
+      auto store = PrefsStore::Open(file);
+      EXPECT_TRUE(store->Persistent()) << store->SaveProblem();
+      EXPECT_EQ(store->GetInt("Coins"), 0);  // a fresh database, as for a damaged one
+      EXPECT_TRUE(store->SetInt("Coins", 5));
+    }
+    EXPECT_EQ(PrefsStore::Open(file)->GetInt("Coins"), 5);
+    if (!c.pipe) {
+      EXPECT_EQ(ReadBytes(outside / "elsewhere"), "someone else's");
+      EXPECT_EQ(ModeOf(outside / "elsewhere"), 0644u);
+    }
+    const fs::path aside = Suffixed(file, ".damaged-1");
+    EXPECT_EQ(fs::symlink_status(Suffixed(aside, c.suffix)).type(), c.pipe ? fs::file_type::fifo : fs::file_type::symlink);
+    ASSERT_FALSE(Log::Lines().empty());
+    EXPECT_EQ(Log::Lines()[0], "prefs: " + odd.string() + " is " + c.what + ", not a database file; set aside as " +
+                                   aside.string() + " and a fresh one started");
+  }
 }
 
 TEST_F(PrefsFileTest, UnusablePathFallsBackToMemoryWithOneLine) {
