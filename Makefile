@@ -60,7 +60,7 @@ build-asan: deps
 # crashes to build-fuzz/crashes/. Not part of `make test`: the stored inputs run there as
 # regression cases (tests/tools/fuzz).
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = content runner prefs
+FUZZ_TARGETS = content runner prefs inbox reminders
 fuzz: build-fuzz
 	@for t in $(FUZZ_TARGETS); do \
 	  mkdir -p build-fuzz/corpus/$$t build-fuzz/crashes; \

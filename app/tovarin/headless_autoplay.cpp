@@ -11,6 +11,8 @@
 #include "platform/analytics/desktop_analytics.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
+#include "platform/messaging/desktop_messaging.h"
+#include "platform/notifications/desktop_notifications.h"
 #include "platform/prefs/prefs.h"
 #include "scenes/game_play/game_play_scene.h"
 #include "scenes/registry.h"
@@ -53,10 +55,18 @@ void PrintLine(const LevelRun& run, const AutoplayBot& bot, double endTime) {
 }  // namespace
 
 int RunHeadlessAutoplay(const HeadlessAutoplayOptions& options) {
+  // The data folder's reminder schedule (shown to nobody) and push inbox, as the game in a
+  // window has them: a run re-arms the week and takes the messages dropped in meanwhile.
+  const bool onDisk = !options.dataDir.empty();
+  auto schedule = onDisk ? std::make_shared<tov::DesktopNotificationBackend>(tov::DesktopNotificationOptions{
+                               .dataFolder = options.dataDir, .presenter = nullptr, .ownThread = false})
+                         : nullptr;
   tov::HeadlessHost host({.dataDir = options.dataDir,
                           .seed = options.seed,
-                          .analyticsOut = tov::DesktopAnalyticsBackend::InDataFolder(options.dataDir)});
+                          .analyticsOut = tov::DesktopAnalyticsBackend::InDataFolder(options.dataDir),
+                          .notificationsOut = schedule});
   tov::Engine& engine = host.engine();
+  if (onDisk) engine.Module<tov::MessagingModule>().UseBackend(std::make_shared<tov::DesktopMessagingBackend>(options.dataDir));
   // The debug log goes to stderr, beside the level lines on stdout.
   tov::Log::SetEcho(true);
   if (std::string error = scenes::RegisterAll(engine); !error.empty()) {

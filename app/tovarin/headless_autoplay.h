@@ -5,6 +5,8 @@
 // seconds and frames count from the level's start to its end (win or time up); the frame
 // times are the wall-clock cost of the host's frames in between; time_left is what the
 // level's clock had left at the end; a relaxed level (no clock) has "relaxed":true instead.
+// The run keeps the data folder's reminder schedule and takes the push messages of its
+// inbox, as the window does.
 #include <cstdint>
 #include <filesystem>
 

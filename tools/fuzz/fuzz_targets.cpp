@@ -4,14 +4,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "assets/content/config.h"
 #include "assets/content/content.h"
+#include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/host/sim_protocol.h"
+#include "platform/messaging/desktop_messaging.h"
+#include "platform/messaging/push_inbox.h"
+#include "platform/notifications/reminder_store.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/prefs_store.h"
@@ -169,10 +175,90 @@ int PrefsOpen(const uint8_t* data, size_t size) {
   return 0;
 }
 
+int InboxMessages(const uint8_t* data, size_t size) {
+  if (size > 256 * 1024) return 0;
+  const fs::path dir = Scratch() / "inbox";
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  const fs::path inbox = dir / tov::push_inbox::kFolderName;
+  fs::create_directories(inbox);
+  // Up to four message files, parted by two zero bytes.
+  std::vector<std::string> texts;
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
+  while (texts.size() < 4) {
+    const size_t cut = rest.find(std::string_view("\0\0", 2));
+    texts.emplace_back(rest.substr(0, cut));
+    if (cut == std::string_view::npos) break;
+    rest = rest.substr(cut + 2);
+  }
+  std::vector<std::string> wantFrom;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::string name = "m" + std::to_string(i) + ".json";
+    WriteFile(inbox / name, reinterpret_cast<const uint8_t*>(texts[i].data()), texts[i].size());
+    std::string error;
+    std::optional<tov::PushMessage> parsed = tov::push_inbox::Parse(texts[i], &error);
+    if (parsed) wantFrom.push_back(parsed->from);
+  }
+  std::vector<std::string> got;
+  {
+    tov::DesktopMessagingBackend sdk(dir);
+    sdk.SubscribeMessageReceived([&](const tov::MessageReceivedEventArgs& e) { got.push_back(e.message.from); });
+    sdk.WaitIdle();
+  }
+  if (got != wantFrom) Broken("the inbox delivered other messages than those that parse");
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::string name = "m" + std::to_string(i) + ".json";
+    if (fs::exists(fs::symlink_status(inbox / name))) Broken(name + " stayed in the inbox");
+    std::string error;
+    if (tov::push_inbox::Parse(texts[i], &error)) continue;
+    std::ifstream in(inbox / tov::push_inbox::kRejectedName / name, std::ios::binary);
+    if (!in || std::string(std::istreambuf_iterator<char>(in), {}) != texts[i]) Broken(name + " was not set aside as it was");
+  }
+  tov::Log::Clear();
+  return 0;
+}
+
+int ReminderOpen(const uint8_t* data, size_t size) {
+  using tov::Clock;
+  if (size < 2 || size > 256 * 1024) return 0;
+  const size_t dbSize = std::min(size - 2, static_cast<size_t>(data[0]) << 8 | data[1]);
+  const fs::path dir = Scratch() / "reminders";
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir);
+  const fs::path file = dir / tov::ReminderStore::kFileName;
+  WriteFile(file, data + 2, dbSize);
+  if (size - 2 > dbSize) WriteFile(dir / "reminders.db-wal", data + 2 + dbSize, size - 2 - dbSize);
+  struct FakeClock {
+    FakeClock() { Clock::SetFakeNow("2028-06-01T12:00:00"); }
+    ~FakeClock() { Clock::ClearFake(); }
+  } clock;
+  const tov::WallTime now = Clock::Now();
+  int id = 0;
+  {
+    auto store = tov::ReminderStore::Open(file);
+    for (const tov::ScheduledNotification& n : store->Pending())
+      if (!Clock::InRange(Clock::ToUnixMs(n.due))) Broken("a reminder due outside the clock's range was read");
+    store->NextDue();
+    store->ClaimDue(now);
+    if (!store->Persistent()) return 0;
+    id = store->Add({0, now + std::chrono::hours(6), "Tovarin", "fuzz", "", {1, 1, 1, 1}, false, ""});
+    if (id == 0) return 0;
+  }
+  auto again = tov::ReminderStore::Open(file);
+  bool found = false;
+  for (const tov::ScheduledNotification& n : again->Pending()) found = found || (n.id == id && n.message == "fuzz");
+  if (!found) Broken("an armed reminder was lost");
+  tov::Log::Clear();
+  return 0;
+}
+
 Target Find(std::string_view name) {
   if (name == "content") return ContentLoader;
   if (name == "runner") return RunnerCommands;
   if (name == "prefs") return PrefsOpen;
+  if (name == "inbox") return InboxMessages;
+  if (name == "reminders") return ReminderOpen;
   return nullptr;
 }
 

@@ -26,7 +26,7 @@ std::vector<fs::path> Inputs(const std::string& name) {
 }
 
 TEST(FuzzCorpus, EveryStoredInputRunsCleanThroughItsTarget) {
-  for (const char* name : {"content", "runner", "prefs"}) {
+  for (const char* name : {"content", "runner", "prefs", "inbox", "reminders"}) {
     fuzz::Target target = fuzz::Find(name);
     ASSERT_NE(target, nullptr) << name;
     std::vector<fs::path> files = Inputs(name);
