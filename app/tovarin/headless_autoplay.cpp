@@ -64,9 +64,9 @@ int RunHeadlessAutoplay(const HeadlessAutoplayOptions& options) {
   tov::HeadlessHost host({.dataDir = options.dataDir,
                           .seed = options.seed,
                           .analyticsOut = tov::DesktopAnalyticsBackend::InDataFolder(options.dataDir),
-                          .notificationsOut = schedule});
+                          .notificationsOut = schedule,
+                          .messaging = onDisk ? std::make_shared<tov::DesktopMessagingBackend>(options.dataDir) : nullptr});
   tov::Engine& engine = host.engine();
-  if (onDisk) engine.Module<tov::MessagingModule>().UseBackend(std::make_shared<tov::DesktopMessagingBackend>(options.dataDir));
   // The debug log goes to stderr, beside the level lines on stdout.
   tov::Log::SetEcho(true);
   if (std::string error = scenes::RegisterAll(engine); !error.empty()) {

@@ -49,9 +49,8 @@ HeadlessHost::HeadlessHost(HeadlessHostOptions options) : options_(std::move(opt
   notifications_ = recordingNotifications.get();
   engine_->Module<NotificationsModule>().UseBackend(std::move(recordingNotifications));
 
-  auto fakeMessaging = std::make_shared<FakeMessagingBackend>(FakeMessagingBackend::kFakeToken, /*gated=*/true);
-  messaging_ = fakeMessaging.get();
-  engine_->Module<MessagingModule>().UseBackend(std::move(fakeMessaging));
+  messaging_ = std::make_shared<FakeMessagingBackend>(FakeMessagingBackend::kFakeToken, /*gated=*/true);
+  engine_->Module<MessagingModule>().UseBackend(options_.messaging ? options_.messaging : messaging_);
 }
 
 HeadlessHost::~HeadlessHost() {

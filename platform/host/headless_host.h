@@ -43,6 +43,9 @@ struct HeadlessHostOptions {
   /// Where the recorded notification calls also go (the runner passes the schedule of its
   /// data folder); null: the schedule is kept in memory by the recording back end.
   std::shared_ptr<NotificationBackend> notificationsOut{};
+  /// The push messaging back end (the game's headless mode passes its data folder's inbox);
+  /// null: the gated fake, which messaging() also gives while another is installed.
+  std::shared_ptr<MessagingBackend> messaging{};
 };
 
 class HeadlessHost {
@@ -84,7 +87,8 @@ class HeadlessHost {
   RecordingDeviceBackend* device_ = nullptr;
   RecordingAnalyticsBackend* analytics_ = nullptr;
   RecordingNotificationBackend* notifications_ = nullptr;
-  FakeMessagingBackend* messaging_ = nullptr;
+  // Kept by the host, installed or not.
+  std::shared_ptr<FakeMessagingBackend> messaging_;
   bool ownsFakeClock_ = false;
 };
 
