@@ -93,8 +93,12 @@ def main():
             f.write('{"from":"x","data":{"k":"' + "a" * 70000 + '"}}')
         for name, source in (("/dev/zero", "/dev/zero"), ("a 70 KB file", big)):
             try:
-                pushed = subprocess.run(["prlimit", "--as=1000000000", game, "--push", source, "--data-dir", inbox],
-                                        capture_output=True, text=True, timeout=60)
+                cmd = [game, "--push", source, "--data-dir", inbox]
+                pushed = subprocess.run(["prlimit", "--as=1000000000"] + cmd, capture_output=True, text=True, timeout=60)
+                if "ReserveShadowMemoryRange failed" in pushed.stderr:
+                    # The sanitizer build maps more than that up front: bound its allocator instead.
+                    env = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":malloc_limit_mb=1000")
+                    pushed = subprocess.run(cmd, capture_output=True, text=True, timeout=60, env=env)
                 expect(f"--push {name}", pushed, 1, source + " holds more than 65536 bytes (a push message is at most 65536 bytes)")
             except subprocess.TimeoutExpired:
                 failures.append(f"--push {name}: still reading after 60 s")
