@@ -139,7 +139,7 @@ sys.exit(0 if ok else 1)" || fail "run $runs: level $level with the bar at $bar 
     fail "run $runs: $armed reminders armed (the week is eight)"
   read -r lost duplicated dropped lost_list < <(message_tally)
   [ "$lost" -eq 0 ] || fail "run $runs: $lost of $dropped push messages lost (soak-$lost_list)"
-  rejected=$(find "$DATA/push-inbox/rejected" -type f 2> /dev/null | head -1)
+  rejected=$(find "$DATA/push-inbox/rejected" -type f 2> /dev/null | head -1 || true)
   [ -z "$rejected" ] || fail "run $runs: a well-formed message was rejected: $rejected"
   echo "run $runs: killed after ${wait_ms} ms, $run_wins levels won, stored coins $coins, level $level, $armed reminders, $dropped messages ($duplicated twice)"
   coins_before=$coins
