@@ -14,7 +14,8 @@
 #     its handler and its removal, is counted, not failed);
 #   - no run ended with a sanitizer report (any exit other than the kill's).
 #
-#   scripts/soak.sh [LEVELS] [SEED]      (default 200 levels; SEED picks the kill moments)
+#   scripts/soak.sh [LEVELS] [SEED] [RUNS]   (default 200 levels, at most 400 runs; SEED picks
+#                                             the kill moments)
 #
 # Prints one line per run and the totals; exit status 1 on the first failed check.
 set -euo pipefail
@@ -22,6 +23,8 @@ cd "$(dirname "$0")/.."
 
 LEVELS=${1:-200}
 SEED=${2:-1}
+# The later levels take the bot longer than the kills allow: the runs end the soak too.
+MAX_RUNS=${3:-400}
 JOBS=${JOBS:-4}
 make build-asan JOBS="$JOBS" > /dev/null
 GAME=build-asan/bin/tovarin
@@ -99,7 +102,7 @@ fail() {
 wins=0 kills=0 runs=0 coins_before=0 armed_once=0
 : > "$DATA/received.log"
 start=$(date +%s)
-while [ "$wins" -lt "$LEVELS" ]; do
+while [ "$wins" -lt "$LEVELS" ] && [ "$runs" -lt "$MAX_RUNS" ]; do
   runs=$((runs + 1))
   # Anywhere from the start-up to a few levels in.
   wait_ms=$(( (RANDOM % 6000) + 200 ))
