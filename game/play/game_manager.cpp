@@ -119,14 +119,14 @@ void GameManager::Retry() {
 }
 
 void GameManager::OnClickNext() {
-  {
-    // The bar and the level move together: a kill between them would leave a mix.
-    tov::Prefs::Transaction together;
-    GameData::SetPercentageLevel(GameData::GetPercentageLevel() + kPercentagePerLevel);
-    GameData::SetLevel(StoredSum(GameData::GetLevel(), 1));
-    if (GameData::GetLevel() > static_cast<int>(Levels.size()) - 1) GameData::SetLevel(0);
-  }
+  // The win already stored the next level (RecordLevelPassed): this plays it.
   tov::SceneManager::LoadScene(tov::SceneManager::ActiveSceneName());
+}
+
+void GameManager::RecordLevelPassed() {
+  GameData::SetPercentageLevel(GameData::GetPercentageLevel() + kPercentagePerLevel);
+  GameData::SetLevel(StoredSum(GameData::GetLevel(), 1));
+  if (GameData::GetLevel() > static_cast<int>(Levels.size()) - 1) GameData::SetLevel(0);
 }
 
 void GameManager::PlayDoorAnim() { doorAnim->GetComponent<tov::Animator>()->SetTrigger("DoorAnim"); }
@@ -180,6 +180,7 @@ void GameManager::Reflect(tov::Reflector& r) {
   r.Bind("OnClickHome", this, &GameManager::OnClickHome);
   r.Bind("Retry", this, &GameManager::Retry);
   r.Bind("OnClickNext", this, &GameManager::OnClickNext);
+  r.Bind("RecordLevelPassed", this, &GameManager::RecordLevelPassed);
   r.Bind("PlayDoorAnim", this, &GameManager::PlayDoorAnim);
   r.Bind("UpdateCoins", this, &GameManager::UpdateCoins);
   r.Bind("ButtonClickSound", this, &GameManager::ButtonClickSound);

@@ -138,6 +138,8 @@ class GameManager : public tov::Component {
   void SetLevelObjectsLayer(int layer);
   /// This level run's occasion in ledger lines: "run <id>", and the time-out for a continue.
   std::string RunOccasion() const;
+  /// Stores the level as passed: the next level (0 after the last) and the bar's fill.
+  void RecordLevelPassed();
   /// The level's name for analytics: "Tovarin " and the 0-based index.
   std::string LevelName() const;
   /// The level is held, as under a video: from the pause press to Resume, and while the

@@ -15,6 +15,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/animator.h"
 #include "platform/tween/tween.h"
 
@@ -52,7 +53,13 @@ void LevelResults::LevelComplete(GameManager& gm) {
   levelNum_Text->text = std::to_string(ShownLevelNumber(GameData::GetLevel()));
 
   MatchPointManager::instance->EarnedCoins = kLevelBonus;
-  GameData::AddCoins(kLevelBonus);
+  {
+    // The win counts when it is granted: its coins, the next level and the bar's fill in one
+    // transaction, so leaving by Home keeps it and a kill now cannot replay it for coins.
+    tov::Prefs::Transaction together;
+    GameData::AddCoins(kLevelBonus);
+    gm.RecordLevelPassed();
+  }
   LogLedger("Coins", kLevelBonus, "level won (" + gm.RunOccasion() + ")");
   earnedCoins->text = EarnedCoinsLabel(MatchPointManager::instance->EarnedCoins);
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """A reward granted for a watched video is on disk the moment it is granted: the runner is
 killed (SIGKILL, no chance to flush anything) on the frame a grant reached the stored values,
-and a new runner on the same data folder finds them. Checked for a booster from the shop and
-for the coin multiplier. (The lose pop-up's video continue stores nothing: the day of its
-offer is stored when the pop-up opens.)
+and a new runner on the same data folder finds them. Checked for a booster from the shop, for
+the coin multiplier, for a won level (its coins and the next level together: a kill on the
+complete page cannot replay it) and for the lose pop-up's video continue (the day's offer is
+spent when its video is watched).
 
     kill_after_reward.py --sim PATH
 """
@@ -70,19 +71,43 @@ def multiplier_grant(sim, data):
     return stored(sim, data).get("Coins") == {"int": want}
 
 
+def won_level(sim, data):
+    first = start(sim, data)
+    ask(first, {"op": "load", "scene": "GamePlay"})
+    if ask(first, {"op": "autoplay"})["result"] != "win":  # stops on the frame of the win
+        raise SystemExit("the bot did not win")
+    kill(first)
+    prefs = stored(sim, data)
+    return prefs.get("Coins") == {"int": 100} and prefs.get("Level") == {"int": 1}
+
+
+def video_continue(sim, data):
+    first = start(sim, data)
+    ask(first, {"op": "load", "scene": "GamePlay"})
+    ask(first, {"op": "run", "seconds": 61.2})
+    ask(first, {"op": "click", "object": "Canvas/LevelLoosePop/VideoButton"})
+    for _ in range(400):
+        ask(first, {"op": "run", "frames": 1})
+        if ask(first, {"op": "prefs"})["prefs"].get("Date2") is not None:
+            break
+    kill(first)
+    return stored(sim, data).get("Date2") is not None
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--sim", required=True)
     args = parser.parse_args()
     failed = []
-    for name, check in (("shop", shop_grant), ("multiplier", multiplier_grant)):
+    for name, check in (("shop", shop_grant), ("multiplier", multiplier_grant), ("won level", won_level),
+                        ("video continue", video_continue)):
         with tempfile.TemporaryDirectory() as data:
             if not check(args.sim, data):
                 failed.append(name)
     if failed:
         print(f"FAILED: after the kill the {', '.join(failed)} grant was not stored")
         return 1
-    print("ok     the shop's and the multiplier's rewards survived the kill")
+    print("ok     the shop's and the multiplier's rewards, a won level and a video continue survived the kill")
     return 0
 
 

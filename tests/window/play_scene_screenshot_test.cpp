@@ -336,6 +336,7 @@ TEST(PlaySceneScreenshotTest, TheFirstPictureOfTheNextLevelShowsItsOwnLabels) {
   Engine& engine = shot.host->engine();
   ASSERT_TRUE(GameManager::instance);
   const Ref<GameManager> first = GameManager::instance;
+  GameManager::instance->RecordLevelPassed();  // as the win does
   GameManager::instance->OnClickNext();
   // The frame that reloads the scene draws the next level: its labels must be filled in.
   RgbaImage reloaded;

@@ -30,6 +30,7 @@ TEST_F(GameManagerTest, AWonLevelReportsPaysTheBonusAndOpensTheCompletePage) {
   LoadPlay();
   RunFrames(1);
   MatchPointManager::instance->EarnedCoins = 17;  // dropped: the level pays a flat bonus
+  const float fill = GameData::GetPercentageLevel();
   WinNow();
   EXPECT_EQ(gm().levelCompleteFg, 1);
   EXPECT_FALSE(gm().countdown.timerIsRunning);
@@ -39,8 +40,10 @@ TEST_F(GameManagerTest, AWonLevelReportsPaysTheBonusAndOpensTheCompletePage) {
   EXPECT_EQ(events[0].parameters, LevelParams("Tovarin 2"));
   EXPECT_FALSE(gm().results.inGameUi->activeSelf());
   EXPECT_TRUE(gm().results.levelCompleteEffect->activeSelf());
-  EXPECT_FLOAT_EQ(gm().results.levelPercentage_img->fillAmount(), GameData::GetPercentageLevel());
+  // The page shows the level won and the bar as it stood; the store has moved on already.
+  EXPECT_FLOAT_EQ(gm().results.levelPercentage_img->fillAmount(), fill);
   EXPECT_EQ(gm().results.levelNum_Text->text, "3");
+  EXPECT_EQ(GameData::GetLevel(), 0) << "the last of three templates: the first comes next";
   EXPECT_EQ(MatchPointManager::instance->EarnedCoins, 100);
   EXPECT_EQ(GameData::GetCoins(), 130);
   EXPECT_EQ(gm().results.earnedCoins->text, "Earned Coins : 100");

@@ -156,7 +156,9 @@ TEST_F(GameManagerTest, LeavingFromThePausePageRestoresTheTimeScale) {
   EXPECT_TRUE(GameManager::instance);  // the retried level's fresh controller
 }
 
-TEST_F(GameManagerTest, NextLevelAdvancesAndWrapsAfterTheLastTemplate) {
+// The win stores the next level (a kill on the complete page cannot replay it); Next plays
+// the stored level.
+TEST_F(GameManagerTest, AWinStoresTheNextLevelWrappingAfterTheLastAndNextPlaysIt) {
   options.templates = 30;
   options.times.assign(30, 60);
   struct Case {
@@ -168,6 +170,8 @@ TEST_F(GameManagerTest, NextLevelAdvancesAndWrapsAfterTheLastTemplate) {
     GameData::SetPercentageLevel(0.5f);
     LoadPlay();
     RunFrames(1);
+    WinNow();
+    EXPECT_EQ(GameData::GetLevel(), c.next) << "stored with the win";
     engine->SetTimeScale(0.25f);
     gm().OnClickNext();
     RunFrames(2);  // the reload, then the new level's start
@@ -183,7 +187,8 @@ TEST_F(GameManagerTest, NextLevelAdvancesAndWrapsAfterTheLastTemplate) {
 }
 
 // Writes that belong together reach the disk as one transaction, so a kill between them
-// cannot leave the level moved on with the old bar, or a selection used up and its stock kept.
+// cannot leave the win's coins paid with the level not passed (or the level moved on with
+// the old bar), or a selection used up and its stock kept.
 TEST_F(GameManagerTest, PairedWritesAreOneTransaction) {
   options.templates = 2;
   options.times = {60, 60};
@@ -200,9 +205,11 @@ TEST_F(GameManagerTest, PairedWritesAreOneTransaction) {
   EXPECT_EQ(GameData::GetExtraTime(), 1);
 
   before = store.writes();
-  gm().OnClickNext();  // from the last level: the bar, the level and its wrap to 0
+  const int coins = GameData::GetCoins();
+  WinNow();  // on the last level: the coins, the bar, the level and its wrap to 0
   EXPECT_EQ(store.writes(), before + 1);
   EXPECT_EQ(GameData::GetLevel(), 0);
+  EXPECT_EQ(GameData::GetCoins(), coins + 100);
 }
 
 TEST_F(GameManagerTest, TheFrameThatLoadsTheNextLevelEndsWithItsLabelsFilled) {
@@ -212,6 +219,7 @@ TEST_F(GameManagerTest, TheFrameThatLoadsTheNextLevelEndsWithItsLabelsFilled) {
   GameData::SetHind(2);
   LoadPlay();
   RunFrames(1);
+  WinNow();
   gm().OnClickNext();
   RunFrames(1);
   EXPECT_EQ(gm().level_num_ingame->text, "LEVEL 2");
@@ -242,7 +250,7 @@ TEST_F(GameManagerTest, EveryFieldAndMethodKeepsItsNameOnTheController) {
   for (const char* name : fields) EXPECT_TRUE(shown.contains(name)) << name;
   EXPECT_EQ(shown.size(), std::size(fields));
 
-  const char* methods[] = {"DisplayTime", "OnClickPause", "Pause", "Resume", "OnClickHome", "Retry", "OnClickNext",
+  const char* methods[] = {"DisplayTime", "OnClickPause", "Pause", "Resume", "OnClickHome", "Retry", "OnClickNext", "RecordLevelPassed",
                            "PlayDoorAnim", "UpdateCoins", "ButtonClickSound", "LevelComplete", "DelayLevelComplete",
                            "RewardPop", "OpenRewardVideoPopUp", "OnClickEarnedCoins_X2", "DoubleCoinsReward",
                            "Delayreward", "RewardAfterLevelCompletePage", "CloseRewardVideoPopUp", "LevelLoosePop",
