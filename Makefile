@@ -6,7 +6,7 @@ MONKEY_SEEDS ?= 8
 MONKEY_MINUTES ?= 10
 MONKEY_FIRST ?= 1
 
-.PHONY: monkey play test levels levels-check asan-test tsan-test fuzz bench deps build build-asan build-tsan build-fuzz clean web web-deps web-play web-test
+.PHONY: monkey play test levels levels-check scaling asan-test tsan-test fuzz bench deps build build-asan build-tsan build-fuzz clean web web-deps web-play web-test
 
 play: build
 	./build/bin/tovarin
@@ -40,6 +40,12 @@ tsan-test: build-tsan
 monkey: build
 	python3 scripts/monkey.py --sim build/bin/tovarin-sim --seeds $(MONKEY_SEEDS) --first $(MONKEY_FIRST) \
 	  --minutes $(MONKEY_MINUTES) --jobs $(shell n=$(JOBS); [ $$n -gt 8 ] && n=8; echo $$n)
+
+# The headless frame against the number of pairs: docs/perf-scaling.jsonl and .png.
+scaling: build
+	./scripts/install-deps.sh --plots
+	/usr/bin/python3 scripts/plot_scaling.py run build/bin/tovarin-bench docs/perf-scaling.jsonl
+	/usr/bin/python3 scripts/plot_scaling.py plot docs/perf-scaling.jsonl docs/perf-scaling.png
 
 bench: build
 	./build/bin/tovarin-bench heap --objects 240 --frames 600 --awake

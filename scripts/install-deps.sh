@@ -5,6 +5,7 @@
 #   --web   also what the browser build and its tests need: emscripten, tclsh (SQLite's
 #           amalgamation is generated), chromium, and a deb-src entry so that
 #           scripts/build-web-deps.sh can fetch the libraries' Debian sources
+#   --plots also matplotlib, which scripts/plot_scaling.py (make scaling) draws with
 set -euo pipefail
 
 PACKAGES=(
@@ -26,7 +27,8 @@ for arg in "$@"; do
   case "$arg" in
     --fuzz) PACKAGES+=(clang libclang-rt-14-dev) ;;
     --web) web=1 ;;
-    *) echo "install-deps: unknown option '$arg' (known: --fuzz, --web)" >&2; exit 2 ;;
+    --plots) PACKAGES+=(python3-matplotlib) ;;
+    *) echo "install-deps: unknown option '$arg' (known: --fuzz, --web, --plots)" >&2; exit 2 ;;
   esac
 done
 if [ "$web" -eq 1 ]; then

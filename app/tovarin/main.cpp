@@ -37,6 +37,7 @@
 #include "platform/core/log.h"
 #include "platform/device/data_folder.h"
 #include "platform/host/headless_host.h"
+#include "platform/host/thread_priority.h"
 #include "platform/render/sprite_recipes.h"
 #include "platform/prefs/prefs_store.h"
 #include "scenes/game_play/game_play_scene.h"
@@ -205,7 +206,8 @@ int RunInWindow(const std::filesystem::path& dataDir, const WindowArgs& args, bo
   // window opens.
   scenes::StartLoading();
   sprites::RegisterAll();
-  tov::PaintSpriteRecipesAhead(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 5u)) - 1);
+  tov::PaintSpriteRecipesAhead(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 5u)) - 1,
+                               tov::LowerThisThreadPriority);
   tov::WindowRunOptions run;
   run.host.dataDir = dataDir;
   run.host.stats = args.stats;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,12 +39,12 @@ std::string FindRecipe(std::string_view name) {
   return {};
 }
 
-// Recipes painted ahead on worker threads, each once, whoever asks for it first: a worker
-// or the thread that draws. Recipes are pure functions of nothing, so the art is the same
+// Recipes painted ahead on worker threads, each once unless the thread that draws needs one
+// a worker has not finished (it then paints it too, rather than wait). Recipes are pure functions of nothing, so the art is the same
 // whichever thread paints it.
 class Ahead {
  public:
-  explicit Ahead(int threads) : slots_(TheBook().names.size()) {
+  Ahead(int threads, std::function<void()> onStart) : slots_(TheBook().names.size()), onStart_(std::move(onStart)) {
     for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
   }
   ~Ahead() {
@@ -60,13 +59,18 @@ class Ahead {
     std::unique_lock lock(mutex_);
     if (index >= slots_.size()) return std::nullopt;
     Slot& slot = slots_[index];
-    if (slot.state == State::Idle) {
-      slot.state = State::Painting;
-      lock.unlock();
-      Paint(index);
-      lock.lock();
+    if (slot.state == State::Done) return slot.art;
+    // Never wait for a worker: on a busy machine a worker of low priority may not run for
+    // a while, so the thread that draws paints it too, and the first to finish keeps it.
+    if (slot.state == State::Idle) slot.state = State::Painting;
+    lock.unlock();
+    SpriteArt art = TheBook().recipes[index]();
+    lock.lock();
+    if (slot.state != State::Done) {
+      slot.art = std::move(art);
+      slot.state = State::Done;
+      return slot.art;
     }
-    done_.wait(lock, [&] { return slot.state == State::Done; });
     return slot.art;
   }
 
@@ -78,6 +82,7 @@ class Ahead {
   };
 
   void Work() {
+    if (onStart_) onStart_();
     for (;;) {
       size_t index = 0;
       {
@@ -92,17 +97,15 @@ class Ahead {
 
   void Paint(size_t index) {
     SpriteArt art = TheBook().recipes[index]();
-    {
-      std::lock_guard lock(mutex_);
-      slots_[index].art = std::move(art);
-      slots_[index].state = State::Done;
-    }
-    done_.notify_all();
+    std::lock_guard lock(mutex_);
+    if (slots_[index].state == State::Done) return;  // the drawing thread was first
+    slots_[index].art = std::move(art);
+    slots_[index].state = State::Done;
   }
 
   std::mutex mutex_;
-  std::condition_variable done_;
   std::vector<Slot> slots_;
+  std::function<void()> onStart_;
   std::vector<std::thread> workers_;
   bool stop_ = false;
 };
@@ -114,11 +117,11 @@ std::unique_ptr<Ahead>& TheAhead() {
 
 }  // namespace
 
-void PaintSpriteRecipesAhead(int threads) {
+void PaintSpriteRecipesAhead(int threads, std::function<void()> onWorkerStart) {
 #ifndef __EMSCRIPTEN__
-  if (!TheAhead() && threads > 0) TheAhead() = std::make_unique<Ahead>(threads);
+  if (!TheAhead() && threads > 0) TheAhead() = std::make_unique<Ahead>(threads, std::move(onWorkerStart));
 #else
-  (void)threads;  // the page has no threads to paint on
+  (void)threads, (void)onWorkerStart;  // the page has no threads to paint on
 #endif
 }
 

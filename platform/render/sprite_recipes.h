@@ -36,8 +36,9 @@ const std::vector<std::string>& SpriteRecipeNames();
 bool IsSpriteRecipe(std::string_view name);
 /// Starts painting every recipe on `threads` worker threads, so that the first frames find
 /// their art ready (a window's start; a run that draws nothing never calls it). Call it
-/// once every recipe is added; adding one later drops what was painted ahead.
-void PaintSpriteRecipesAhead(int threads);
+/// once every recipe is added; adding one later drops what was painted ahead. Each worker
+/// calls `onWorkerStart` first (a host lowers the thread's priority there).
+void PaintSpriteRecipesAhead(int threads, std::function<void()> onWorkerStart = {});
 /// The recipe's art, or nullopt for a name that is not a recipe.
 std::optional<SpriteArt> DrawSpriteRecipe(std::string_view recipe);
 /// The recipe a sprite is drawn from ("white" for a sprite none fits; see above). Sets

@@ -2,6 +2,10 @@
 // colours, and the scenes' sprite names find their recipes.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <thread>
 #include <utility>
 
 #include "assets/sprites/sprites.h"
@@ -38,6 +42,25 @@ TEST_F(SpriteArtTest, EveryRecipeDrawsSomethingThatFitsItsBorders) {
 TEST_F(SpriteArtTest, DrawingIsRepeatable) {
   for (const char* name : {"coin", "retry", "multiplierBar"})
     EXPECT_EQ(DrawSpriteRecipe(name)->image.bytes(), DrawSpriteRecipe(name)->image.bytes()) << name;
+}
+
+TEST_F(SpriteArtTest, ArtPaintedAheadOnWorkersIsTheArtPaintedInPlace) {
+  std::map<std::string, std::vector<uint8_t>> plain;
+  for (const std::string& name : SpriteRecipeNames()) plain[name] = DrawSpriteRecipe(name)->image.bytes();
+  std::atomic<int> started{0};
+  PaintSpriteRecipesAhead(3, [&] { ++started; });
+  // Some asked for at once (likely before a worker reached them), the rest once painted.
+  for (const char* name : {"wheel6", "coin", "panel"})
+    EXPECT_EQ(DrawSpriteRecipe(name)->image.bytes(), plain[name]) << name;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (started < 3 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(started, 3) << "every worker ran its start hook";
+  for (const auto& [name, bytes] : plain) EXPECT_EQ(DrawSpriteRecipe(name)->image.bytes(), bytes) << name;
+  EXPECT_EQ(DrawSpriteRecipe(SpriteRecipeNames().front())->image.bytes(), plain[SpriteRecipeNames().front()]) << "and again";
+
+  // A recipe added later drops the art painted ahead: the book's new recipe draws.
+  AddSpriteRecipe("aheadTestDot", [] { return SpriteArt{RgbaImage(3, 3, {1, 2, 3, 255}), {}}; });
+  EXPECT_EQ(DrawSpriteRecipe("aheadTestDot")->image.At(1, 1).g, 2);
 }
 
 TEST_F(SpriteArtTest, IconsHaveTheirColoursAndClearCorners) {
