@@ -1,7 +1,8 @@
 // Every button that costs or grants, pressed twice through the real scene (real clicks,
 // the real ad stand-ins): whatever the second press's timing — 1, 6, 30 frames after the
-// first, in the grant's wait after a video, while the pop-up it sits in opens or closes,
-// while the pause page closes — the game ends up exactly as after one press.
+// first, in the grant's wait after a video, while the pop-up it sits in opens, while the
+// pop-up its effect closes is closing, while the pause page closes — the game ends up
+// exactly as after one press.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,6 +122,8 @@ struct Row {
   const char* button;
   /// Frames from the first press until every effect has landed.
   int settleFrames;
+  /// Frames from the press to the middle of the closing its effect starts; 0: none.
+  int closingAt = 0;
 };
 
 void LoseWithCoins(OnePressTest& t, bool videoOffer) {
@@ -163,9 +166,11 @@ void SpinDailyThenStop(OnePressTest& t) {
 }
 
 const Row kRows[] = {
-    {"coin continue", [](OnePressTest& t) { LoseWithCoins(t, false); }, 30, "Canvas/LevelLoosePop/CoinsButton", 300},
-    {"video continue", [](OnePressTest& t) { LoseWithCoins(t, true); }, 30, "Canvas/LevelLoosePop/VideoButton", 400},
-    {"multiplier", WinWithMultiplier, 12, "Canvas/RewardVideoPopup/Panel/MultiplierButton", 300},
+    // A video takes 60 frames and its grant 48 more; the lose pop-up closes in 30, the
+// multiplier's blink lasts 102 and its pop-up closes in 12.
+    {"coin continue", [](OnePressTest& t) { LoseWithCoins(t, false); }, 30, "Canvas/LevelLoosePop/CoinsButton", 300, 15},
+    {"video continue", [](OnePressTest& t) { LoseWithCoins(t, true); }, 30, "Canvas/LevelLoosePop/VideoButton", 400, 123},
+    {"multiplier", WinWithMultiplier, 12, "Canvas/RewardVideoPopup/Panel/MultiplierButton", 300, 216},
     {"hint", [](OnePressTest& t) { Stocks(t, 2); }, 0, "Canvas/InGameUi/HintButton", 150},
     {"hint badge", [](OnePressTest& t) { Stocks(t, 2); }, 0, "Canvas/InGameUi/HintButton/Badge", 150},
     {"freeze", [](OnePressTest& t) { Stocks(t, 2); }, 0, "Canvas/InGameUi/FreezeButton", 360},
@@ -197,12 +202,14 @@ struct Timing {
   /// Frames of the opening waited before the first press: all of it, or half.
   bool duringOpening;
   int gap;
+  /// The second press comes as the pop-up closes (Row::closingAt); `gap` is unused.
+  bool duringClosing = false;
 };
 
 const Timing kTimings[] = {
     {"1 frame apart", false, 1},     {"6 frames apart", false, 6},
     {"30 frames apart", false, 30},  {"in the grant's wait after a video", false, 80},
-    {"during the opening", true, 6},
+    {"during the opening", true, 6}, {"during the closing", false, 0, true},
 };
 
 TEST_F(OnePressTest, ASecondPressChangesNothing) {
@@ -222,15 +229,17 @@ TEST_F(OnePressTest, ASecondPressChangesNothing) {
     const Tally open = single(row.openFrames), opening = single(row.openFrames / 2);
 
     for (const Timing& timing : kTimings) {
+      if (timing.duringClosing && row.closingAt == 0) continue;
+      const int gap = timing.duringClosing ? row.closingAt : timing.gap;
       Fresh();
       row.setup(*this);
       const int waited = timing.duringOpening ? row.openFrames / 2 : row.openFrames;
       const Tally& once = timing.duringOpening ? opening : open;
       Run(waited);
       Tap(row.button);
-      Run(timing.gap - 1);
+      Run(gap - 1);
       Tap(row.button);
-      Run(row.settleFrames - timing.gap - 1);  // the same frames from the first press as above
+      Run(row.settleFrames - gap - 1);  // the same frames from the first press as above
       EXPECT_EQ(Take(), once) << row.name << ", " << timing.name;
     }
   }
