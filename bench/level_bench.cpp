@@ -38,7 +38,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "scenes/game_play/assets.h"
+#include "scenes/shared/assets.h"
 #include "scenes/game_play/game_play_scene.h"
 #include "tools/autoplay/autoplay_bot.h"
 

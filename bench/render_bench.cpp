@@ -26,7 +26,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/ui.h"
-#include "scenes/game_play/ui_kit.h"
+#include "scenes/shared/ui_kit.h"
 #endif
 
 namespace tov::bench {

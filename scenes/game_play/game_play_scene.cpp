@@ -18,7 +18,7 @@
 #include "scenes/game_play/level_templates.h"
 #include "scenes/game_play/magnet_rig.h"
 #include "scenes/game_play/play_box.h"
-#include "scenes/game_play/play_box_layout.h"
+#include "scenes/shared/play_box_layout.h"
 #include "scenes/game_play/play_ui.h"
 #include "scenes/shared/ads_manager.h"
 #include "scenes/shared/message_popup.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/core/scene.h"
-#include "scenes/game_play/assets.h"
+#include "scenes/shared/assets.h"
 
 namespace scenes {
 

@@ -6,9 +6,9 @@
 #include "game/progress/coins_label.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui.h"
-#include "scenes/game_play/play_box_layout.h"
+#include "scenes/shared/play_box_layout.h"
 #include "scenes/game_play/play_ui.h"
-#include "scenes/game_play/ui_kit.h"
+#include "scenes/shared/ui_kit.h"
 
 namespace scenes {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/core/scene.h"
-#include "scenes/game_play/assets.h"
-#include "scenes/game_play/play_box_layout.h"
+#include "scenes/shared/assets.h"
+#include "scenes/shared/play_box_layout.h"
 
 namespace scenes {
 

@@ -4,7 +4,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "assets/meshes/horseshoe_magnet.h"
 #include "scenes/game_play/play_box.h"
-#include "scenes/game_play/play_box_layout.h"
+#include "scenes/shared/play_box_layout.h"
 
 namespace scenes {
 namespace {

@@ -4,7 +4,7 @@
 // from between the poles, a twinkle around it) following it, off until it works.
 #include "game/play/boosters/magnet_power.h"
 #include "platform/core/scene.h"
-#include "scenes/game_play/assets.h"
+#include "scenes/shared/assets.h"
 
 namespace scenes {
 

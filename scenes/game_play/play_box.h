@@ -3,7 +3,7 @@
 // ring, doors, slots and release zone, and the particle effects.
 #include "platform/core/scene.h"
 #include "platform/render/particle_system.h"
-#include "scenes/game_play/assets.h"
+#include "scenes/shared/assets.h"
 
 namespace scenes {
 

@@ -6,7 +6,7 @@
 #include "platform/render/animator.h"
 #include "platform/ui/back_key.h"
 #include "scenes/game_play/play_ui.h"
-#include "scenes/game_play/ui_kit.h"
+#include "scenes/shared/ui_kit.h"
 
 namespace scenes {
 namespace {

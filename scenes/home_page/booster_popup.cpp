@@ -2,8 +2,8 @@
 // and shrinks, with a tile per booster (its icon, its badge with the count, what it does),
 // a play button and a close button.
 #include "platform/core/engine.h"
-#include "scenes/game_play/play_ui.h"
-#include "scenes/game_play/ui_kit.h"
+#include "scenes/shared/palette.h"
+#include "scenes/shared/ui_kit.h"
 #include "scenes/home_page/home_ui.h"
 
 namespace scenes::home {

@@ -3,8 +3,8 @@
 #include "game/frontend/relaxed_switch.h"
 #include "game/progress/coins_label.h"
 #include "platform/ui/ui.h"
-#include "scenes/game_play/play_ui.h"
-#include "scenes/game_play/ui_kit.h"
+#include "scenes/shared/palette.h"
+#include "scenes/shared/ui_kit.h"
 #include "scenes/home_page/home_ui.h"
 #include "scenes/shared/title.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/frontend/spin_controls.h"
-#include "scenes/game_play/play_ui.h"
-#include "scenes/game_play/ui_kit.h"
+#include "scenes/shared/palette.h"
+#include "scenes/shared/ui_kit.h"
 #include "scenes/home_page/home_ui.h"
 #include "scenes/home_page/wheel_parts.h"
 

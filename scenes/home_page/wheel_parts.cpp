@@ -4,8 +4,8 @@
 
 #include "game/frontend/spin_pointer.h"
 #include "platform/physics/collider_2d.h"
-#include "scenes/game_play/play_ui.h"
-#include "scenes/game_play/ui_kit.h"
+#include "scenes/shared/palette.h"
+#include "scenes/shared/ui_kit.h"
 
 namespace scenes::home {
 

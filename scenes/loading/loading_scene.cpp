@@ -2,8 +2,8 @@
 
 #include "game/frontend/loading.h"
 #include "platform/ui/ui.h"
-#include "scenes/game_play/play_ui.h"
-#include "scenes/game_play/ui_kit.h"
+#include "scenes/shared/palette.h"
+#include "scenes/shared/ui_kit.h"
 #include "scenes/shared/title.h"
 
 namespace scenes {

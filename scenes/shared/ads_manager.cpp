@@ -7,7 +7,7 @@
 #include "game/ads/primary_ad_network.h"
 #include "game/ads/secondary_ad_network.h"
 #include "platform/ui/canvas.h"
-#include "scenes/game_play/ui_kit.h"
+#include "scenes/shared/ui_kit.h"
 
 namespace scenes {
 namespace {

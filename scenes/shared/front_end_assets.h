@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "assets/content/config.h"
-#include "scenes/game_play/assets.h"
+#include "scenes/shared/assets.h"
 
 namespace scenes {
 

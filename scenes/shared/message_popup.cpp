@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/ui/canvas.h"
-#include "scenes/game_play/ui_kit.h"
+#include "scenes/shared/ui_kit.h"
 
 namespace scenes {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/effects/audio_manager.h"
-#include "scenes/game_play/ui_kit.h"
+#include "scenes/shared/ui_kit.h"
 
 namespace scenes {
 namespace {

@@ -1,7 +1,7 @@
 #include "scenes/shared/title.h"
 
-#include "scenes/game_play/play_ui.h"
-#include "scenes/game_play/ui_kit.h"
+#include "scenes/shared/palette.h"
+#include "scenes/shared/ui_kit.h"
 
 namespace scenes {
 

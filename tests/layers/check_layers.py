@@ -7,7 +7,9 @@ Reads every .h and .cpp under the layer folders of ROOT and reports each quoted 
 a layer the file's own layer may not use, as "file:line: <layer> includes <header>". Also
 keeps SDL, GL, Bullet and SQLite out of game/, and the runner's host out of game/ as well
 (the bot in tools/ is what drives the game through it), and SQLite's C interface inside
-platform/storage, whose statement helper the stores use. Exit status 1 when anything is
+platform/storage, whose statement helper the stores use. Inside a layer, rooms keep an
+order too (INNER): the scenes' rooms build on scenes/shared and never on each other, and
+platform/storage sits under the stores that use it. Exit status 1 when anything is
 reported.
 """
 
@@ -24,9 +26,23 @@ ALLOWED = {
     "tools": {"scenes", "game", "assets", "platform"},
     "app": {"tools", "scenes", "game", "assets", "platform"},
 }
+# Rooms inside a layer and the rooms of that layer each may include besides itself; a room
+# not listed may include any room that does not list it as above it.
+INNER = {
+    "scenes/shared": set(),
+    "scenes/loading": {"scenes/shared"},
+    "scenes/home_page": {"scenes/shared"},
+    "scenes/game_play": {"scenes/shared"},
+}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 # Libraries the game's components reach only through the engine.
 GAME_FORBIDDEN = re.compile(r"^(SDL|GL|GLES|EGL|bullet|Bullet|btBullet|LinearMath|sqlite3)")
+
+
+def inner_room(relative):
+    parts = relative.parts
+    room = "/".join(parts[:2]) if len(parts) > 2 else None
+    return room if room in INNER else None
 
 
 def problems(root):
@@ -43,6 +59,11 @@ def problems(root):
                 top = header.split("/", 1)[0]
                 if quote == '"' and top in ALLOWED and top != layer and top not in allowed:
                     yield f"{where}: {layer} includes {header}"
+                room = inner_room(path.relative_to(root))
+                if quote == '"' and room and header.count("/") >= 2:
+                    target = "/".join(header.split("/")[:2])
+                    if target != room and target not in INNER[room] and (target in INNER or room == "platform/storage"):
+                        yield f"{where}: {room} includes {header}"
                 if header == "sqlite3.h" and not str(path.relative_to(root)).startswith("platform/storage/"):
                     yield f"{where}: {header} outside platform/storage"
                 if layer == "game" and (GAME_FORBIDDEN.match(header) or header.startswith("platform/host/")):

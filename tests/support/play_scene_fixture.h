@@ -15,7 +15,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "scenes/game_play/game_play_scene.h"
-#include "scenes/game_play/play_box_layout.h"
+#include "scenes/shared/play_box_layout.h"
 #include "scenes/registry.h"
 #include "tools/autoplay/autoplay_bot.h"
 

@@ -26,7 +26,7 @@
 #include "platform/render/png_file.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_module.h"
-#include "scenes/game_play/play_box_layout.h"
+#include "scenes/shared/play_box_layout.h"
 #include "scenes/registry.h"
 #include "support/temp_dir.h"
 #include "tools/autoplay/autoplay_driver.h"

@@ -29,7 +29,7 @@
 #include "platform/render/png_file.h"
 #include "platform/render/render_module.h"
 #include "platform/ui/ui.h"
-#include "scenes/game_play/ui_kit.h"
+#include "scenes/shared/ui_kit.h"
 #include "support/temp_dir.h"
 
 namespace tov {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "assets/content/content.h"
-#include "scenes/game_play/assets.h"
+#include "scenes/shared/assets.h"
 
 namespace levels {
 

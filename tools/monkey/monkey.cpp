@@ -16,7 +16,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_module.h"
-#include "scenes/game_play/play_box_layout.h"
+#include "scenes/shared/play_box_layout.h"
 #include "tools/autoplay/autoplay_bot.h"
 #include "tools/monkey/monkey_watch.h"
 

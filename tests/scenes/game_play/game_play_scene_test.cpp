@@ -24,7 +24,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/ui.h"
 #include "scenes/game_play/level_templates.h"
-#include "scenes/game_play/play_box_layout.h"
+#include "scenes/shared/play_box_layout.h"
 #include "support/play_scene_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/play/object_picker.h"
 #include "game/play/on_release_object.h"
 #include "platform/physics/rigidbody.h"
-#include "scenes/game_play/play_box_layout.h"
+#include "scenes/shared/play_box_layout.h"
 #include "support/play_scene_fixture.h"
 
 namespace {

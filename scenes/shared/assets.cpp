@@ -1,11 +1,11 @@
-#include "scenes/game_play/assets.h"
+#include "scenes/shared/assets.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "assets/sounds/game_sounds.h"
 #include "assets/meshes/horseshoe_magnet.h"
-#include "scenes/game_play/play_box_layout.h"
+#include "scenes/shared/play_box_layout.h"
 
 namespace scenes {
 namespace {

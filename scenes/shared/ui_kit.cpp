@@ -1,4 +1,4 @@
-#include "scenes/game_play/ui_kit.h"
+#include "scenes/shared/ui_kit.h"
 
 namespace scenes::ui {
 
