@@ -31,7 +31,7 @@ class ADs_Handler : public tov::Component {
 
   static constexpr float kToastSeconds = 2.5f;
   /// What the toast says when no video can be shown.
-  static constexpr const char* kNoVideoText = "No video right now \xE2\x80\x94 try again soon";
+  static constexpr const char* kNoVideoText = "No video right now — try again soon";
 
   void Awake() override;
   /// Keeps the facade (and its networks) for the rest of the run.
