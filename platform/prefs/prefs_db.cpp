@@ -4,7 +4,7 @@
 
 #include "platform/storage/sqlite_file.h"
 
-namespace tov::prefs_detail {
+namespace tov::db_files {
 namespace {
 
 using sqlite_file::Query;
@@ -153,4 +153,4 @@ bool PrefsDb::All(std::vector<PrefsEntry>* out) {
   return q.ok();
 }
 
-}  // namespace tov::prefs_detail
+}  // namespace tov::db_files

@@ -9,7 +9,7 @@
 #include "platform/prefs/prefs_store.h"
 #include "platform/storage/sqlite_file.h"
 
-namespace tov::prefs_detail {
+namespace tov::db_files {
 
 using OpenFailure = sqlite_file::OpenFailure;
 
@@ -68,4 +68,4 @@ class PrefsDb {
   sqlite_file::Statement* all_ = nullptr;
 };
 
-}  // namespace tov::prefs_detail
+}  // namespace tov::db_files

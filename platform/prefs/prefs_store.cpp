@@ -6,13 +6,13 @@
 
 #include "platform/core/log.h"
 #include "platform/prefs/prefs_db.h"
-#include "platform/prefs/prefs_files.h"
+#include "platform/storage/database_files.h"
 #include "platform/prefs/wal_check.h"
 
 namespace tov {
 namespace fs = std::filesystem;
-using prefs_detail::OpenFailure;
-using prefs_detail::PrefsDb;
+using db_files::OpenFailure;
+using db_files::PrefsDb;
 
 namespace {
 
@@ -20,15 +20,15 @@ namespace {
 // evidence survives SQLite taking in what it can and deleting the log on closing. False if
 // it is damaged and could not be copied: then the file must only be read.
 bool KeepDamagedLog(const fs::path& path, std::string* why) {
-  const fs::path wal = prefs_detail::WithSuffix(path, "-wal");
-  std::optional<std::string> damage = prefs_detail::FindWalDamage(wal);
+  const fs::path wal = db_files::WithSuffix(path, "-wal");
+  std::optional<std::string> damage = db_files::FindWalDamage(wal);
   if (!damage) return true;
   fs::path aside;
-  if (!prefs_detail::CopyAside(path, &aside, why)) {
+  if (!db_files::CopyAside(path, &aside, why)) {
     *why = "its write-ahead log holds frames that cannot be applied (" + *damage + ") and could not be kept aside: " + *why;
     return false;
   }
-  Log::Write("prefs: write-ahead log damaged (" + *damage + "), kept as " + prefs_detail::WithSuffix(aside, "-wal").string() +
+  Log::Write("prefs: write-ahead log damaged (" + *damage + "), kept as " + db_files::WithSuffix(aside, "-wal").string() +
              " beside the database as it was; the values saved before the damage are kept");
   return true;
 }
@@ -40,7 +40,7 @@ std::unique_ptr<PrefsDb> OpenFile(const fs::path& path, std::string* why) {
     *why = reason;
     return nullptr;
   };
-  if (!prefs_detail::PrepareFile(path, why)) return cannot(*why);
+  if (!db_files::PrepareFile(path, why)) return cannot(*why);
   OpenFailure failure;
   std::unique_ptr<PrefsDb> db;
   if (PrefsDb::Check(path.string(), &failure)) {
@@ -51,9 +51,9 @@ std::unique_ptr<PrefsDb> OpenFile(const fs::path& path, std::string* why) {
   }
   if (!failure.damaged) return cannot(failure.reason);
   fs::path aside;
-  if (!prefs_detail::SetAside(path, &aside, why)) return cannot("database damaged (" + failure.reason + ") and " + *why);
+  if (!db_files::SetAside(path, &aside, why)) return cannot("database damaged (" + failure.reason + ") and " + *why);
   Log::Write("prefs: database damaged, set aside as " + aside.string() + " (" + failure.reason + ")");
-  if (!prefs_detail::PrepareFile(path, why)) return cannot(*why);
+  if (!db_files::PrepareFile(path, why)) return cannot(*why);
   db = PrefsDb::Open(path.string(), PrefsDb::Access::ReadWrite, &failure);
   if (!db) return cannot(failure.reason);
   return db;
@@ -82,7 +82,7 @@ std::string_view PrefsTypeName(PrefsType type) {
   return "int";
 }
 
-std::string PrefsStore::PathProblem(const fs::path& path) { return prefs_detail::PathLengthProblem(path); }
+std::string PrefsStore::PathProblem(const fs::path& path) { return db_files::PathLengthProblem(path); }
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& path) {
   std::unique_ptr<PrefsStore> store(new PrefsStore(nullptr, path));
@@ -93,7 +93,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& path) {
   store->failing_ = true;
   store->saveProblem_ = path.string() + ": " + why;
   // Read-only only from a plain file: SQLite would wait on a pipe for good.
-  if (!store->hopeless_ && prefs_detail::PlainOrMissing(path)) {
+  if (!store->hopeless_ && db_files::PlainOrMissing(path)) {
     OpenFailure failure;
     store->db_ = PrefsDb::Open(path.string(), PrefsDb::Access::ReadOnly, &failure);
     if (store->db_) {

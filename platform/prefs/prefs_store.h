@@ -30,7 +30,7 @@ struct PrefsEntry {
   std::string textValue;
 };
 
-namespace prefs_detail {
+namespace db_files {
 class PrefsDb;
 }
 
@@ -128,7 +128,7 @@ class PrefsStore {
   };
   using Changes = std::map<std::string, Pending, std::less<>>;
 
-  PrefsStore(std::unique_ptr<prefs_detail::PrefsDb> db, std::filesystem::path path);
+  PrefsStore(std::unique_ptr<db_files::PrefsDb> db, std::filesystem::path path);
   void Enter();
   bool Change(std::string_view key, Pending change);
   // What the database holds for `key`, without the unsaved changes.
@@ -142,7 +142,7 @@ class PrefsStore {
   void ReportSuccess();
 
   // Null while the file cannot be used at all.
-  std::unique_ptr<prefs_detail::PrefsDb> db_;
+  std::unique_ptr<db_files::PrefsDb> db_;
   std::filesystem::path path_;
   // Changes not yet in the database, newest per key (in a transaction, or refused by the
   // database). Reads see them first so the game stays consistent.

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-namespace tov::prefs_detail {
+namespace tov::db_files {
 namespace {
 
 // The WAL format: a 32-byte header, then frames of a 24-byte header and one page.
@@ -80,4 +80,4 @@ std::optional<std::string> FindWalDamage(const std::filesystem::path& wal) {
   return std::nullopt;
 }
 
-}  // namespace tov::prefs_detail
+}  // namespace tov::db_files

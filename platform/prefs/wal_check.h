@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-namespace tov::prefs_detail {
+namespace tov::db_files {
 
 /// Why the log at `wal` holds frames that cannot be applied ("frame 3 of 5 fails its
 /// checksum"), or nullopt when it is absent, empty, or sound. Neither leftovers of an older
 /// generation (other salts) nor a frame cut short by a kill count as damage.
 std::optional<std::string> FindWalDamage(const std::filesystem::path& wal);
 
-}  // namespace tov::prefs_detail
+}  // namespace tov::db_files

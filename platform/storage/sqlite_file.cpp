@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "platform/core/log.h"
-#include "platform/prefs/prefs_files.h"
+#include "platform/storage/database_files.h"
 #include "platform/storage/sqlite_internal.h"
 
 namespace tov::sqlite_file {
 namespace fs = std::filesystem;
-using prefs_detail::PrepareFile;
-using prefs_detail::SetAside;
+using db_files::PrepareFile;
+using db_files::SetAside;
 
 namespace {
 
@@ -216,7 +216,7 @@ std::unique_ptr<Database> OpenConnection(const std::string& file, const Kind& ki
 }
 
 bool OpenSettingAside(const fs::path& path, std::string_view tag, const Opener& open, std::string* why) {
-  if (std::string problem = prefs_detail::PathLengthProblem(path); !problem.empty()) {
+  if (std::string problem = db_files::PathLengthProblem(path); !problem.empty()) {
     *why = problem;
     return false;
   }

@@ -4,7 +4,7 @@
 // id and schema version, so a database of another program (or of another store) is never
 // taken for an empty one of ours; a writable connection runs in WAL mode with full sync, so
 // each write is on disk before the call returns. The file itself (owner-only, set aside
-// when damaged) is handled by platform/prefs/prefs_files.h.
+// when damaged) is handled by platform/storage/database_files.h.
 //
 //   sqlite_file::Kind kind{.applicationId = 0x546f7652, .schemaVersion = 1,
 //                          .createSql = "CREATE TABLE ...", .what = "reminder schedule"};

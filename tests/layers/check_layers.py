@@ -33,6 +33,7 @@ INNER = {
     "scenes/loading": {"scenes/shared"},
     "scenes/home_page": {"scenes/shared"},
     "scenes/game_play": {"scenes/shared"},
+    "platform/storage": {"platform/core"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 # Libraries the game's components reach only through the engine.

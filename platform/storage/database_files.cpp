@@ -1,4 +1,4 @@
-#include "platform/prefs/prefs_files.h"
+#include "platform/storage/database_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/storage/folder.h"
 
-namespace tov::prefs_detail {
+namespace tov::db_files {
 namespace fs = std::filesystem;
 
 namespace {
@@ -166,4 +166,4 @@ std::string PathLengthProblem(const fs::path& path) {
          std::to_string(kMaxDatabasePath) + " bytes";
 }
 
-}  // namespace tov::prefs_detail
+}  // namespace tov::db_files

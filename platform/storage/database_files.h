@@ -1,12 +1,12 @@
 #pragma once
-// Internal to platform/prefs: the database file and its companions on disk, before and
-// beside SQLite: creating it owner-only, setting a damaged one aside, keeping a copy of a
-// damaged log, and the longest path SQLite can open.
+// A database file and its companions on disk, before and beside SQLite: creating it
+// owner-only, setting a damaged one aside, keeping a copy of a damaged log, and the longest
+// path SQLite can open. The stores (preferences, reminders) and the file opener share it.
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-namespace tov::prefs_detail {
+namespace tov::db_files {
 
 /// SQLite's companions of a WAL database; they belong to the file and move with it.
 inline constexpr const char* kCompanions[] = {"-wal", "-shm"};
@@ -37,4 +37,4 @@ inline constexpr size_t kMaxDatabasePath = 504;
 /// Empty if SQLite can open `path`, else an error naming the length and the limit.
 std::string PathLengthProblem(const std::filesystem::path& path);
 
-}  // namespace tov::prefs_detail
+}  // namespace tov::db_files
