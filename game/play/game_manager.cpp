@@ -109,13 +109,22 @@ void GameManager::Resume() {
 }
 
 void GameManager::OnClickHome() {
+  StopPausing();
   tov::Time::SetTimeScale(1);
   tov::SceneManager::LoadScene("HomePage");
 }
 
 void GameManager::Retry() {
+  StopPausing();
   tov::Time::SetTimeScale(1);
   tov::SceneManager::LoadScene(tov::SceneManager::ActiveSceneName());
+}
+
+void GameManager::StopPausing() {
+  // A pause page still opening would set the time scale to 0 when it has opened, later in
+  // this very frame, and the next scene would start standing still.
+  if (PausePage) tov::Tween::Cancel(PausePage.get());
+  pausing = false;
 }
 
 void GameManager::OnClickNext() {

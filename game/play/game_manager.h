@@ -147,6 +147,8 @@ class GameManager : public tov::Component {
   bool LevelHeld() const;
 
  private:
+  /// Calls off the pause page's opening (and its Pause at the end) as the level is left.
+  void StopPausing();
   /// The stored level index, checked against the templates and the time table.
   int CheckedLevelIndex();
 };
