@@ -42,25 +42,35 @@ BoosterPlaces BoosterPlacesFor(tov::Vec2 screen, float bottomInset) {
 }
 
 // A round booster button with its icon and the count badge in its top-right corner; the
-// count label's nearest image is the badge, whose sprite the controller switches. With
-// `addButton` the badge is a button of its own (the "get more" one); without, a press on it
-// goes to the booster's button.
+// count label's nearest image is the badge, whose sprite the controller switches.
 struct BoosterButtons {
   tov::Button* use = nullptr;
   tov::Button* add = nullptr;
 };
 
-BoosterButtons BoosterButton(tov::Scene& s, const char* name, GameObject* parent, tov::Vec2 anchor, tov::Vec2 at,
-                             float size, const GamePlayAssets& a, const SpritePtr& icon, Color color,
-                             tov::Ref<tov::Text>& count, bool addButton) {
+struct BoosterButtonDef {
+  const char* name = "";
+  tov::Vec2 anchor{};
+  tov::Vec2 at{};
+  float size = kBoosterSize;
+  SpritePtr icon;
+  Color color = Color::White();
+  /// The badge is a button of its own (the "get more" one); without, a press on it goes to
+  /// the booster's button.
+  bool addButton = false;
+};
+
+BoosterButtons BoosterButton(tov::Scene& s, GameObject* parent, const GamePlayAssets& a, const BoosterButtonDef& def,
+                             tov::Ref<tov::Text>& count) {
   BoosterButtons out;
+  const float size = def.size;
   const float k = size / kBoosterSize;  // the badge and icon keep their proportions
-  out.use = MakeButton(s, name, parent, {.anchor = anchor, .position = at, .size = {size, size}, .safeArea = true},
-                       a.sprites.round, color);
-  AddDecoration(Element(s, "Icon", out.use->gameObject(), {.size = tov::Vec2{110, 110} * k}), icon, Color::White());
+  out.use = MakeButton(s, def.name, parent, {.anchor = def.anchor, .position = def.at, .size = {size, size}, .safeArea = true},
+                       a.sprites.round, def.color);
+  AddDecoration(Element(s, "Icon", out.use->gameObject(), {.size = tov::Vec2{110, 110} * k}), def.icon, Color::White());
   GameObject* badge = Element(s, "Badge", out.use->gameObject(),
                               {.anchor = kTopRight, .position = tov::Vec2{-12, -12} * k, .size = tov::Vec2{70, 70} * k});
-  if (addButton) {
+  if (def.addButton) {
     AddImage(badge, a.sprites.badge, kRed);
     out.add = badge->AddComponent<tov::Button>();
   } else {
@@ -150,21 +160,27 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   matches.mcoinPrefeb = coin;
 
   const BoosterPlaces places = BoosterPlacesFor(tov::Canvas::ScreenSize(), tov::Input::Current().safeInsets().bottom);
-  BoosterButtons hint = BoosterButton(s, "HintButton", inGame, kBottomLeft, places.hint, places.size, a, a.sprites.hint, kGold,
-                                      gm.hint.numberOfHinds_text, true);
+  BoosterButtons hint = BoosterButton(s, inGame, a,
+                                      {.name = "HintButton", .anchor = kBottomLeft, .at = places.hint, .size = places.size,
+                                       .icon = a.sprites.hint, .color = kGold, .addButton = true},
+                                      gm.hint.numberOfHinds_text);
   gm.hint.hindBtn = hint.use;
   hint.use->lock = hint.add->lock = gm.hint.lock;
   OnClick(hint.use, gm, &GameManager::OnClickHind, "OnClickHind");
   OnClick(hint.add, gm, &GameManager::HindAddBtn, "HindAddBtn");
-  BoosterButtons freeze = BoosterButton(s, "FreezeButton", inGame, kBottomRight, places.freeze, places.size, a, a.sprites.freeze, kBlue,
-                                        gm.freeze.numberOftimeFreeze_text, true);
+  BoosterButtons freeze = BoosterButton(s, inGame, a,
+                                        {.name = "FreezeButton", .anchor = kBottomRight, .at = places.freeze, .size = places.size,
+                                         .icon = a.sprites.freeze, .color = kBlue, .addButton = true},
+                                        gm.freeze.numberOftimeFreeze_text);
   gm.freeze.timefreezeBtn = freeze.use;
   freeze.use->lock = freeze.add->lock = gm.freeze.lock;
   OnClick(freeze.use, gm, &GameManager::FreezeTime, "FreezeTime");
   OnClick(freeze.add, gm, &GameManager::FreezeAddBtn, "FreezeAddBtn");
   // The magnet works while its button is off.
-  BoosterButtons magnetButton = BoosterButton(s, "MagnetButton", inGame, kBottomLeft, places.magnet, places.size, a, a.sprites.magnet, kRed,
-                                              magnet.numberOfMagnets_text, false);
+  BoosterButtons magnetButton = BoosterButton(s, inGame, a,
+                                              {.name = "MagnetButton", .anchor = kBottomLeft, .at = places.magnet,
+                                               .size = places.size, .icon = a.sprites.magnet, .color = kRed},
+                                              magnet.numberOfMagnets_text);
   gm.magnetBtn = magnetButton.use;
   magnetButton.use->lock = magnet.lock;
   OnClick(magnetButton.use, gm, magnet, &MagnetPower::UseMagnet, "UseMagnet");

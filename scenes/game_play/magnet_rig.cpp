@@ -19,10 +19,10 @@ constexpr float kMagnetScale = 0.8f;
 constexpr float kCatchDrop = 0.45f;
 constexpr float kCatchBeyond = 0.45f;
 
-// A looping effect: small bursts often, so it reads as a steady stream while active.
-tov::ParticleSystem* Stream(GameObject* obj, int perBurst, float every, float speed, float cone, float life, float size,
-                            Color color) {
-  tov::ParticleSystem* ps = AddBurst(obj, perBurst, speed, cone, life, size, color);
+// A looping effect: small bursts (`burst`) every `every` seconds, so it reads as a steady
+// stream while active.
+tov::ParticleSystem* Stream(GameObject* obj, const BurstDef& burst, float every) {
+  tov::ParticleSystem* ps = AddBurst(obj, burst);
   ps->looping = true;
   ps->duration = every;
   ps->speedSpread = 0.4f;
@@ -59,10 +59,10 @@ MagnetPower* BuildMagnet(tov::Scene& s, const GamePlayAssets& a) {
   GameObject* sparks = s.CreateObject("Sparks", body);
   sparks->SetLocalPosition({0, 0, -meshes::kMagnetReach});
   sparks->SetLocalEulerAngles({-90, 0, 0});
-  Stream(sparks, 5, 0.08f, 3.2f, 35, 0.45f, 0.14f, {0.6f, 0.9f, 1.0f, 1});
+  Stream(sparks, {.count = 5, .speed = 3.2f, .cone = 35, .life = 0.45f, .size = 0.14f, .color = {0.6f, 0.9f, 1.0f, 1}}, 0.08f);
   sparks->SetActive(false);
   GameObject* twinkle = s.CreateObject("Twinkle", body);
-  Stream(twinkle, 4, 0.12f, 1.1f, 180, 0.7f, 0.28f, {1.0f, 0.85f, 0.3f, 1});
+  Stream(twinkle, {.count = 4, .speed = 1.1f, .cone = 180, .life = 0.7f, .size = 0.28f, .color = {1.0f, 0.85f, 0.3f, 1}}, 0.12f);
   twinkle->SetActive(false);
   power->particle = sparks;
   power->particle1 = twinkle;

@@ -110,7 +110,7 @@ void BuildMatchArea(tov::Scene& s, const GamePlayAssets& a, PlayBox& box) {
 
   box.matchEffect = s.CreateObject("MatchParticles", zone);
   box.matchEffect->SetLocalPosition({0, 0.5f, row});
-  AddBurst(box.matchEffect, 36, 3.5f, 35, 0.7f, 0.12f, {1.0f, 0.85f, 0.3f, 1});
+  AddBurst(box.matchEffect, {.count = 36, .speed = 3.5f, .cone = 35, .life = 0.7f, .size = 0.12f, .color = {1.0f, 0.85f, 0.3f, 1}});
 }
 
 void BuildCelebration(tov::Scene& s, PlayBox& box) {
@@ -129,7 +129,7 @@ void BuildCelebration(tov::Scene& s, PlayBox& box) {
   for (const Burst& b : bursts) {
     GameObject* burst = s.CreateObject("Burst" + std::to_string(i++), box.celebration);
     burst->SetLocalPosition(b.at);
-    tov::ParticleSystem* ps = AddBurst(burst, 60, 5, 180, 1.4f, 0.22f, b.color);
+    tov::ParticleSystem* ps = AddBurst(burst, {.count = 60, .speed = 5, .cone = 180, .life = 1.4f, .size = 0.22f, .color = b.color});
     ps->gravityModifier = 0.4f;
     // The win's confetti rains over the complete page, not dimmed under its cover.
     ps->overInterface = true;
@@ -140,21 +140,22 @@ void BuildCelebration(tov::Scene& s, PlayBox& box) {
   box.extraTimeEffect = s.CreateObject("ExtraTimeParticles");
   box.extraTimeEffect->SetActive(false);
   box.extraTimeEffect->SetLocalPosition({0, 8, 2.75f});
-  AddBurst(box.extraTimeEffect, 40, 2.5f, 180, 0.8f, 0.1f, {0.55f, 0.9f, 1.0f, 1})->playOnAwake = true;
+  AddBurst(box.extraTimeEffect, {.count = 40, .speed = 2.5f, .cone = 180, .life = 0.8f, .size = 0.1f, .color = {0.55f, 0.9f, 1.0f, 1}})
+      ->playOnAwake = true;
 }
 
 }  // namespace
 
-tov::ParticleSystem* AddBurst(GameObject* obj, int count, float speed, float cone, float life, float size, Color color) {
+tov::ParticleSystem* AddBurst(GameObject* obj, const BurstDef& def) {
   auto* ps = obj->AddComponent<tov::ParticleSystem>();
-  ps->burstCount = count;
-  ps->startSpeed = speed;
-  ps->coneAngle = cone;
-  ps->startLifetime = life;
-  ps->duration = life;
-  ps->startSize = size;
+  ps->burstCount = def.count;
+  ps->startSpeed = def.speed;
+  ps->coneAngle = def.cone;
+  ps->startLifetime = def.life;
+  ps->duration = def.life;
+  ps->startSize = def.size;
   ps->endSizeScale = 0.3f;
-  ps->startColor = color;
+  ps->startColor = def.color;
   ps->gravityModifier = 0.6f;
   ps->playOnAwake = false;
   ps->seed = static_cast<uint64_t>(obj->InstanceId() % 997 + 1);

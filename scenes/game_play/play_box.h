@@ -42,9 +42,17 @@ inline constexpr const char* kDoorTrigger = "DoorAnim";
 
 PlayBox BuildPlayBox(tov::Scene& scene, const GamePlayAssets& assets);
 
-/// A particle burst of the play scene that waits to be played: `count` particles at `speed`
-/// within `cone` degrees, living `life` seconds, of `size` and `color`, falling a little.
-tov::ParticleSystem* AddBurst(tov::GameObject* obj, int count, float speed, float cone, float life, float size,
-                              tov::Color color);
+/// A particle burst of the play scene: `count` particles at `speed` within `cone` degrees,
+/// living `life` seconds, of `size` and `color`.
+struct BurstDef {
+  int count = 0;
+  float speed = 0;
+  float cone = 0;
+  float life = 0;
+  float size = 0;
+  tov::Color color = tov::Color::White();
+};
+/// Adds `def` as a burst that waits to be played, its particles falling a little.
+tov::ParticleSystem* AddBurst(tov::GameObject* obj, const BurstDef& def);
 
 }  // namespace scenes
