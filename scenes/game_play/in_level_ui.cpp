@@ -27,6 +27,7 @@ constexpr float kBoosterSize = 170;
 struct BoosterPlaces {
   tov::Vec2 hint, freeze, magnet;
   float size;
+  bool belowTray = false;
 };
 
 BoosterPlaces BoosterPlacesFor(tov::Vec2 screen, float bottomInset) {
@@ -38,7 +39,7 @@ BoosterPlaces BoosterPlacesFor(tov::Vec2 screen, float bottomInset) {
   const float strip = box::TrayBottomOnScreen() * canvas.y - bottomInset / scale;
   const float size = std::clamp(strip - 20, 120.0f, 150.0f);
   const float y = std::max(size * 0.5f, strip * 0.5f);
-  return {{150, y}, {-150, y}, {150 + size + 40, y}, size};
+  return {{150, y}, {-150, y}, {150 + size + 40, y}, size, true};
 }
 
 // A round booster button with its icon and the count badge in its top-right corner; the
@@ -194,7 +195,11 @@ void BuildDragTutorial(tov::Scene& s, GameObject* canvas, const GamePlayAssets& 
   auto* lesson = s.CreateObject("DragTutorial")->AddComponent<DragTutorial>();
   lesson->tray = tray;
   GameObject* inGame = canvas->FindChild("InGameUi");
-  GameObject* caption = Element(s, "DragCaption", inGame, {.anchor = kBottom, .position = {40, 95}, .size = {600, 84}});
+  // Below the tray, or just above it where the boosters take the strip below.
+  const bool below = BoosterPlacesFor(tov::Canvas::ScreenSize(), tov::Input::Current().safeInsets().bottom).belowTray;
+  const Place place = below ? Place{.anchor = {0.5f, box::TrayTopOnScreen()}, .position = {0, 70}, .size = {600, 84}}
+                            : Place{.anchor = kBottom, .position = {40, 95}, .size = {600, 84}};
+  GameObject* caption = Element(s, "DragCaption", inGame, place);
   AddDecoration(caption, a.sprites.pill, kNight);
   AddLabel(Stretched(s, "Text", caption), "Drag a toy into the tray", 44, Color::White());
   lesson->caption = caption;

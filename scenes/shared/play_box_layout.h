@@ -105,6 +105,12 @@ inline float TrayBottomOnScreen() {
   return (kSlotRowDepth + kTrayNear) / (2 * HalfView(kCameraPosition.y, 1).y);
 }
 
+/// How far above the screen's bottom the tray's far side (its rail) lies, as a fraction of
+/// the screen's height.
+inline float TrayTopOnScreen() {
+  return (kSlotRowDepth + kTrayFar) / (2 * HalfView(kCameraPosition.y, 1).y);
+}
+
 /// Where a level's heap starts: inside the walls, above the match area and below the top
 /// bar. Narrow screens get a narrower area (and so more layers).
 struct HeapArea {

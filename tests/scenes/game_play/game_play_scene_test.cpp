@@ -231,6 +231,12 @@ TEST_F(GamePlaySceneTest, AtEveryShapeTheBarAndBoostersStayInTheSafeAreaAndOffTh
                          r->y >= tray.y + tray.height;
       EXPECT_TRUE(apart) << shape.what << ": " << path << " covers the tray";
       const float scale = tov::Canvas::ScaleFactorFor({static_cast<float>(shape.width), static_cast<float>(shape.height)});
+      // The first level's "Drag a toy into the tray" caption lies clear of every booster.
+      auto caption = ui.ScreenRect(Find("Canvas/InGameUi/DragCaption"));
+      ASSERT_TRUE(caption);
+      EXPECT_TRUE(r->x + r->width <= caption->x || r->x >= caption->x + caption->width || r->y + r->height <= caption->y ||
+                  r->y >= caption->y + caption->height)
+          << shape.what << ": the drag caption covers " << path;
       // 120 canvas units: 43 CSS pixels on a phone 390 wide.
       EXPECT_GE(r->width, 120.0f * scale - 0.5f) << shape.what << ": " << path << " is too small to tap";
     }
