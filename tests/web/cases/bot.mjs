@@ -8,10 +8,11 @@ export const tests = [
     run: async ({ open }) => {
       const game = await open();
       await game.goto('?autoplay=1&level=1');
-      // After a win the bot clicks on to the next level, which stores it.
+      // A win stores the next level at once; the bot's Next then plays it.
       await game.until({ op: 'prefs' }, (a) => (a.prefs.Level?.int ?? 0) >= 3,
         { timeout: 280000, what: 'three levels won' });
-      check(await game.text('Canvas/InGameUi/TopBar/LevelText') === 'LEVEL 4', 'not on level 4 after three wins');
+      await game.until({ op: 'inspect', object: 'Canvas/InGameUi/TopBar/LevelText', component: 'Text' },
+        (a) => a.fields?.text === 'LEVEL 4', { timeout: 20000, what: 'level 4 on screen after three wins' });
       check(game.errors.length === 0, `page errors: ${game.errors.join(' | ')}`);
     },
   },
