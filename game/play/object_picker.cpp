@@ -64,13 +64,14 @@ void ObjectPicker::Update() {
   tov::Camera* cam = tov::Camera::main();
   if (!cam) return;
   tov::Vec3 pointer = tov::Input::mousePosition();
-  tov::Ray ray = cam->ScreenPointToRay(pointer);
 
   // A press on the interface (a button, or a page or pop-up covering the box) is the
   // interface's: it lifts nothing behind it.
   if (tov::Input::GetMouseButtonDown(0) && !tov::UiModule::Current().pressOverUi()) {
-    // A miss leaves an empty record, so nothing stale follows the finger.
+    // A miss leaves an empty record, so nothing stale follows the finger. The ray goes
+    // where the finger went down: on a slow frame it may already have moved off the toy.
     hit = {};
+    tov::Ray ray = cam->ScreenPointToRay(tov::Input::mousePressPosition());
     bool got = tov::Physics::Raycast(ray.origin, ray.direction, hit, kRayLength, IgnoreMe);
     if (got && hit.gameObject && CanHold(*hit.gameObject)) pickAble = true;
   }

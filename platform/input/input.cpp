@@ -14,6 +14,7 @@ void Input::InjectDown(float x, float y) {
   if (rawHeld_) return;
   rawHeld_ = true;
   sawPress_ = true;
+  rawPressPosition_ = {x, y};
 }
 
 void Input::InjectMove(float x, float y) { rawPosition_ = {x, y}; }
@@ -66,6 +67,7 @@ void Input::OnFrameBegin() {
   frame_.released = sawRelease_;
   frame_.held = rawHeld_ || sawPress_;
   frame_.position = rawPosition_;
+  frame_.pressPosition = sawPress_ ? rawPressPosition_ : rawPosition_;
   frame_.keys = sawKeys_;
   sawPress_ = false;
   sawRelease_ = false;
@@ -84,6 +86,11 @@ bool Input::GetKeyDown(Key key) { return Current().keyPressedThisFrame(key); }
 
 Vec3 Input::mousePosition() {
   Vec2 p = Current().pointerPosition();
+  return {p.x, p.y, 0.0f};
+}
+
+Vec3 Input::mousePressPosition() {
+  Vec2 p = Current().pressPosition();
   return {p.x, p.y, 0.0f};
 }
 

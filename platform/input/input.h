@@ -64,6 +64,9 @@ class Input : public EngineModule {
   /// True while the button is down, and in the frame of a press even if it was released too.
   bool held() const { return frame_.held; }
   Vec2 pointerPosition() const { return frame_.position; }
+  /// Where the button went down in this frame's press (a finger that pressed and moved on
+  /// before the frame began is at pointerPosition); elsewhere pointerPosition.
+  Vec2 pressPosition() const { return frame_.pressPosition; }
   bool keyPressedThisFrame(Key key) const { return frame_.keys[static_cast<int>(key)]; }
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
@@ -82,6 +85,8 @@ class Input : public EngineModule {
   static bool GetMouseButton(int button);
   /// Pointer position in pixels, z = 0.
   static Vec3 mousePosition();
+  /// Where this frame's press went down, z = 0 (see pressPosition).
+  static Vec3 mousePressPosition();
   /// Whether `key` went down since the last frame.
   static bool GetKeyDown(Key key);
 
@@ -91,6 +96,7 @@ class Input : public EngineModule {
     bool released = false;
     bool held = false;
     Vec2 position{};
+    Vec2 pressPosition{};
     std::array<bool, kKeyCount> keys{};
   };
 
@@ -100,6 +106,7 @@ class Input : public EngineModule {
   bool sawPress_ = false;
   bool sawRelease_ = false;
   Vec2 rawPosition_{};
+  Vec2 rawPressPosition_{};
   std::array<bool, kKeyCount> sawKeys_{};
   int screenWidth_ = kDefaultScreenWidth;
   int screenHeight_ = kDefaultScreenHeight;

@@ -201,7 +201,7 @@ void AppendNotice(const std::string& text, int width, int height, UiImageSource&
 
 void UiPressTracker::Update(Input& input, UiModule& ui) {
   if (input.pressedThisFrame()) {
-    Button* b = ui.ButtonAt(input.pointerPosition());
+    Button* b = ui.ButtonAt(input.pressPosition());
     down_ = (b && b->IsInteractable()) ? b : nullptr;
   }
   Button* down = down_.get();

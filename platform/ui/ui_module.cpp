@@ -177,7 +177,8 @@ void UiModule::DispatchPointer() {
   if (!down && !up) return;
   Vec2 at = input_.pointerPosition();
   if (down) {
-    GameObject* hit = HitTest(at);
+    // What the finger went down on, though it may have moved on before the frame began.
+    GameObject* hit = HitTest(input_.pressPosition());
     pressOverUi_ = hit != nullptr;
     Button* b = ClickTargetOf(hit);
     pressed_ = (b && b->IsInteractable()) ? b : nullptr;

@@ -76,6 +76,23 @@ TEST_F(InputTest, TapWithinOneFrameShowsPressAndRelease) {
   EXPECT_FALSE(Last().held);
 }
 
+TEST_F(InputTest, APressThatMovesBeforeTheFrameKeepsWhereItWentDown) {
+  input->InjectDown(10, 20);
+  input->InjectMove(40, 80);
+  RunFrames(1);
+  EXPECT_TRUE(Last().down);
+  EXPECT_EQ(Last().position, (Vec3{40, 80, 0}));
+  EXPECT_EQ(Input::mousePressPosition(), (Vec3{10, 20, 0}));
+
+  // Past the press frame, and for a second down while held, it follows the finger.
+  input->InjectMove(50, 90);
+  RunFrames(1);
+  EXPECT_EQ(Input::mousePressPosition(), (Vec3{50, 90, 0}));
+  input->InjectDown(60, 95);
+  RunFrames(1);
+  EXPECT_EQ(Input::mousePressPosition(), (Vec3{60, 95, 0}));
+}
+
 TEST_F(InputTest, EventsBetweenFramesWaitForTheNextSnapshot) {
   RunFrames(1);
   input->InjectDown(5, 5);

@@ -92,4 +92,29 @@ TEST_F(SlowFrameDropTest, EveryDropOverTheTrayLandsInItsSlotAtTheFirstTry) {
   }
 }
 
+// A quick finger on a slow frame: it goes down on the toy and is already well on its way to
+// the tray when the frame begins. The toy under the press is lifted and lands.
+TEST_F(SlowFrameDropTest, APressThatMovesOnBeforeTheFrameLiftsWhatItWentDownOn) {
+  Load();
+  host().RunSeconds(1.5f);
+  GameObject* first = GameManager::instance->ObjectParent->GetChild(0);
+  OnTop(first);
+  const Vec2 from = ScreenOf(first->position());
+  const Vec2 to = DropPoint(Find("PlayBox/MatchZone/Left"), false);
+  tov::Input& input = host().input();
+  input.InjectDown(from.x, from.y);
+  input.InjectMove(from.x + (to.x - from.x) * 0.25f, from.y + (to.y - from.y) * 0.25f);
+  host().Frame();
+  ASSERT_TRUE(ObjectPicker::instance->pickAble) << "the press that moved on lifted nothing";
+  EXPECT_EQ(ObjectPicker::instance->heldObject(), first);
+  for (int i = 2; i <= 8; ++i) {
+    const float t = 0.25f + 0.75f * static_cast<float>(i) / 8.0f;
+    input.InjectMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+    host().Frame();
+  }
+  input.InjectUp();
+  host().RunSeconds(1.0f);
+  EXPECT_EQ(one().mpickedObject.get(), first) << "the toy did not land in slot one";
+}
+
 }  // namespace
