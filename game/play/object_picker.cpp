@@ -75,9 +75,6 @@ void ObjectPicker::Update() {
     bool got = tov::Physics::Raycast(ray.origin, ray.direction, hit, kRayLength, IgnoreMe);
     if (got && hit.gameObject && CanHold(*hit.gameObject)) pickAble = true;
   }
-  // A release drops the toy from rest, wherever the finger let go.
-  if (tov::Input::GetMouseButtonUp(0) && pickAble) LetGo();
-
   tov::GameObject* held = hit.gameObject.get();
   if (pickAble && (!held || !CanHold(*held))) LetGo();
   if (!pickAble) return;
@@ -87,6 +84,9 @@ void ObjectPicker::Update() {
   // Gravity acts on the carried body between frames; left alone its speed grows with the
   // hold, and a slow frame's steps would carry a dropped toy past the zone onto the rail.
   StopBody(*held);
+  // A release drops the toy from rest where the finger let go, even when the finger's last
+  // move came in the same frame.
+  if (tov::Input::GetMouseButtonUp(0)) LetGo();
 }
 
 bool ObjectPicker::Dragging() const { return pickAble && !tov::Input::GetMouseButtonUp(0); }

@@ -117,4 +117,26 @@ TEST_F(SlowFrameDropTest, APressThatMovesOnBeforeTheFrameLiftsWhatItWentDownOn) 
   EXPECT_EQ(one().mpickedObject.get(), first) << "the toy did not land in slot one";
 }
 
+// A quick flick on a slow frame: the last stretch of the move and the release arrive before
+// the same frame. The toy is let go where the finger left it, over the slot, not where the
+// frame before had carried it.
+TEST_F(SlowFrameDropTest, AReleaseThatComesWithTheLastMoveDropsWhereTheFingerLeft) {
+  Load();
+  host().RunSeconds(1.5f);
+  GameObject* first = GameManager::instance->ObjectParent->GetChild(0);
+  OnTop(first);
+  const Vec2 from = ScreenOf(first->position());
+  const Vec2 to = DropPoint(Find("PlayBox/MatchZone/Right"), false);
+  tov::Input& input = host().input();
+  input.InjectDown(from.x, from.y);
+  host().Frame();
+  ASSERT_TRUE(ObjectPicker::instance->pickAble);
+  input.InjectMove(from.x + (to.x - from.x) * 0.3f, from.y + (to.y - from.y) * 0.3f);
+  host().Frame();
+  input.InjectMove(to.x, to.y);
+  input.InjectUp();
+  host().RunSeconds(1.0f);
+  EXPECT_EQ(one().mpickedObject.get(), first) << "the toy fell where the frame before had left it";
+}
+
 }  // namespace
