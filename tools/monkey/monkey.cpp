@@ -167,7 +167,12 @@ std::string Monkey::Standing() {
     engine_.ForEachObject([&](GameObject& o) {
       if (!play && o.name == "Play" && o.parent() && o.parent()->name == "Home") play = &o;
     });
-    return Reachable(play) ? "" : "a pop-up over the home page";
+    if (Reachable(play)) return "";
+    // Named by what lies over the play button, to find it again.
+    tov::UiModule& ui = engine_.Module<tov::UiModule>();
+    std::optional<tov::Rect> rect = play ? ui.ScreenRect(play) : std::nullopt;
+    GameObject* over = rect ? ui.HitTest(rect->center()) : nullptr;
+    return "a pop-up over the home page (" + (over ? over->HierarchyPath() : std::string("nothing")) + " at the play button)";
   }
   if (scene != "GamePlay") return "scene " + scene;
   GameManager* gm = GameManager::instance.get();
@@ -286,6 +291,10 @@ void Monkey::Rescue() {
     } else {
       // Ways out first, then anything the screen offers.
       std::vector<Seen> seen = VisibleButtons();
+      // A way out starts no new spin or video: those are more of the same, not a way on.
+      std::erase_if(seen, [](const Seen& s) {
+        return s.name == "SpinButton" || s.name == "WatchButton" || s.name == "VideoButton" || s.name == "MultiplierButton";
+      });
       const Seen* pick = nullptr;
       for (const char* way : {"CloseButton", "ResumeButton", "NextButton", "RetryButton", "GiveUpButton", "LaterButton",
                               "OkButton", "ClaimButton", "StopButton", "HomeButton", "PlayButton", "Play"}) {
