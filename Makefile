@@ -98,8 +98,10 @@ web: web-deps
 	  cmake --preset web $$fresh -DTOVARIN_WEB_DEPS="$$prefix" > /dev/null
 	cmake --build --preset web -j $(JOBS)
 
+# make web-play PORT=9000 serves on another port.
+PORT ?= 8080
 web-play: web
-	node scripts/serve-web.mjs build-web/bin
+	node scripts/serve-web.mjs build-web/bin $(PORT)
 
 web-test: web
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error

@@ -66,7 +66,9 @@ function(tovarin_web_program target)
   tovarin_web_content(content_dir content_stamp)
   add_dependencies(${target} tovarin_web_content)
   set(funcs "${CMAKE_BINARY_DIR}/web_library_funcs.json")
-  file(WRITE "${funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+  # Written only when it changes: `make web` configures every time, and a newer file would
+  # relink the page.
+  file(CONFIGURE OUTPUT "${funcs}" CONTENT "[\"$autoResumeAudioContext\", \"$dynCall\"]\n" @ONLY)
   set(js_library "${CMAKE_SOURCE_DIR}/platform/host/sdl/browser_files.js")
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1

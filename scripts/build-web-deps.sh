@@ -83,11 +83,20 @@ cmake_lib() { # name source-dir cmake-args...: configure, build and install one 
   say "$name done"
 }
 
+# SDL's own character set conversion, not the C library's iconv, whose tables for the
+# East Asian encodings cost the page about 130 KB gzipped and are never used.
 build_sdl2() {
-  cmake_lib sdl2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  cmake_lib sdl2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DHAVE_ICONV_H=0 -DHAVE_ICONV=0 -DHAVE_LIBICONV=0
 }
 
+# Only the modules a TrueType font needs (the page has one): the others (Type 1, CFF, the
+# bitmap formats, the glyph name lists) are dead weight in the page.
 build_freetype() { # over our zlib: without one it compiles in its own copy, clashing with it
+  local src
+  src=$(srcdir freetype)
+  printf '%s\n' 'FT_USE_MODULE( FT_Module_Class, autofit_module_class )' \
+    'FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )' 'FT_USE_MODULE( FT_Module_Class, sfnt_module_class )' \
+    'FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )' > "$src/include/freetype/config/ftmodule.h"
   cmake_lib freetype "$(srcdir freetype)" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
     -DZLIB_LIBRARY="$STAGE/lib/libz.a" -DZLIB_INCLUDE_DIR="$STAGE/include"

@@ -1,10 +1,12 @@
 // A static file server for the browser build, on 127.0.0.1 only, with the types browsers
-// insist on (application/wasm streams and compiles as it loads).
+// insist on (application/wasm streams and compiles as it loads). A file with a gzipped copy
+// beside it (NAME.gz, as the build makes them, no older than the file) goes out as that copy
+// to a browser that takes gzip.
 //
 //   node scripts/serve-web.mjs build-web/bin [port]     serves until stopped (port 8080 by default)
 //   import { serve } from './serve-web.mjs'             the tests start one on a free port
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -17,7 +19,18 @@ const TYPES = {
   '.svg': 'image/svg+xml',
   '.png': 'image/png',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
+
+// The gzipped copy of `file` when it is there and up to date, else null.
+async function gzippedCopy(file) {
+  try {
+    const [plain, packed] = await Promise.all([stat(file), stat(file + '.gz')]);
+    return packed.mtimeMs >= plain.mtimeMs ? readFile(file + '.gz') : null;
+  } catch {
+    return null;
+  }
+}
 
 /// Starts serving `root`; resolves to the server once it listens (port 0: any free one).
 export function serve(root, port = 0) {
@@ -38,12 +51,17 @@ export function serve(root, port = 0) {
       return;
     }
     try {
-      const body = await readFile(file);
-      res.writeHead(200, {
+      const takesGzip = /\bgzip\b/.test(req.headers['accept-encoding'] || '');
+      const packed = takesGzip ? await gzippedCopy(file) : null;
+      const body = packed || await readFile(file);
+      const headers = {
         'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
         'Content-Length': body.length,
         'Cache-Control': 'no-cache',
-      });
+        'Vary': 'Accept-Encoding',
+      };
+      if (packed) headers['Content-Encoding'] = 'gzip';
+      res.writeHead(200, headers);
       res.end(req.method === 'HEAD' ? undefined : body);
     } catch {
       res.writeHead(404).end('not found');

@@ -44,6 +44,22 @@ RgbaImage DrawGameIcon(int size) {
   return img;
 }
 
+RgbaImage DrawMaskableGameIcon(int size) {
+  RgbaImage img(size, size);
+  Outlined(img, RoundBox({0.5f, 0.5f}, {0.5f, 0.5f}, 0.0f), Rgb(0.32f, 0.8f, 1), Rgb(0, 0.42f, 0.86f), Rgb(0, 0.42f, 0.86f), 0.0f);
+  const int inner = size * 4 / 5, at = (size - inner) / 2;
+  const RgbaImage icon = DrawGameIcon(inner);
+  for (int y = 0; y < inner; ++y) {
+    for (int x = 0; x < inner; ++x) {
+      // The icon over the backdrop, which is opaque everywhere.
+      const Color over = ToColor(icon.At(x, y)), under = ToColor(img.At(at + x, at + y));
+      const float a = over.a;
+      img.Set(at + x, at + y, ToRgba8({over.r * a + under.r * (1 - a), over.g * a + under.g * (1 - a), over.b * a + under.b * (1 - a), 1}));
+    }
+  }
+  return img;
+}
+
 void AddGameIcon() {
   AddSpriteRecipe("gameIcon", [] { return Art(DrawGameIcon(kIcon)); });
 }

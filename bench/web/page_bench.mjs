@@ -1,5 +1,6 @@
 // The browser build's figures, side by side with the native game on the same machine:
-//   - what the page transfers, gzipped (wasm + js + data, and the page itself);
+//   - what the page transfers, as the build's gzipped copies are sent (wasm + js + data, and
+//     the page itself, its service worker, manifest and icons);
 //   - the time to the first frame in headless chromium from a local server (median of 5
 //     fresh visits, from the start of navigation);
 //   - the bot's frames with no picture (?bench=N in the page, --headless natively): the
@@ -7,15 +8,16 @@
 //     figure that counts;
 //   - the frame of the largest level with the bot playing and the picture drawn: the
 //     engine's work per frame ("cpu", from --stats) and the time between frames, in the page
-//     (SwiftShader) and in the native window (Xvfb, Mesa's llvmpipe).
+//     (SwiftShader) and in the native window (Xvfb, Mesa's llvmpipe);
+//   - a mid-range phone: the same in the page with Chromium's processor slowed down 4 times,
+//     playing level 30 (--throttle-level N, --throttle R).
 //
-//   node bench/web/page_bench.mjs [--seconds S] [--native build/bin/tovarin]
+//   node bench/web/page_bench.mjs [--seconds S] [--native build/bin/tovarin] [--throttle-only]
 // Run `make web` and `make build` first. Figures only: nothing here passes or fails.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { gzipSync } from 'node:zlib';
 import { serve } from '../../scripts/serve-web.mjs';
 import { GamePage, launchBrowser } from '../../tests/web/lib/game.mjs';
 
@@ -25,6 +27,9 @@ const args = process.argv.slice(2);
 const option = (name, fallback) => (args.includes(name) ? args[args.indexOf(name) + 1] : fallback);
 const seconds = Number(option('--seconds', '20'));
 const native = option('--native', join(repo, 'build', 'bin', 'tovarin'));
+const throttleLevel = Number(option('--throttle-level', '30'));
+const throttleRate = Number(option('--throttle', '4'));
+const throttleOnly = args.includes('--throttle-only');
 
 function largestLevel() {
   const { levels } = JSON.parse(readFileSync(join(repo, 'content', 'levels.json'), 'utf8'));
@@ -33,11 +38,14 @@ function largestLevel() {
   return { number: best + 1, pairs: levels[best].pairs };
 }
 
+// Each file of the release as it goes out: its gzipped copy where the build made one.
 function transfer() {
   const sizes = {};
-  for (const name of readdirSync(pageDir)) {
-    const bytes = readFileSync(join(pageDir, name));
-    sizes[name] = { raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+  const release = JSON.parse(readFileSync(join(pageDir, 'release.json'), 'utf8'));
+  for (const name of ['index.html', 'sw.js', ...Object.keys(release.files)]) {
+    const raw = readFileSync(join(pageDir, name)).length;
+    const packed = readdirSync(pageDir).includes(name + '.gz') ? readFileSync(join(pageDir, name + '.gz')).length : raw;
+    sizes[name] = { raw, gzip: packed };
   }
   return sizes;
 }
@@ -63,8 +71,12 @@ async function firstFrames(browser, base, visits = 5) {
   return { medianMs: times[Math.floor(times.length / 2)], allMs: times.map((t) => Math.round(t)) };
 }
 
-async function pageFrames(browser, base, level) {
-  const game = await GamePage.open(browser, base);
+async function pageFrames(browser, base, level, throttle = 1) {
+  const game = await GamePage.open(browser, base, { viewport: { width: 390, height: 844 }, hasTouch: true });
+  if (throttle > 1) {
+    const cdp = await game.context.newCDPSession(game.page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  }
   await game.goto(`?autoplay=1&level=${level}&stats=1`);
   await game.page.waitForTimeout(seconds * 1000);
   const figures = statsFigures(game.log);
@@ -123,6 +135,16 @@ const nativeHeadless = (levels) => withDataDir(async (data) =>
   perLevel(await run(native, ['--headless', '--autoplay', '--levels', String(levels), '--data-dir', data], {}, 15 * 60 * 1000)));
 
 const level = largestLevel();
+if (throttleOnly) {
+  const server = await serve(pageDir);
+  const browser = await launchBrowser();
+  const slow = await pageFrames(browser, `http://127.0.0.1:${server.address().port}/`, throttleLevel, throttleRate);
+  await browser.close();
+  server.close();
+  console.log(`level ${throttleLevel} drawn at 390x844, processor ${throttleRate}x slower, ${seconds} s, means over ${slow.seconds} s:`);
+  console.log(`  page:   frame ${slow.frameMs.toFixed(2)} ms, engine cpu ${slow.cpuMs.toFixed(2)} ms`);
+  process.exit(0);
+}
 const sizes = transfer();
 const total = ['tovarin.wasm', 'tovarin.js', 'tovarin.data'].reduce((s, n) => s + sizes[n].gzip, 0);
 const server = await serve(pageDir);
@@ -131,12 +153,13 @@ const browser = await launchBrowser();
 const first = await firstFrames(browser, base);
 const webRows = await pageHeadless(browser, base, level.number);
 const web = await pageFrames(browser, base, level.number);
+const slow = await pageFrames(browser, base, throttleLevel, throttleRate);
 await browser.close();
 server.close();
 const nativeRows = await nativeHeadless(level.number);
 const desktop = await nativeFrames(level.number);
 
-console.log('transfer (bytes, gzip -9):');
+console.log('transfer (bytes, as sent gzipped):');
 for (const [name, s] of Object.entries(sizes)) console.log(`  ${name.padEnd(14)} ${String(s.raw).padStart(9)} -> ${String(s.gzip).padStart(9)}`);
 console.log(`  wasm+js+data   ${(total / 1e6).toFixed(2)} MB gzipped`);
 console.log(`first frame: median ${first.medianMs.toFixed(0)} ms of ${first.allMs.join(', ')} ms`);
@@ -155,3 +178,5 @@ console.log(`level ${level.number} (${level.pairs} pairs) drawn, bot playing, ${
 console.log(`  page:   frame ${web.frameMs.toFixed(2)} ms, engine cpu ${web.cpuMs.toFixed(2)} ms`);
 console.log(`  native: frame ${desktop.frameMs.toFixed(2)} ms, engine cpu ${desktop.cpuMs.toFixed(2)} ms`);
 console.log(`  page / native engine cpu: ${(web.cpuMs / desktop.cpuMs).toFixed(2)}x`);
+console.log(`level ${throttleLevel} drawn at 390x844, processor ${throttleRate}x slower (a mid-range phone), means over ${slow.seconds} s:`);
+console.log(`  page:   frame ${slow.frameMs.toFixed(2)} ms, engine cpu ${slow.cpuMs.toFixed(2)} ms`);

@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
+#include "platform/device/device.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/animator.h"
 #include "platform/tween/tween.h"
@@ -72,6 +73,8 @@ void GameManager::Start() {
   relaxed.Start(*this);
 }
 
+void GameManager::OnDestroy() { tov::Device::KeepScreenOn(false); }
+
 void GameManager::UpdateHindAndFreez() {
   hint.ShowCount(*this);
   freeze.ShowCount(*this);
@@ -88,6 +91,8 @@ void GameManager::Update() {
   }
   countdown.Update(*this);
   results.Update();
+  // The screen stays awake while the level is played, not on its pause page or results.
+  tov::Device::KeepScreenOn(levelCompleteFg == 0 && tov::Time::timeScale() > 0);
 }
 
 // --- pause, leaving the level ---

@@ -75,6 +75,8 @@ class GameManager : public tov::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  /// Leaving the level lets the screen sleep again.
+  void OnDestroy() override;
   void Reflect(tov::Reflector& r) override;
 
   // --- level controller ---

@@ -15,6 +15,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
+#include "platform/notifications/notifications.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/animator.h"
 #include "platform/tween/tween.h"
@@ -62,6 +63,9 @@ void LevelResults::LevelComplete(GameManager& gm) {
   }
   LogLedger("Coins", kLevelBonus, "level won (" + gm.RunOccasion() + ")");
   earnedCoins->text = EarnedCoinsLabel(MatchPointManager::instance->EarnedCoins);
+
+  // A win is when a player most likes the game: the moment to offer its reminders.
+  tov::LocalNotifications::OfferReminders();
 
   countLevelComplete += 1;
   if (countLevelComplete == kWinsPerMultiplierOffer) {

@@ -68,7 +68,12 @@ void Log::Write(std::string_view raw) {
     s.all.erase(s.all.begin(), s.all.begin() + static_cast<long>(drop));
     s.drained = s.drained > drop ? s.drained - drop : 0;
   }
+#ifdef __EMSCRIPTEN__
+  // The page's standard output is the console's info level; its errors are warnings.
+  if (s.echo) std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+#else
   if (s.echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+#endif
 }
 
 std::vector<std::string> Log::Drain() {

@@ -17,7 +17,16 @@ void DeviceModule::UseBackend(std::unique_ptr<DeviceBackend> backend) {
   if (!backend) return;
   backend_ = std::move(backend);
   recording_ = dynamic_cast<RecordingDeviceBackend*>(backend_.get());
+  if (screenOn_) backend_->KeepScreenOn(true);
 }
+
+void DeviceModule::KeepScreenOn(bool on) {
+  if (on == screenOn_) return;
+  screenOn_ = on;
+  backend_->KeepScreenOn(on);
+}
+
+void Device::KeepScreenOn(bool on) { Engine::Current().Module<DeviceModule>().KeepScreenOn(on); }
 
 void Device::Vibrate(int ms) {
   if (ms <= 0) {

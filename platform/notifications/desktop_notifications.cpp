@@ -111,6 +111,10 @@ std::vector<ScheduledNotification> DesktopNotificationBackend::DeliverDue() {
   return Deliver(Clock::Now()).shown;
 }
 
+void DesktopNotificationBackend::OfferReminders() {
+  if (state_->options.presenter) state_->options.presenter->Offer();
+}
+
 DeliveryReport DesktopNotificationBackend::DeliverNow() { return Deliver(Clock::Now()); }
 
 bool DesktopNotificationBackend::EraseAll() {

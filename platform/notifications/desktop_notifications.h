@@ -65,6 +65,8 @@ class DesktopNotificationBackend : public NotificationBackend {
   std::optional<NotificationLaunch> TakeLaunch() override;
   /// Without a thread of its own: delivers what is due and returns what was shown.
   std::vector<ScheduledNotification> DeliverDue() override;
+  /// Passed to the presenter (see NotificationPresenter::Offer).
+  void OfferReminders() override;
 
   /// Delivers what is due now, on the caller's thread (never together with the back end's
   /// own thread: for a back end made without one).

@@ -29,6 +29,10 @@ class NotificationPresenter {
   virtual void WaitFor(std::chrono::milliseconds timeout) = 0;
   /// Ends a running WaitFor early, or the next one when none is running. Safe from any thread.
   virtual void Wake() = 0;
+  /// The game offers its reminders (after a win): a presenter that needs the player's leave
+  /// to show notifications asks for it here, on the game's own terms, never earlier. The
+  /// desktop's service needs none.
+  virtual void Offer() {}
 
   /// The player clicked a notification this presenter showed.
   std::function<void(const NotificationLaunch&)> onActivated;

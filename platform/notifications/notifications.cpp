@@ -127,6 +127,11 @@ std::optional<NotificationLaunch> RecordingNotificationBackend::TakeLaunch() {
   return innerLaunch;
 }
 
+void RecordingNotificationBackend::OfferReminders() {
+  ++offers_;
+  if (inner_) inner_->OfferReminders();
+}
+
 std::vector<ScheduledNotification> RecordingNotificationBackend::DeliverDue() {
   std::vector<ScheduledNotification> shown;
   if (inner_) {
@@ -178,6 +183,8 @@ std::vector<int> LocalNotifications::ReplaceAll(const std::vector<NotificationRe
 std::vector<ScheduledNotification> LocalNotifications::Pending() { return Sdk().Pending(); }
 
 std::optional<NotificationLaunch> LocalNotifications::GetLastNotification() { return Sdk().TakeLaunch(); }
+
+void LocalNotifications::OfferReminders() { Engine::Current().Module<NotificationsModule>().backend()->OfferReminders(); }
 
 bool LocalNotifications::ShowMessage(const std::string& text) {
   MessagePopup* popup = MessagePopup::InScene(Engine::Current());

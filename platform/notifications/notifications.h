@@ -99,6 +99,8 @@ class NotificationBackend {
   /// the start of every frame; a back end that shows them from a thread of its own (the
   /// desktop one) returns none.
   virtual std::vector<ScheduledNotification> DeliverDue() { return {}; }
+  /// See LocalNotifications::OfferReminders.
+  virtual void OfferReminders() {}
 };
 
 /// The test fake and decorator: records every call and every notification shown, in order,
@@ -116,6 +118,7 @@ class RecordingNotificationBackend : public NotificationBackend {
   std::vector<ScheduledNotification> Pending() override;
   std::optional<NotificationLaunch> TakeLaunch() override;
   std::vector<ScheduledNotification> DeliverDue() override;
+  void OfferReminders() override;
 
   /// The next TakeLaunch answers that the app was opened from this notification.
   void SetLaunch(NotificationLaunch launch) { launch_ = std::move(launch); }
@@ -124,6 +127,8 @@ class RecordingNotificationBackend : public NotificationBackend {
   const std::vector<NotificationRecord>& records() const { return records_; }
   /// How many times TakeLaunch was asked.
   int launchChecks() const { return launchChecks_; }
+  /// How many times the game offered its reminders.
+  int offers() const { return offers_; }
 
  private:
   std::shared_ptr<NotificationBackend> inner_;
@@ -132,6 +137,7 @@ class RecordingNotificationBackend : public NotificationBackend {
   std::optional<NotificationLaunch> launch_;
   int nextId_ = 1;
   int launchChecks_ = 0;
+  int offers_ = 0;
 };
 
 class NotificationsModule : public EngineModule {
@@ -163,6 +169,10 @@ struct LocalNotifications {
   /// Shows `text` in the message pop-up of the scene; false (and nothing shown) when the
   /// scene has none.
   static bool ShowMessage(const std::string& text);
+  /// The game would like to show its reminders (the player just won): where the system
+  /// needs the player's leave first (a browser), the player is asked now, after the game's
+  /// own question; elsewhere nothing happens.
+  static void OfferReminders();
 };
 
 }  // namespace tov

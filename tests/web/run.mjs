@@ -10,7 +10,8 @@ import { join, resolve } from 'node:path';
 import { serve } from '../../scripts/serve-web.mjs';
 import { GamePage, launchBrowser } from './lib/game.mjs';
 
-const CASES = ['first_picture', 'screen_shapes', 'mouse_play', 'touch_and_sound', 'drops', 'storage', 'background', 'bot', 'relaxed'];
+const CASES = ['first_picture', 'screen_shapes', 'mouse_play', 'touch_and_sound', 'drops', 'phone', 'install_offline', 'reminders',
+  'storage', 'background', 'bot', 'relaxed', 'serving'];
 const TIMEOUT_MS = 240000;
 
 function parseArgs(argv) {

@@ -15,6 +15,8 @@ class SdlDeviceBackend : public DeviceBackend {
   SdlDeviceBackend();
   ~SdlDeviceBackend() override;
   void Vibrate(int ms) override;
+  /// The desktop's screen saver stays off while on.
+  void KeepScreenOn(bool on) override;
   void OpenURL(const std::string& url) override;
 
  private:

@@ -10,11 +10,14 @@
 #ifdef TOVARIN_HAS_DBUS
 #include "platform/notifications/dbus/dbus_presenter.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include "platform/notifications/browser/browser_presenter.h"
+#endif
 
 namespace tov {
 namespace {
 
-#ifndef TOVARIN_HAS_DBUS
+#if !defined(TOVARIN_HAS_DBUS) && !defined(__EMSCRIPTEN__)
 // Without the bus nothing can show a notification: the scheduler keeps them armed.
 class NoServicePresenter : public NotificationPresenter {
  public:
@@ -45,7 +48,10 @@ class NoServicePresenter : public NotificationPresenter {
 }  // namespace
 
 std::unique_ptr<NotificationPresenter> MakeDesktopPresenter(const std::filesystem::path& dataDir, const RgbaImage& icon) {
-#ifdef TOVARIN_HAS_DBUS
+#if defined(__EMSCRIPTEN__)
+  (void)dataDir, (void)icon;
+  return std::make_unique<BrowserNotificationPresenter>();
+#elif defined(TOVARIN_HAS_DBUS)
   DbusPresenterOptions o;
   if (!icon.empty()) o.iconFile = WriteAppIcon(dataDir, icon);
   return std::make_unique<DbusNotificationPresenter>(std::move(o));

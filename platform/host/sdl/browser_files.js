@@ -108,6 +108,10 @@ mergeInto(LibraryManager.library, {
     BrowserFiles.owner = Date.now().toString(36) + Math.random().toString(36).slice(2);
     localStorage.setItem(BrowserFiles.ownerKey(), BrowserFiles.owner);
     BrowserFiles.watch();
+    // The page says so as soon as another tab takes the folder, not at the next save.
+    window.addEventListener('storage', function(e) {
+      if (e.key === BrowserFiles.ownerKey() && e.newValue !== BrowserFiles.owner && Module.onStoreTaken) Module.onStoreTaken();
+    });
     return restored;
   },
 

@@ -24,10 +24,14 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/device/sdl/sdl_device.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/device/browser/browser_device.h"
+#endif
 #include "platform/host/desktop/desktop_services.h"
 #include "platform/host/frame_pacer.h"
 #include "platform/host/sdl/browser_files.h"
 #include "platform/host/sdl/page_query.h"
+#include "platform/notifications/notifications.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/gles/gl_program.h"
 #include "platform/render/gles/gles_renderer.h"
@@ -236,7 +240,11 @@ bool WindowHost::Init(std::string* error) {
       return MixerAudioBackend::Open();
     }));
 #endif
+#ifdef __EMSCRIPTEN__
+  engine_->Module<DeviceModule>().UseBackend(std::make_unique<BrowserDeviceBackend>());
+#else
   engine_->Module<DeviceModule>().UseBackend(std::make_unique<SdlDeviceBackend>());
+#endif
   engine_->Module<AdsModule>().UseStandIns({.clock = NetworkThread::Clock::Real,
                                             .settings = options_.ads,
                                             .seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()),
@@ -396,6 +404,8 @@ Vec2 WindowHost::ToPicture(float x, float y) const {
 void WindowHost::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
+  // A finger on the glass when the game goes to the background never reports its lift.
+  if (paused && finger_ >= 0) CancelTouch();
   engine_->SetHeld(Engine::kBackgroundHold, paused);
 }
 
@@ -456,14 +466,39 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
       if (e.tfinger.fingerId != finger_) break;
       Vec2 p = ToPicture(e.tfinger.x * static_cast<float>(drawable_.w), (1.0f - e.tfinger.y) * static_cast<float>(drawable_.h));
       float x = p.x, y = p.y;
-      if (e.type == SDL_FINGERDOWN) input_->InjectDown(x, y);
-      else if (e.type == SDL_FINGERMOTION) input_->InjectMove(x, y);
-      else input_->InjectUp(x, y), finger_ = -1;
+      if (e.type == SDL_FINGERDOWN) {
+        input_->InjectDown(x, y);
+        fingerDownAt_ = {x, y};
+      } else if (e.type == SDL_FINGERMOTION) {
+        input_->InjectMove(x, y);
+      } else if (TouchWasCancelled(e.tfinger.fingerId)) {
+        CancelTouch();
+      } else {
+        input_->InjectUp(x, y), finger_ = -1;
+      }
       break;
     }
     default:
       break;
   }
+}
+
+bool WindowHost::TouchWasCancelled(int64_t fingerId) const {
+#ifdef __EMSCRIPTEN__
+  return EM_ASM_INT({ return Module.takeCancelledTouch && Module.takeCancelledTouch($0) ? 1 : 0; }, static_cast<int>(fingerId)) != 0;
+#else
+  (void)fingerId;
+  return false;
+#endif
+}
+
+void WindowHost::CancelTouch() {
+  // What the finger carried goes back where it was lifted from: the pointer returns to the
+  // press for one frame, and lets go in the next, so nothing is dropped where the finger
+  // happened to be when the system took it.
+  input_->InjectMove(fingerDownAt_.x, fingerDownAt_.y);
+  cancelledUpPending_ = true;
+  finger_ = -1;
 }
 
 bool WindowHost::PumpEvents() {
@@ -484,6 +519,11 @@ void WindowHost::ShowSaveProblem() {
 }
 
 void WindowHost::Frame(float dt, RgbaImage* capture, bool wholeWindow) {
+  // Only in a frame of the game: the release must come a frame after the cancel's move.
+  if (cancelledUpPending_) {
+    input_->InjectUp();
+    cancelledUpPending_ = false;
+  }
   PumpEvents();
 #ifdef __EMSCRIPTEN__
   // A turned phone resizes the page, but insets may change alone (a bar shown or hidden).
@@ -517,8 +557,13 @@ double WindowHost::DisplayRefreshHz() const {
 }
 
 #ifdef __EMSCRIPTEN__
+namespace {
+WindowHost* gRunning = nullptr;
+}  // namespace
+
 void WindowHost::Run() {
   SetQueriedHost(this);
+  gRunning = this;
   lastLoop_ = Now();
   // The browser calls the loop once per display frame. This never returns: the page keeps
   // the program (and this host) alive after main's stack is gone.
@@ -597,3 +642,11 @@ void WindowHost::LogStats(double frameSeconds, double cpuSeconds) {
 }
 
 }  // namespace tov
+
+#ifdef __EMSCRIPTEN__
+// A hidden page gets no frames; it calls this now and then so that a reminder that falls
+// due meanwhile is shown all the same.
+extern "C" EMSCRIPTEN_KEEPALIVE void tovarin_deliver_reminders() {
+  if (tov::gRunning) tov::gRunning->engine().Module<tov::NotificationsModule>().backend()->DeliverDue();
+}
+#endif

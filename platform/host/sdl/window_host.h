@@ -170,6 +170,10 @@ class WindowHost {
   SizeInt FitToDisplay(int width, int height) const;
   void HandleEvent(const SDL_Event& e);
   void SetPaused(bool paused);
+  /// Whether the page saw the system cancel this finger's touch (a call, a system gesture).
+  bool TouchWasCancelled(int64_t fingerId) const;
+  /// Ends the finger's press as a cancel: see window_host.cpp.
+  void CancelTouch();
   /// A click on a notification: the window to the front, and the application resumed.
   void BringToFront();
   void SetIcon();
@@ -209,6 +213,9 @@ class WindowHost {
   uint32_t activatedEvent_ = 0;
   bool firstFrameShown_ = false;
   int64_t finger_ = -1;
+  Vec2 fingerDownAt_{};
+  /// A cancelled touch lets go at the start of the next frame's events.
+  bool cancelledUpPending_ = false;
   /// Where the game's picture lies in the drawable, and the drawable's size.
   ViewRect view_{};
   SizeInt drawable_{};

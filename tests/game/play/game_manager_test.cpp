@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "game_manager_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/device/device.h"
+#include "platform/notifications/notifications.h"
 #include "platform/host/inspector.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/animator.h"
@@ -154,6 +158,53 @@ TEST_F(GameManagerTest, LeavingFromThePausePageRestoresTheTimeScale) {
     EXPECT_FALSE(old);  // the scene was left or reloaded
   }
   EXPECT_TRUE(GameManager::instance);  // the retried level's fresh controller
+}
+
+TEST_F(GameManagerTest, TheScreenStaysOnWhileTheLevelIsPlayedAndSleepsOnceItEnds) {
+  const std::vector<bool>& screenOn = engine->Module<tov::DeviceModule>().recording()->screenOn();
+  const std::pair<const char*, std::function<void()>> ends[] = {
+      {"won", [this] { WinNow(); }},
+      {"lost", [this] { LoseNow(); }},
+      {"left for the home page", [this] { gm().OnClickHome(); }},
+  };
+  for (const auto& [what, end] : ends) {
+    LoadPlay();
+    RunFrames(2);
+    ASSERT_FALSE(screenOn.empty()) << what;
+    EXPECT_TRUE(screenOn.back()) << what;
+    const size_t before = screenOn.size();
+    end();
+    RunFrames(3);
+    EXPECT_EQ(std::vector<bool>(screenOn.begin() + static_cast<long>(before), screenOn.end()), std::vector<bool>{false}) << what;
+  }
+}
+
+TEST_F(GameManagerTest, ThePausePageLetsTheScreenSleepAndTheResumeKeepsItOn) {
+  const std::vector<bool>& screenOn = engine->Module<tov::DeviceModule>().recording()->screenOn();
+  LoadPlay();
+  RunFrames(2);
+  ASSERT_EQ(screenOn, std::vector<bool>{true});
+  gm().OnClickPause();
+  RunSeconds(0.6f);
+  EXPECT_EQ(screenOn, (std::vector<bool>{true, false}));
+  gm().Resume();
+  RunFrames(2);
+  EXPECT_EQ(screenOn, (std::vector<bool>{true, false, true}));
+}
+
+TEST_F(GameManagerTest, AWinOffersTheRemindersAndALossDoesNot) {
+  auto* notifications = engine->Module<tov::NotificationsModule>().recording();
+  ASSERT_TRUE(notifications);
+  LoadPlay();
+  RunFrames(1);
+  LoseNow();
+  RunFrames(3);
+  EXPECT_EQ(notifications->offers(), 0);
+  LoadPlay();
+  RunFrames(1);
+  WinNow();
+  RunFrames(3);
+  EXPECT_EQ(notifications->offers(), 1);
 }
 
 // The win stores the next level (a kill on the complete page cannot replay it); Next plays

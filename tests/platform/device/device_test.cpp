@@ -31,6 +31,20 @@ TEST_F(DeviceTest, VibrationsAreRecordedAndEmptyOnesIgnored) {
   EXPECT_EQ(Log::Lines().back(), "device: vibration of -5 ms ignored");
 }
 
+TEST_F(DeviceTest, TheScreenOnWishReachesTheBackEndOnlyWhenItChangesAndFollowsANewOne) {
+  Device::KeepScreenOn(false);
+  Device::KeepScreenOn(true);
+  Device::KeepScreenOn(true);
+  Device::KeepScreenOn(false);
+  Device::KeepScreenOn(true);
+  EXPECT_EQ(record().screenOn(), (std::vector<bool>{true, false, true}));
+  // A back end installed while the screen is kept on keeps it on.
+  auto next = std::make_unique<RecordingDeviceBackend>();
+  RecordingDeviceBackend* fresh = next.get();
+  engine->Module<DeviceModule>().UseBackend(std::move(next));
+  EXPECT_EQ(fresh->screenOn(), std::vector<bool>{true});
+}
+
 TEST_F(DeviceTest, OnlyWebAndStoreAddressesAreOpened) {
   struct Case {
     const char* url;

@@ -43,6 +43,9 @@ export const tests = [
       const gl = await game.page.evaluate(() => Module.canvas.getContext('webgl2') instanceof WebGL2RenderingContext);
       check(gl, 'the canvas has no WebGL 2 context');
       check(game.log.some((l) => l.startsWith('window: OpenGL ES 3.0')), `no context line in the log: ${game.log.join(' | ')}`);
+      // The game's log ("area: what happened") is information, not warnings the console flags.
+      const flagged = game.warnings.filter((w) => /^[a-z][\w -]*: /.test(w));
+      check(flagged.length === 0, `${flagged.length} game log lines as warnings: ${flagged.slice(0, 5).join(' | ')}`);
       const cover = await game.page.locator('#cover').getAttribute('class');
       check(cover.includes('gone'), 'the loading cover still shows after the first frame');
       const state = await game.query({ op: 'state' });

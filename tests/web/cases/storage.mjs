@@ -1,6 +1,7 @@
 // Stored values in the browser: kept once the setter returns, so a reload in the same
 // moment finds them; a damaged store is set aside as found and the game starts on defaults;
-// a second tab takes the store over and the first one says it cannot save.
+// a second tab takes the store over; the first one says the game is open there and takes
+// it back on the player's word.
 import { check } from '../lib/picture_checks.mjs';
 
 const PREFIX = 'tovarin-files:';
@@ -96,7 +97,7 @@ export const tests = [
     },
   },
   {
-    name: 'a second tab takes the store over; the first one cannot save and says so',
+    name: 'a second tab takes the store over; the first cannot save, says where the game is and takes it back',
     run: async ({ open }) => {
       const first = await open();
       await first.goto('?level=1');
@@ -111,6 +112,19 @@ export const tests = [
       const kept = await second.evaluate(() => JSON.parse(
         Module.ccall('tovarin_query', 'string', ['string'], [JSON.stringify({ op: 'prefs' })])).prefs);
       check(kept.Before?.int === 1 && !kept.After, `the second tab sees ${JSON.stringify(kept)}`);
+
+      // The first tab says where the game is, and takes it back when asked.
+      const cover = first.page.locator('#cover');
+      await first.page.waitForFunction(() => !document.getElementById('cover').classList.contains('gone'), null, { timeout: 5000 })
+        .catch(() => { throw new Error('the first tab does not say the game went to another tab'); });
+      const said = await cover.locator('#message').textContent();
+      check(said.includes('open in another tab'), `the first tab says "${said}"`);
+      await Promise.all([first.page.waitForEvent('load'), cover.locator('#action').click()]);
+      await first.waitForFirstFrame();
+      await first.query({ op: 'prefs', set: { Back: { int: 3 } } });
+      check((await first.query({ op: 'prefs' })).prefs.Before?.int === 1, 'the first tab came back without the stored values');
+      await second.waitForFunction(() => !document.getElementById('cover').classList.contains('gone'), null, { timeout: 5000 })
+        .catch(() => { throw new Error('the second tab does not say the first took the game back'); });
     },
   },
 ];

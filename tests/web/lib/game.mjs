@@ -25,10 +25,17 @@ export function findChromium() {
   throw new Error('no chromium on PATH (scripts/install-deps.sh --web installs it)');
 }
 
+// Chromium's sandbox refuses to start as root.
+const ARGS = process.getuid && process.getuid() === 0 ? [...FLAGS, '--no-sandbox'] : FLAGS;
+
 export async function launchBrowser() {
-  // Chromium's sandbox refuses to start as root.
-  const args = process.getuid && process.getuid() === 0 ? [...FLAGS, '--no-sandbox'] : FLAGS;
-  return chromium.launch({ executablePath: findChromium(), headless: true, args });
+  return chromium.launch({ executablePath: findChromium(), headless: true, args: ARGS });
+}
+
+/// A browser with a profile of its own in `dir`, as a player's is: only there can a page
+/// be installed (Playwright's other contexts are off the record). `options` as for a context.
+export async function launchProfile(dir, options = {}) {
+  return chromium.launchPersistentContext(dir, { executablePath: findChromium(), headless: true, args: ARGS, ...options });
 }
 
 /// The shape of the desktop window unless a test asks for another.
@@ -40,18 +47,22 @@ export class GamePage {
     this.page = page;
     this.base = base;
     this.log = [];
+    this.warnings = [];
     this.errors = [];
-    page.on('console', (m) => this.log.push(m.text()));
+    page.on('console', (m) => {
+      this.log.push(m.text());
+      if (m.type() === 'warning') this.warnings.push(m.text());
+    });
     page.on('pageerror', (e) => this.errors.push(e.message));
   }
 
   /// A new visitor (fresh storage) with a window of `viewport`, `hasTouch` for a phone;
   /// `deviceScaleFactor` and `isMobile` as a phone's browser has them, and `safeArea`
   /// ({ top, right, bottom, left } in CSS pixels) as a phone's notch and home bar give the
-  /// page's env(safe-area-inset-*).
+  /// page's env(safe-area-inset-*); `more` goes to the browser context as it is (permissions, …).
   static async open(browser, base, { viewport = PORTRAIT, hasTouch = false, deviceScaleFactor = 1, isMobile = false,
-    safeArea = null } = {}) {
-    const context = await browser.newContext({ viewport, hasTouch, deviceScaleFactor, isMobile });
+    safeArea = null, ...more } = {}) {
+    const context = await browser.newContext({ viewport, hasTouch, deviceScaleFactor, isMobile, ...more });
     const page = await context.newPage();
     if (safeArea) {
       const cdp = await context.newCDPSession(page);
