@@ -22,6 +22,9 @@ export const tests = [
     name: 'make web with nothing changed links nothing',
     run: async ({ repo }) => {
       const wasm = join(repo, 'build-web/bin/tovarin.wasm');
+      // Once to be sure the build is up to date, whatever happened before; then again.
+      const first = spawnSync('make', ['-C', repo, 'web', 'JOBS=4'], { encoding: 'utf8' });
+      check(first.status === 0, `make web failed: ${first.stderr.slice(-800)}`);
       const before = statSync(wasm).mtimeMs;
       const make = spawnSync('make', ['-C', repo, 'web', 'JOBS=2'], { encoding: 'utf8' });
       check(make.status === 0, `make web failed: ${make.stderr.slice(-800)}`);
