@@ -31,7 +31,7 @@ asan-test: build-asan
 # The tests that touch threads (the analytics worker, the ad networks' threads, the push
 # hub and its inbox watcher, the reminders' D-Bus thread, the main-thread queue, the runner
 # and the scenes that start them) under ThreadSanitizer; the preset's filter names the same ones.
-TSAN_TARGETS = test-platform-analytics test-platform-ads test-platform-core test-platform-host \
+TSAN_TARGETS = test-platform-analytics test-platform-ads test-platform-core test-platform-host test-platform-runner \
                test-platform-messaging test-platform-notifications test-game-ads \
                test-game-services test-scenes-game_play test-tools-autoplay tovarin-sim
 tsan-test: build-tsan

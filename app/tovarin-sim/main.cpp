@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/device/data_folder.h"
-#include "platform/host/sim_protocol.h"
 #include "platform/prefs/prefs.h"
+#include "platform/runner/sim_protocol.h"
 #include "scenes/registry.h"
 #include "tools/autoplay/autoplay_sim.h"
 #include "tools/monkey/monkey_sim.h"

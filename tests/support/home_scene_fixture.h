@@ -7,7 +7,7 @@
 
 #include "game/progress/game_data.h"
 #include "platform/host/headless_host.h"
-#include "platform/host/object_path.h"
+#include "platform/inspect/object_path.h"
 #include "scenes/registry.h"
 
 class HomeSceneTest : public ::testing::Test {

@@ -11,12 +11,12 @@
 #include "game/play/on_release_object.h"
 #include "game/progress/game_data.h"
 #include "platform/host/headless_host.h"
-#include "platform/host/object_path.h"
+#include "platform/inspect/object_path.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "scenes/game_play/game_play_scene.h"
-#include "scenes/shared/play_box_layout.h"
 #include "scenes/registry.h"
+#include "scenes/shared/play_box_layout.h"
 #include "tools/autoplay/autoplay_bot.h"
 
 class PlaySceneTest : public ::testing::Test {

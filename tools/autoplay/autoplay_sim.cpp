@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "game/play/game_manager.h"
-#include "platform/host/inspector.h"
-#include "platform/host/sim_command.h"
-#include "platform/host/sim_protocol.h"
+#include "platform/inspect/inspector.h"
+#include "platform/runner/sim_command.h"
+#include "platform/runner/sim_protocol.h"
 #include "tools/autoplay/autoplay_bot.h"
 
 namespace {

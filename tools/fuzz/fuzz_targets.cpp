@@ -14,7 +14,6 @@
 #include "assets/content/content.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
-#include "platform/host/sim_protocol.h"
 #include "platform/messaging/desktop_messaging.h"
 #include "platform/messaging/push_inbox.h"
 #include "platform/notifications/reminder_store.h"
@@ -22,6 +21,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/camera.h"
+#include "platform/runner/sim_protocol.h"
 #include "platform/ui/ui.h"
 
 namespace fuzz {

@@ -1,8 +1,8 @@
 #include "tools/monkey/monkey_sim.h"
 
-#include "platform/host/inspector.h"
-#include "platform/host/sim_command.h"
-#include "platform/host/sim_protocol.h"
+#include "platform/inspect/inspector.h"
+#include "platform/runner/sim_command.h"
+#include "platform/runner/sim_protocol.h"
 #include "tools/monkey/monkey.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/host/inspector.h"
-#include "platform/host/object_path.h"
-#include "platform/host/prefs_json.h"
 #include "platform/host/sdl/window_host.h"
+#include "platform/inspect/inspector.h"
+#include "platform/inspect/object_path.h"
+#include "platform/inspect/prefs_json.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"

@@ -12,8 +12,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
+#include "platform/inspect/inspector.h"
 #include "platform/notifications/notifications.h"
-#include "platform/host/inspector.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/animator.h"
 

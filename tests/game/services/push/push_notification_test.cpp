@@ -12,7 +12,7 @@
 #include "game/services/push/push_notification.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
-#include "platform/host/sim_protocol.h"
+#include "platform/runner/sim_protocol.h"
 #include "scenes/registry.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "platform/host/inspector.h"
+#include "platform/inspect/inspector.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/host/object_path.h"
+#include "platform/inspect/object_path.h"
 
 namespace tov {
 namespace {

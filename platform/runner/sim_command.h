@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/host/sim_protocol.h"
+#include "platform/runner/sim_protocol.h"
 
 namespace tov {
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/host/headless_host.h"
-#include "platform/host/inspector.h"
+#include "platform/inspect/inspector.h"
 #include "platform/ui/widgets.h"
 
 namespace tov {

@@ -1,4 +1,4 @@
-#include "platform/host/sim_protocol.h"
+#include "platform/runner/sim_protocol.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "platform/analytics/desktop_analytics.h"
-#include "platform/notifications/desktop_notifications.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/host/inspector.h"
-#include "platform/host/prefs_json.h"
-#include "platform/host/sim_command.h"
+#include "platform/inspect/inspector.h"
+#include "platform/inspect/prefs_json.h"
+#include "platform/notifications/desktop_notifications.h"
+#include "platform/runner/sim_command.h"
 
 namespace tov {
 namespace {

@@ -16,10 +16,10 @@
 #include "platform/core/random.h"
 #include "platform/core/reflect.h"
 #include "platform/device/device.h"
-#include "platform/host/sim_command.h"
-#include "platform/host/sim_protocol.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/runner/sim_command.h"
+#include "platform/runner/sim_protocol.h"
 #include "platform/ui/ui.h"
 #include "support/temp_dir.h"
 

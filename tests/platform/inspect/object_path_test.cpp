@@ -4,7 +4,7 @@
 #include <map>
 
 #include "platform/host/headless_host.h"
-#include "platform/host/object_path.h"
+#include "platform/inspect/object_path.h"
 
 namespace tov {
 namespace {

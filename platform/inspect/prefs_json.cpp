@@ -1,10 +1,10 @@
-#include "platform/host/prefs_json.h"
+#include "platform/inspect/prefs_json.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 
-#include "platform/host/inspector.h"
+#include "platform/inspect/inspector.h"
 
 namespace tov {
 

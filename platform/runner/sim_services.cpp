@@ -3,9 +3,9 @@
 #include <climits>
 #include <thread>
 
-#include "platform/host/inspector.h"
-#include "platform/host/sim_command.h"
+#include "platform/inspect/inspector.h"
 #include "platform/messaging/push_inbox.h"
+#include "platform/runner/sim_command.h"
 
 namespace tov {
 namespace {

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "platform/ads/ads_module.h"
-#include "platform/host/inspector.h"
-#include "platform/host/sim_command.h"
+#include "platform/inspect/inspector.h"
+#include "platform/runner/sim_command.h"
 
 namespace tov {
 namespace {

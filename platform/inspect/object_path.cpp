@@ -1,4 +1,4 @@
-#include "platform/host/object_path.h"
+#include "platform/inspect/object_path.h"
 
 #include <algorithm>
 #include <cctype>

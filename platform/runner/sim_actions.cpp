@@ -4,10 +4,10 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/host/inspector.h"
-#include "platform/host/object_path.h"
-#include "platform/host/sim_command.h"
+#include "platform/inspect/inspector.h"
+#include "platform/inspect/object_path.h"
 #include "platform/render/camera.h"
+#include "platform/runner/sim_command.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_module.h"
 
