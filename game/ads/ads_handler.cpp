@@ -75,12 +75,19 @@ void ADs_Handler::Reflect(tov::Reflector& r) {
   r.Bind("CloseToast", this, &ADs_Handler::CloseToast);
 }
 
-void RequestRewardVideo(const std::string& kind, const tov::ActionLockPtr& asking) {
+bool RequestRewardVideo(const std::string& kind, const tov::ActionLockPtr& asking) {
+  ADs_Handler* ads = ADs_Handler::instance.get();
+  // The video under way grants the kind it was asked for: a refused request leaves it.
+  if (ads && ads->videoUnderWay()) {
+    ads->ShowRewardVideoAd(asking);
+    return false;
+  }
   GameData::RewardType = kind;
-  if (ADs_Handler::instance) {
-    ADs_Handler::instance->ShowRewardVideoAd(asking);
-    return;
+  if (ads) {
+    ads->ShowRewardVideoAd(asking);
+    return true;
   }
   tov::Log::Write("ads: no ad facade live; no video for \"" + kind + "\"");
   if (asking) asking->End();
+  return false;
 }

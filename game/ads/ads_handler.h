@@ -64,5 +64,7 @@ class ADs_Handler : public tov::Component {
 };
 
 /// Sets the reward kind and asks the live facade for a video on behalf of the action
-/// `asking`; with no facade live nothing is shown and the action is called off.
-void RequestRewardVideo(const std::string& kind, const tov::ActionLockPtr& asking);
+/// `asking`; with no facade live nothing is shown and the action is called off. While
+/// another video is under way the request is refused and the kind is left as it is (that
+/// video grants what it was asked for). True when the facade took the request.
+bool RequestRewardVideo(const std::string& kind, const tov::ActionLockPtr& asking);

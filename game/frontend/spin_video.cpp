@@ -10,8 +10,10 @@ SpinWheel gPending = SpinWheel::None;
 }  // namespace
 
 void RequestSpinVideo(SpinWheel wheel, const tov::ActionLockPtr& spin) {
+  // A refused request must not send the spin of the video under way to another wheel.
+  const SpinWheel before = gPending;
   gPending = wheel;
-  RequestRewardVideo("Spin", spin);
+  if (!RequestRewardVideo("Spin", spin)) gPending = before;
 }
 
 SpinWheel PendingSpinWheel() { return gPending; }

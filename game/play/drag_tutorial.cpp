@@ -45,10 +45,12 @@ void DragTutorial::Update() {
   }
   GameManager* gm = GameManager::instance.get();
   const bool held = ObjectPicker::instance && ObjectPicker::instance->pickAble;
-  const bool inPlay = gm && gm->levelCompleteFg == 0;
+  // Under the pause page or the shop the board is covered: the lesson waits with the level.
+  const bool inPlay = gm && gm->levelCompleteFg == 0 && !gm->LevelHeld();
   if (caption) caption->SetActive(inPlay);
   if (!inPlay || held) {
-    // A finger at work, or the level over: the hand waits and starts its stroke afresh.
+    // A finger at work, the board covered or the level over: the hand waits and starts
+    // its stroke afresh.
     ShowHand(false);
     stroke = 0.0f;
     toy_.reset();

@@ -2,7 +2,7 @@
 // The first level's lesson: a hand presses on a toy and draws the drag down to the tray,
 // again and again, until the player's first drop lands in the tray. It shows once per
 // install (GameData's drag-tutorial flag is set at that drop), hides while a finger holds a
-// toy, and stands still with the level's clock (paused, time scale 0).
+// toy or a page (pause, shop) covers the board.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"

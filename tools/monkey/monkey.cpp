@@ -32,11 +32,7 @@ constexpr double kRescueSeconds = 20.0;
 constexpr int kRescueEvery = 25;
 constexpr size_t kTrail = 14;
 
-struct Seen {
-  tov::Button* button;
-  Vec2 at;
-  std::string name;
-};
+using Seen = MonkeyButton;
 
 class Monkey {
  public:
@@ -119,21 +115,7 @@ void Monkey::Check() {
   framesSinceCheck_ = 0;
 }
 
-std::vector<Seen> Monkey::VisibleButtons() {
-  std::vector<Seen> out;
-  tov::UiModule& ui = engine_.Module<tov::UiModule>();
-  ui.SettleLayout();
-  engine_.ForEachObject([&](GameObject& obj) {
-    auto* button = obj.GetComponent<tov::Button>();
-    if (!button || !button->IsInteractable() || !obj.activeInHierarchy()) return;
-    std::optional<tov::Rect> rect = ui.ScreenRect(&obj);
-    if (!rect || rect->width < 2 || rect->height < 2) return;
-    Vec2 at = rect->center();
-    if (ui.ButtonAt(at) != button) return;
-    out.push_back({button, at, obj.name});
-  });
-  return out;
-}
+std::vector<Seen> Monkey::VisibleButtons() { return TappableButtons(engine_); }
 
 bool Monkey::Reachable(GameObject* obj) {
   if (!obj || !obj->activeInHierarchy()) return false;
@@ -364,3 +346,21 @@ MonkeyReport Monkey::Run() {
 }  // namespace
 
 MonkeyReport RunMonkey(tov::HeadlessHost& host, const MonkeyOptions& options) { return Monkey(host, options).Run(); }
+
+std::vector<MonkeyButton> TappableButtons(tov::Engine& engine) {
+  std::vector<MonkeyButton> out;
+  tov::UiModule& ui = engine.Module<tov::UiModule>();
+  ui.SettleLayout();
+  const tov::Rect screen{.width = static_cast<float>(tov::Screen::width()), .height = static_cast<float>(tov::Screen::height())};
+  engine.ForEachObject([&](GameObject& obj) {
+    auto* button = obj.GetComponent<tov::Button>();
+    if (!button || !button->IsInteractable() || !obj.activeInHierarchy()) return;
+    std::optional<tov::Rect> rect = ui.ScreenRect(&obj);
+    if (!rect || rect->width < 2 || rect->height < 2) return;
+    Vec2 at = rect->center();
+    // A finger taps the screen: a panel slid out of sight keeps its buttons, out of reach.
+    if (!screen.Contains(at) || ui.ButtonAt(at) != button) return;
+    out.push_back({button, at, obj.name});
+  });
+  return out;
+}

@@ -12,9 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/math.h"
+
 namespace tov {
+class Button;
+class Engine;
 class HeadlessHost;
-}
+}  // namespace tov
 
 struct MonkeyOptions {
   uint64_t seed = 1;
@@ -45,3 +49,13 @@ struct MonkeyReport {
 
 /// Plays the host's game from its current scene (the loading scene if none is loaded).
 MonkeyReport RunMonkey(tov::HeadlessHost& host, const MonkeyOptions& options);
+
+/// A button a finger could tap now, and where.
+struct MonkeyButton {
+  tov::Button* button;
+  tov::Vec2 at;
+  std::string name;
+};
+
+/// The interactable buttons whose middle is on the screen and takes the press there.
+std::vector<MonkeyButton> TappableButtons(tov::Engine& engine);

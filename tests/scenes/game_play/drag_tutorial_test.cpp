@@ -1,14 +1,16 @@
 // The first level's drag hand in the shipped play scene: it draws the drag from a toy to the
-// tray until the player's first drop lands there, hides while a finger holds a toy, and
-// never shows again on this install.
+// tray until the player's first drop lands there, hides while a finger holds a toy or a page
+// covers the board, and never shows again on this install.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "game/frontend/shop_handler.h"
 #include "game/play/drag_tutorial.h"
 #include "game/play/game_manager.h"
 #include "game/progress/game_data.h"
 #include "platform/core/game_object.h"
+#include "support/finger_tap.h"
 #include "support/play_scene_fixture.h"
 
 namespace {
@@ -107,6 +109,39 @@ TEST_F(DragTutorialTest, HidesWhileAToyIsHeldAndComesBackAfterADropElsewhere) {
   for (int f = 0; f < 150 && !back; ++f, host().Frame()) back = hand()->activeSelf();
   EXPECT_TRUE(back);
   EXPECT_EQ(GameData::GetDragTutorial(), 0);
+}
+
+// The shop opened from an empty booster's badge, and the pause page, cover the board: the
+// hand is not drawn under them, and is back once they are closed.
+TEST_F(DragTutorialTest, HidesUnderThePagesThatCoverTheBoard) {
+  struct Case {
+    const char* open;
+    const char* close;
+  };
+  const Case cases[] = {{"Canvas/InGameUi/HintButton", "Canvas/ShopPanel/ShopBG/ShopPage/CloseButton"},
+                        {"Canvas/InGameUi/TopBar/PauseButton", "Canvas/PausePage/Panel/ResumeButton"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.open);
+    GameData::SetHind(0);
+    Load(0);
+    bool shown = false;
+    for (int f = 0; f < 150 && !shown; ++f, host().Frame()) shown = hand()->activeSelf();
+    ASSERT_TRUE(shown);
+    tov::testing::TapButton(host(), Find(c.open));
+    host().RunSeconds(0.6f);
+    ASSERT_TRUE(GameManager::instance->LevelHeld());
+    for (int f = 0; f < 200; ++f, host().Frame()) {
+      ASSERT_FALSE(hand()->activeSelf()) << "frame " << f;
+      ASSERT_FALSE(caption()->activeSelf()) << "frame " << f;
+    }
+    tov::testing::TapButton(host(), Find(c.close));
+    host().RunSeconds(0.6f);
+    ASSERT_FALSE(GameManager::instance->LevelHeld());
+    bool back = false;
+    for (int f = 0; f < 150 && !back; ++f, host().Frame()) back = hand()->activeSelf();
+    EXPECT_TRUE(back);
+    EXPECT_TRUE(caption()->activeSelf());
+  }
 }
 
 }  // namespace

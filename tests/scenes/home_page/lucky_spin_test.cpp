@@ -61,17 +61,22 @@ TEST_F(CoastAt30, TheSameFramesTakeTwiceAsLongAndGoTwiceAsFar) {
 
 class SpinVideoTest : public HomeSceneTest {};
 
+// The stand-in network's video (1 s) and the grant's delay after it (0.8 s), with a margin.
+constexpr float kVideoAndGrant = 2.5f;
+
 TEST_F(SpinVideoTest, TheRewardStartsTheWheelThatAskedForIt) {
   Load();
   RequestSpinVideo(SpinWheel::Prize, Spinner1::instance->spinLock);
   EXPECT_EQ(GameData::RewardType, "Spin");
   EXPECT_EQ(PendingSpinWheel(), SpinWheel::Prize);
-  ASSERT_TRUE(GrantSpinReward());
+  host().RunSeconds(kVideoAndGrant);
   EXPECT_FALSE(Spinner1::instance->CoroutineAllowed);
   EXPECT_EQ(Spinner::instance->spin, 0);
+  host().RunSeconds(10);
+  ASSERT_TRUE(Spinner1::instance->CoroutineAllowed);
 
   RequestSpinVideo(SpinWheel::Daily, Spinner::instance->spinLock);
-  ASSERT_TRUE(GrantSpinReward());
+  host().RunSeconds(kVideoAndGrant);
   EXPECT_EQ(Spinner::instance->spin, 1);
   EXPECT_EQ(Spinner::instance->speed, 3.0f);
 
@@ -81,6 +86,26 @@ TEST_F(SpinVideoTest, TheRewardStartsTheWheelThatAskedForIt) {
   EXPECT_FALSE(GrantSpinReward());
 }
 
+// A spin asked for while another wheel's video is still to grant is refused, and that video
+// still spins the wheel that asked for it: the other wheel's lock was left held for good.
+TEST_F(SpinVideoTest, ASpinAskedForDuringAnotherVideoLeavesItsWheelAlone) {
+  for (float after : {0.5f, 1.3f}) {  // during the video, during its grant's delay
+    SCOPED_TRACE(after);
+    Load();
+    Spinner& daily = *Spinner::instance;
+    Spinner1& prize = *Spinner1::instance;
+    daily.StarSpin();
+    host().RunSeconds(after);
+    prize.SpinClick();
+    EXPECT_FALSE(prize.spinLock->busy()) << "the refused spin is called off";
+    EXPECT_EQ(PendingSpinWheel(), SpinWheel::Daily);
+    EXPECT_EQ(GameData::RewardType, "Spin");
+    host().RunSeconds(kVideoAndGrant);
+    EXPECT_EQ(daily.spin, 1);
+    EXPECT_TRUE(prize.CoroutineAllowed);
+  }
+}
+
 TEST_F(SpinVideoTest, TheVideoFaceOfEitherSpinButtonAsksForASpinVideo) {
   Load();
   GameData::RewardType = "";
@@ -88,6 +113,7 @@ TEST_F(SpinVideoTest, TheVideoFaceOfEitherSpinButtonAsksForASpinVideo) {
   EXPECT_EQ(GameData::RewardType, "Spin");
   EXPECT_EQ(PendingSpinWheel(), SpinWheel::Prize);
   EXPECT_TRUE(Spinner1::instance->CoroutineAllowed) << "no spin without the video";
+  host().RunSeconds(kVideoAndGrant + 10);
   Spinner::instance->StarSpin();
   EXPECT_EQ(PendingSpinWheel(), SpinWheel::Daily);
   EXPECT_EQ(Spinner::instance->spin, 0);

@@ -1,18 +1,24 @@
 // The monkey's watch on the shipped home scene: each fault it is there to find, planted the
 // way the game would make it, is found, and what the game does right is not taken for one;
-// the monkey itself, on a game made to stand still, finds no way on; and its runs repeat.
+// the monkey itself, on a game made to stand still, finds no way on, and taps only what is
+// on the screen; and its runs repeat.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "game/frontend/spinner.h"
+#include "game/frontend/spinner1.h"
 #include "game/progress/game_data.h"
 #include "game/progress/ledger.h"
+#include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/button.h"
 #include "scenes/registry.h"
 #include "tools/monkey/monkey.h"
 #include "tools/monkey/monkey_watch.h"
@@ -109,13 +115,54 @@ TEST_F(MonkeyTest, TheWatchFindsEachFaultAndPassesFairPlay) {
   }
 }
 
+// Each planted the way the game would strand a player: the monkey finds no way on.
 TEST_F(MonkeyTest, AGameThatStandsStillHasNoWayOn) {
+  struct Case {
+    const char* what;
+    std::function<void(tov::HeadlessHost&)> plant;
+    const char* found;
+  };
+  const Case cases[] = {
+      // As a pop-up that never gives the clock back would leave it.
+      {"the clock stopped", [](tov::HeadlessHost& host) { host.engine().SetTimeScale(0); },
+       "no way on within 20 s: time scale 0 on HomePage"},
+      // As a spin whose end never comes would leave the daily wheel: its buttons all inert.
+      {"the daily wheel open with its spin never over",
+       [](tov::HeadlessHost& host) {
+         Spinner::instance->OpenLuckySpin();
+         ASSERT_TRUE(Spinner::instance->spinLock->Begin());
+         host.RunSeconds(1.5f);
+       },
+       "no way on within 20 s: a pop-up over the home page (Canvas/LuckySpin at the play button)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadHome();
+    c.plant(host_);
+    MonkeyReport report = RunMonkey(host_, {.seed = 3, .seconds = 60});
+    std::string found;
+    for (const MonkeyBreak& b : report.breaks) found += b.what + "\n";
+    EXPECT_NE(found.find(c.found), std::string::npos) << found;
+    host_.engine().SetTimeScale(1);
+  }
+}
+
+// A panel slid out of sight keeps its buttons; a finger cannot reach them, nor the monkey.
+TEST_F(MonkeyTest, TapsOnlyButtonsOnTheScreen) {
+  auto names = [&] {
+    std::set<std::string> out;
+    for (const MonkeyButton& b : TappableButtons(host_.engine())) out.insert(b.button->gameObject()->HierarchyPath());
+    return out;
+  };
+  GameData::SetDate(tov::Clock::Today());  // the day's wheel was offered
   LoadHome();
-  host_.engine().SetTimeScale(0);  // as a pop-up that never gives the clock back would leave it
-  MonkeyReport report = RunMonkey(host_, {.seed = 3, .seconds = 60});
-  std::string found;
-  for (const MonkeyBreak& b : report.breaks) found += b.what + "\n";
-  EXPECT_NE(found.find("no way on within 20 s: time scale 0 on HomePage"), std::string::npos) << found;
+  host_.RunSeconds(1.5f);
+  EXPECT_FALSE(names().contains("Canvas/PrizeWheel/SpinButton")) << "out of sight above the screen";
+  EXPECT_TRUE(names().contains("Canvas/Home/Play"));
+  Spinner1::instance->OpenLuckySpin();
+  host_.RunSeconds(1.5f);
+  EXPECT_TRUE(names().contains("Canvas/PrizeWheel/SpinButton"));
+  EXPECT_FALSE(names().contains("Canvas/Home/Play")) << "under the wheel's cover";
 }
 
 TEST(MonkeyRunTest, ASeedPlaysTheSameEveryTime) {
