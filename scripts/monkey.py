@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The monkey over many seeds: each seed is a fresh install played from the loading scene
 for the given minutes of play by tovarin-sim's "monkey" op (tools/monkey). Odd seeds start
-with a few coins and boosters, every third seed's videos are sometimes closed halfway.
+with a few coins and boosters, every third seed's videos are closed halfway, and on every
+fifth seed the ad networks never tell how a video ended (the game calls it off).
 Prints one line per seed and a summary; exits 1 when any seed found a break.
 
   scripts/monkey.py --sim build/bin/tovarin-sim --seeds 8 --minutes 10 [--first 1] [--jobs 4]
@@ -22,6 +23,8 @@ def commands(seed, seconds):
         cmds.append({"op": "prefs", "set": GIFT})
     if seed % 3 == 0:
         cmds.append({"op": "ads", "primary": {"show": "close"}, "secondary": {"result": 1}})
+    if seed % 5 == 4:
+        cmds.append({"op": "ads", "silent": True})
     cmds += [{"op": "load", "scene": "Loading"}, {"op": "monkey", "seed": seed, "seconds": seconds}, {"op": "quit"}]
     return cmds
 

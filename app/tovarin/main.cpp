@@ -17,8 +17,9 @@
 //   tovarin --reminders [--data-dir DIR]       lists the armed reminders with their due times
 //   tovarin --deliver-due [--data-dir DIR]     shows the due reminders on the desktop and ends
 //   tovarin --push FILE [--data-dir DIR]       drops the push message in FILE in the inbox
-//   the window with --ads nofill (no video is ever there) or --ads fail (every video fails
-//   to show): the stand-in ad networks behave badly, as real ones sometimes do
+//   the window with --ads nofill (no video is ever there), --ads fail (every video fails
+//   to show) or --ads silent (no video's end is ever told): the stand-in ad networks
+//   behave badly, as real ones sometimes do
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -58,7 +59,8 @@ constexpr const char* kUsage =
     "  each also with --give NAME=N,... (Hind, FreezTime, magnets, ExtraTime, Coins) and\n"
     "  --select magnet,extratime, written into the data folder before the game starts, and with\n"
     "  --relaxed, which turns the relaxed switch on (levels with no countdown) and stores it;\n"
-    "  the window also with --ads nofill|fail: no video to be had, or every video fails to show\n"
+    "  the window also with --ads nofill|fail|silent: no video to be had, every video fails to\n"
+    "  show, or no video's end is ever told\n"
     "       tovarin --reminders [--data-dir DIR]\n"
     "       tovarin --deliver-due [--data-dir DIR]\n"
     "       tovarin --push FILE [--data-dir DIR]\n";
@@ -95,7 +97,7 @@ struct WindowArgs {
   std::optional<std::pair<int, int>> size;
   /// 1 the first; nullopt: the stored level.
   std::optional<int> level;
-  /// "", "nofill" or "fail".
+  /// "", "nofill", "fail" or "silent".
   std::string ads;
 };
 
@@ -178,7 +180,8 @@ int ParseArgs(int argc, char** argv, Args& args) {
       if (std::string error = args.stocks.AddSelect(argv[++i]); !error.empty()) return Usage(error);
     } else if (arg == "--ads" && hasValue) {
       args.window.ads = argv[++i];
-      if (args.window.ads != "nofill" && args.window.ads != "fail") return Usage("--ads wants nofill or fail");
+      if (args.window.ads != "nofill" && args.window.ads != "fail" && args.window.ads != "silent")
+        return Usage("--ads wants nofill, fail or silent");
     } else if (arg == "--data-dir" && hasValue) {
       args.dataDir = std::filesystem::path(argv[++i]);
     } else if (arg == "--help" || arg == "-h") {
@@ -217,6 +220,7 @@ int RunInWindow(const std::filesystem::path& dataDir, const WindowArgs& args, bo
   run.host.ads = scenes::ConfiguredStandInAds();
   if (args.ads == "nofill") run.host.ads = run.host.ads.NoFill();
   if (args.ads == "fail") run.host.ads = run.host.ads.FailingShows();
+  if (args.ads == "silent") run.host.ads = run.host.ads.Silent();
   // The debug log (and the statistics, which are log lines) go to the terminal.
   tov::Log::SetEcho(true);
   // The bot plays levels, and --level asks for one, so they start in the play scene rather

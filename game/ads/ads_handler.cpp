@@ -13,6 +13,21 @@ void ADs_Handler::Awake() { instance = this; }
 
 void ADs_Handler::Start() { tov::DontDestroyOnLoad(gameObject()); }
 
+void ADs_Handler::Update() {
+  if (!underWay_) return;
+  silentSeconds_ += tov::Time::unscaledDeltaTime();
+  if (silentSeconds_ >= kNoAnswerSeconds) CallOffSilentVideo();
+}
+
+void ADs_Handler::CallOffSilentVideo() {
+  tov::Log::Write("ads: the video said nothing of its end for " + std::to_string(static_cast<int>(kNoAnswerSeconds)) +
+                  " s; called off");
+  if (PrimaryAdNetwork::instance) PrimaryAdNetwork::instance->ForgetShownVideo();
+  if (SecondaryAdNetwork::instance) SecondaryAdNetwork::instance->ForgetShownVideo();
+  GameData::RewardType = "none";
+  VideoCalledOff(true);
+}
+
 void ADs_Handler::ShowRewardVideoAd() { ShowRewardVideoAd(nullptr); }
 
 void ADs_Handler::ShowRewardVideoAd(const tov::ActionLockPtr& asking) {
@@ -23,6 +38,7 @@ void ADs_Handler::ShowRewardVideoAd(const tov::ActionLockPtr& asking) {
     return;
   }
   underWay_ = true;
+  silentSeconds_ = 0.0f;
   asking_ = asking;
   PrimaryAdNetwork* primary = PrimaryAdNetwork::instance.get();
   if (primary && primary->IsRewardedAdLoaded()) {
@@ -70,6 +86,7 @@ void ADs_Handler::Reflect(tov::Reflector& r) {
   // The pending reward kind (GameData keeps it), shown here where the rewards are asked for.
   r.Field("RewardType", GameData::RewardType);
   r.Field("videoUnderWay", underWay_);
+  r.Field("silentSeconds", silentSeconds_);
   r.Bind("ShowRewardVideoAd", this, static_cast<void (ADs_Handler::*)()>(&ADs_Handler::ShowRewardVideoAd));
   r.Bind("Toast", this, &ADs_Handler::Toast);
   r.Bind("CloseToast", this, &ADs_Handler::CloseToast);

@@ -8,7 +8,11 @@
 // video there, a failed show, closed early), another request is refused. The action lock of
 // the button that asked is ended here when the video is called off or grants nothing; a
 // granted video's own flow ends it once its effect lands. When no video can be shown the
-// player is told so (Toast), once per request.
+// player is told so (Toast), once per request. A network that never tells how a video ended
+// would leave the asker's button inert for good: a video that reports nothing for
+// kNoAnswerSeconds while the game is in front (not held by the video or the background) is
+// called off as one that could not be shown, and whatever its network reports later is
+// dropped.
 //
 // Every scene that needs it builds it only when none is live (scenes/shared/ads_manager.h),
 // so there is never more than one; callers still test `ADs_Handler::instance` first.
@@ -30,12 +34,16 @@ class ADs_Handler : public tov::Component {
   static tov::Ref<ADs_Handler> instance;
 
   static constexpr float kToastSeconds = 2.5f;
+  /// How long a video may stay silent, in seconds of real time with the game in front.
+  static constexpr float kNoAnswerSeconds = 10.0f;
   /// What the toast says when no video can be shown.
   static constexpr const char* kNoVideoText = "No video right now — try again soon";
 
   void Awake() override;
   /// Keeps the facade (and its networks) for the rest of the run.
   void Start() override;
+  /// Counts a video's silence (only frames in front run Update).
+  void Update() override;
   void Reflect(tov::Reflector& r) override;
 
   /// Shows a rewarded video: the primary network's loaded one (and at once asks it for the
@@ -58,7 +66,11 @@ class ADs_Handler : public tov::Component {
   uint64_t toastsShown() const { return toasts_; }
 
  private:
+  /// The video under way said nothing for too long: called off, its networks forget it.
+  void CallOffSilentVideo();
+
   bool underWay_ = false;
+  float silentSeconds_ = 0.0f;
   uint64_t toasts_ = 0;
   tov::ActionLockPtr asking_;
 };

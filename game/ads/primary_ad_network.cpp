@@ -30,22 +30,34 @@ void PrimaryAdNetwork::RequestAndLoadRewardedAd() {
   const std::string& unit = testing ? testRewardedAdUnitId : rewardedAdUnitId;
   rewardedAd = tov::Ads::Primary().CreateRewardedAd(unit);
   rewardedAd->OnAdLoaded(OnMainThread(this, &PrimaryAdNetwork::HandleRewardedAdLoaded));
-  rewardedAd->OnAdOpening(OnMainThread(this, &PrimaryAdNetwork::HandleRewardedAdOpening));
-  auto failedToShow = OnMainThread(this, &PrimaryAdNetwork::HandleRewardedAdFailedToShow);
-  rewardedAd->OnAdFailedToShow([failedToShow](const tov::AdError&) { failedToShow(); });
-  auto earned = OnMainThread(this, &PrimaryAdNetwork::HandleUserEarnedReward);
-  rewardedAd->OnUserEarnedReward([earned](const tov::Reward&) { earned(); });
-  rewardedAd->OnAdClosed(OnMainThread(this, &PrimaryAdNetwork::HandleRewardedAdClosed));
+  std::weak_ptr<tov::RewardedAd> video = rewardedAd;
+  // What a video says of its show counts only while it is the one shown.
+  auto notice = OnMainThread(this, &PrimaryAdNetwork::FromShownVideo);
+  auto from = [notice, video](void (PrimaryAdNetwork::*handler)()) { return [notice, video, handler] { notice({video, handler}); }; };
+  rewardedAd->OnAdOpening(from(&PrimaryAdNetwork::HandleRewardedAdOpening));
+  rewardedAd->OnAdFailedToShow([f = from(&PrimaryAdNetwork::HandleRewardedAdFailedToShow)](const tov::AdError&) { f(); });
+  rewardedAd->OnUserEarnedReward([f = from(&PrimaryAdNetwork::HandleUserEarnedReward)](const tov::Reward&) { f(); });
+  rewardedAd->OnAdClosed(from(&PrimaryAdNetwork::HandleRewardedAdClosed));
   // A replaced video that fails to load starts no retry of its own.
   auto failedToLoad = OnMainThread(this, &PrimaryAdNetwork::OnFailedToLoad);
-  std::weak_ptr<tov::RewardedAd> video = rewardedAd;
   rewardedAd->OnAdFailedToLoad([failedToLoad, video](const tov::AdError&) { failedToLoad(video); });
   rewardedAd->LoadAd(tov::AdRequest{});
 }
 
 void PrimaryAdNetwork::ShowRewardedAd() {
   earned_ = false;
+  ++shows_;
+  shown_ = rewardedAd;
   if (rewardedAd) rewardedAd->Show();
+}
+
+void PrimaryAdNetwork::ForgetShownVideo() {
+  shown_.reset();
+  ++shows_;
+}
+
+void PrimaryAdNetwork::FromShownVideo(Notice notice) {
+  if (shown_ && notice.video.lock() == shown_) (this->*notice.handler)();
 }
 
 bool PrimaryAdNetwork::IsRewardedAdLoaded() const { return rewardedAd && rewardedAd->IsLoaded(); }
@@ -66,7 +78,10 @@ void PrimaryAdNetwork::HandleRewardedAdFailedToShow() {
 void PrimaryAdNetwork::HandleUserEarnedReward() {
   earned_ = true;
   // The reward the SDK names is ignored: the pending kind decides, when the call runs.
-  tov::Invoke(this, &PrimaryAdNetwork::RewardAfterWatchAd, kRewardDelay);
+  const uint64_t show = shows_;
+  tov::Engine::Current().Invoke(this, [this, show] {
+    if (show == shows_) RewardAfterWatchAd();
+  }, kRewardDelay);
 }
 
 void PrimaryAdNetwork::HandleRewardedAdClosed() {

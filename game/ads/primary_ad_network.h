@@ -40,6 +40,9 @@ class PrimaryAdNetwork : public tov::Component {
   void RequestAndLoadRewardedAd();
   /// Shows the current video; the facade has checked that it is loaded.
   void ShowRewardedAd();
+  /// The facade called the shown video off: what it reports from now on is dropped, and a
+  /// reward it reported is not dispatched.
+  void ForgetShownVideo();
   bool IsRewardedAdLoaded() const;
 
   // The notifications, on the main thread.
@@ -58,12 +61,22 @@ class PrimaryAdNetwork : public tov::Component {
   float retryDelay() const { return retryDelay_; }
 
  private:
+  /// A notification of one video: it runs only while that video is the one shown.
+  struct Notice {
+    std::weak_ptr<tov::RewardedAd> video;
+    void (PrimaryAdNetwork::*handler)();
+  };
+  void FromShownVideo(Notice notice);
   /// A video failed to load: a retry only when it is still the current one.
   void OnFailedToLoad(const std::weak_ptr<tov::RewardedAd>& video);
 
   float retryDelay_ = kFirstRetrySeconds;
   /// The video shown last reported its reward.
   bool earned_ = false;
+  /// The video shown last, until the facade forgets it.
+  std::shared_ptr<tov::RewardedAd> shown_;
+  /// Counts shows and forgettings; a reward's dispatch runs only if none came since.
+  uint64_t shows_ = 0;
   /// Counts the loads asked for; a scheduled retry runs only if no load came since.
   uint64_t loads_ = 0;
 };

@@ -23,8 +23,9 @@ void SecondaryAdNetwork::ShowRewardedAd() {
     return;
   }
   // Each show carries a callback of its own.
-  auto result = OnMainThread(this, &SecondaryAdNetwork::HandleShowResult);
-  sdk.Show(kPlacement, {.resultCallback = [result](tov::ShowResult r) { result(static_cast<int>(r)); }});
+  const uint64_t show = ++shows_;
+  auto result = OnMainThread(this, &SecondaryAdNetwork::FromShow);
+  sdk.Show(kPlacement, {.resultCallback = [result, show](tov::ShowResult r) { result({show, static_cast<int>(r)}); }});
 }
 
 void SecondaryAdNetwork::HandleShowResult(int result) {

@@ -3,6 +3,7 @@
 // video loaded: it initialises the SDK with the game's id and test mode, shows the placement
 // "rewardedVideo" when the SDK says it is ready, and dispatches the show's result
 // (HandleShowResult) on the main thread.
+#include <cstdint>
 #include <string>
 
 #include "platform/core/component.h"
@@ -25,6 +26,20 @@ class SecondaryAdNetwork : public tov::Component {
 
   /// Shows the placement, or only logs that it is not ready.
   void ShowRewardedAd();
+  /// The facade called the shown video off: its result, if it ever comes, is dropped.
+  void ForgetShownVideo() { ++shows_; }
   /// The secondary dispatcher: 0 failed, 1 skipped, 2 finished (the only one that grants).
   void HandleShowResult(int result);
+
+ private:
+  /// A show's result, with the count of the show it ends.
+  struct Notice {
+    uint64_t show;
+    int result;
+  };
+  void FromShow(Notice notice) {
+    if (notice.show == shows_) HandleShowResult(notice.result);
+  }
+  /// Counts shows and forgettings: only the latest show's result counts.
+  uint64_t shows_ = 0;
 };

@@ -32,6 +32,12 @@ StandInSettings StandInSettings::FailingShows() const {
   return s;
 }
 
+StandInSettings StandInSettings::Silent() const {
+  StandInSettings s = *this;
+  s.reportSeconds = kNever;
+  return s;
+}
+
 // --- the shared state ---
 
 void StandInAds::State::RecordLocked(AdsEvent e) {
@@ -77,6 +83,7 @@ class StandInAds::Video : public RewardedAd, public std::enable_shared_from_this
     std::shared_ptr<StandInAds> owner = owner_.lock();
     if (!owner) return;
     std::string failure;
+    double report = 0;
     AdVideo video{.network = "primary"};
     {
       std::lock_guard lock(state_->mutex);
@@ -87,13 +94,14 @@ class StandInAds::Video : public RewardedAd, public std::enable_shared_from_this
       video.seconds = s.videoSeconds;
       video.creative = state_->nextCreative++;
       if (s.primary.viewerCloses) video.closeAfter = s.videoSeconds / 2;
+      report = s.reportSeconds;
     }
     if (failure.empty()) {
       phase_ = Phase::Shown;
       std::weak_ptr<StandInAds> weakOwner = owner_;
-      bool playing = owner->screen_.Play(video, [self = shared_from_this(), weakOwner](bool watched) {
-        if (std::shared_ptr<StandInAds> o = weakOwner.lock())
-          o->PostPrimary(0, [self, watched] { self->Finish(watched); });
+      bool playing = owner->screen_.Play(video, [self = shared_from_this(), weakOwner, report](bool watched) {
+        std::shared_ptr<StandInAds> o = weakOwner.lock();
+        if (o && report != StandInSettings::kNever) o->PostPrimary(report, [self, watched] { self->Finish(watched); });
       });
       if (playing) {
         owner->PostPrimary(0, [self = shared_from_this()] {

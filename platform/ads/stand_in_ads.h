@@ -49,6 +49,10 @@ struct StandInSettings {
   StandInSecondarySettings secondary;
   /// Length of every video.
   double videoSeconds = 5.0;
+  /// How long after a video leaves the screen its network tells how it ended (the reward,
+  /// the close, the result); kNever: it never does, as a network that lost its callbacks.
+  double reportSeconds = 0.0;
+  static constexpr double kNever = -1.0;
 
   /// Headless runs: every load fills on the next frame, placements are ready on the next
   /// frame, every video is watched to the end in 1 s.
@@ -57,6 +61,8 @@ struct StandInSettings {
   StandInSettings NoFill() const;
   /// Every show fails (`--ads fail`).
   StandInSettings FailingShows() const;
+  /// Videos play, and no network ever tells how one ended (`--ads silent`).
+  StandInSettings Silent() const;
 };
 
 /// One thing that happened on a stand-in network, in the order it happened.

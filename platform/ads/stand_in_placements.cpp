@@ -38,6 +38,7 @@ class StandInAds::Secondary : public SecondaryAdsSdk {
     std::shared_ptr<StandInAds> owner = owner_.lock();
     if (!owner) return;
     std::string failure;
+    double report = 0;
     AdVideo video{.network = "secondary"};
     {
       std::lock_guard lock(state_->mutex);
@@ -48,6 +49,7 @@ class StandInAds::Secondary : public SecondaryAdsSdk {
       video.seconds = s.videoSeconds;
       video.creative = state_->nextCreative++;
       if (s.secondary.viewerSkips) video.closeAfter = s.videoSeconds / 2;
+      report = s.reportSeconds;
       if (failure.empty()) {
         // Shown once; the placement loads again when the video is over.
         state_->placementReady = false;
@@ -57,12 +59,13 @@ class StandInAds::Secondary : public SecondaryAdsSdk {
     std::function<void(ShowResult)> callback = options.resultCallback;
     if (failure.empty()) {
       std::weak_ptr<StandInAds> weakOwner = owner_;
-      bool playing = owner->screen_.Play(video, [weakOwner, callback, state = state_](bool watched) {
+      bool playing = owner->screen_.Play(video, [weakOwner, callback, state = state_, report](bool watched) {
         std::shared_ptr<StandInAds> o = weakOwner.lock();
         if (!o) return;
-        o->PostSecondary(0, [callback, state, watched] {
-          Deliver(*state, callback, watched ? ShowResult::Finished : ShowResult::Skipped, "");
-        });
+        if (report != StandInSettings::kNever)
+          o->PostSecondary(report, [callback, state, watched] {
+            Deliver(*state, callback, watched ? ShowResult::Finished : ShowResult::Skipped, "");
+          });
         double delay = 0;
         {
           std::lock_guard lock(state->mutex);

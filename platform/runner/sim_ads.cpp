@@ -85,6 +85,10 @@ SimJson SimSession::Ads(const Command& cmd) {
     }
   }
   s.videoSeconds = Seconds(cmd, cmd.json(), "seconds", "seconds", s.videoSeconds, 1e-3);
+  if (const nlohmann::json* silent = cmd.Find("silent")) {
+    if (!silent->is_boolean()) cmd.BadArgument("silent", "true or false");
+    s.reportSeconds = silent->get<bool>() ? StandInSettings::kNever : 0.0;
+  }
 
   ads->SetSettings(s);
   if (ready) ads->SetSecondaryReady(*ready);
@@ -95,6 +99,7 @@ SimJson SimSession::Ads(const Command& cmd) {
                               {"loaded", ads->primaryLoaded()}};
   answer["secondary"] = SimJson{{"ready", s.secondary.fillRate >= 1.0}, {"result", ResultOf(s.secondary)}};
   answer["seconds"] = NumberJson(s.videoSeconds);
+  answer["silent"] = s.reportSeconds == StandInSettings::kNever;
   return answer;
 }
 

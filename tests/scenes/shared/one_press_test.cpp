@@ -196,6 +196,10 @@ const Row kRows[] = {
      0, "Canvas/PrizeWheel/SpinReward/ClaimButton", 200},
 };
 
+const Row& RowNamed(const std::string& name) {
+  return *std::find_if(std::begin(kRows), std::end(kRows), [&](const Row& r) { return r.name == name; });
+}
+
 // When the first press comes, and how many frames later the second.
 struct Timing {
   const char* name;
@@ -252,7 +256,7 @@ TEST_F(OnePressTest, WithNoVideoEachPressSaysSoOnce) {
                                  "prize wheel spin"};
   for (bool fails : {false, true}) {
     for (const char* name : kVideoButtons) {
-      const Row& row = *std::find_if(std::begin(kRows), std::end(kRows), [&](const Row& r) { return std::string(r.name) == name; });
+      const Row& row = RowNamed(name);
       const std::string what = std::string(name) + (fails ? ", every show fails" : ", no fill");
       Fresh();
       tov::StandInAds& ads = *engine().Module<tov::AdsModule>().standIns();
@@ -291,6 +295,71 @@ TEST_F(OnePressTest, BoostersTappedAsThePausePageClosesAreUsedOnce) {
     Run(600);
     const Tally t = Take();
     EXPECT_EQ(t.hind + t.freeze + t.magnets, 5) << button << ": one of the six was used";
+  }
+}
+
+// A network that never tells how a video ended: 10 s after the video left the screen it is
+// called off as one that could not be shown, the button is ready again and nothing is
+// granted or spent. A word that comes later still, while the next video plays, is dropped:
+// it neither grants nor ends that video, which grants once.
+TEST_F(OnePressTest, AVideoNeverToldOfIsCalledOff) {
+  const char* kVideoButtons[] = {"video continue", "shop watch in a level", "shop watch at home", "daily spin for a video",
+                                 "prize wheel spin"};
+  for (bool secondary : {false, true}) {
+    for (const char* name : kVideoButtons) {
+      const Row& row = RowNamed(name);
+      const std::string what = std::string(name) + (secondary ? ", secondary network" : ", primary network");
+      Fresh();
+      tov::StandInAds& ads = *engine().Module<tov::AdsModule>().standIns();
+      tov::StandInSettings silent = ads.settings().Silent();
+      if (secondary) silent.primary.fillRate = 0;
+      ads.SetSettings(silent);
+      row.setup(*this);
+      Run(row.openFrames);
+      const Tally before = Take();
+      tov::Button& button = *Find(row.button)->GetComponent<tov::Button>();
+      Tap(row.button);
+      Run(60 + 570);  // the video, and not quite 10 s in front
+      EXPECT_FALSE(button.ready()) << what << ": the video may still say how it ended";
+      EXPECT_EQ(ADs_Handler::instance->toastsShown(), 0u) << what;
+      Run(60);
+      EXPECT_EQ(ADs_Handler::instance->toastsShown(), 1u) << what;
+      EXPECT_TRUE(button.ready()) << what << ": ready for another try";
+      EXPECT_FALSE(ADs_Handler::instance->videoUnderWay()) << what;
+      Tally after = Take();
+      EXPECT_EQ(after.videos, before.videos + 1) << what;
+      after.videos = before.videos;
+      EXPECT_EQ(after, before) << what << ": nothing granted, nothing spent";
+      EXPECT_EQ(GameData::GetDate2(), "") << what << ": the day's free continue stays";
+    }
+
+    // The word comes 15 s after the first video, while a second one of 8 s plays.
+    const std::string what = secondary ? "late word, secondary network" : "late word, primary network";
+    Fresh();
+    tov::StandInAds& ads = *engine().Module<tov::AdsModule>().standIns();
+    tov::StandInSettings late = ads.settings();
+    late.reportSeconds = 15;
+    if (secondary) late.primary.fillRate = 0;
+    ads.SetSettings(late);
+    LoadHome(false);
+    Tap("Canvas/Home/ShopButton");
+    Run(6);
+    const std::string watch = "Canvas/ShopPanel/ShopBG/ShopPage/Content/WatchButton";
+    const int magnets = GameData::GetMagnets();
+    Tap(watch);
+    Run(60 + 10 * 60 + 30);
+    ASSERT_FALSE(ADs_Handler::instance->videoUnderWay()) << what << ": called off";
+    late.reportSeconds = 0;
+    late.videoSeconds = 8;
+    ads.SetSettings(late);
+    Tap(watch);
+    Run(6 * 60);  // the first video's word comes now
+    EXPECT_TRUE(ADs_Handler::instance->videoUnderWay()) << what << ": the second video plays on";
+    EXPECT_EQ(GameData::GetMagnets(), magnets) << what;
+    Run(4 * 60);
+    EXPECT_EQ(GameData::GetMagnets(), magnets + 1) << what << ": the second video grants once";
+    EXPECT_FALSE(ADs_Handler::instance->videoUnderWay()) << what;
+    EXPECT_EQ(ADs_Handler::instance->toastsShown(), 1u) << what;
   }
 }
 
