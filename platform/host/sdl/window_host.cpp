@@ -2,36 +2,19 @@
 
 #include <SDL.h>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
-#include <thread>
 
 #include "platform/ads/ads_module.h"
 #include "platform/analytics/analytics.h"
 #include "platform/analytics/desktop_analytics.h"
-#include "platform/audio/audio.h"
-#include "platform/audio/opening_backend.h"
-#include "platform/audio/sdl/mixer_backend.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/device/sdl/sdl_device.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/device/browser/browser_device.h"
-#endif
 #include "platform/host/desktop/desktop_services.h"
-#include "platform/host/frame_pacer.h"
-#include "platform/host/sdl/browser_files.h"
-#include "platform/host/sdl/page_query.h"
-#include "platform/notifications/notifications.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/gles/gl_program.h"
 #include "platform/render/gles/gles_renderer.h"
@@ -41,43 +24,6 @@
 
 namespace tov {
 namespace {
-
-#ifndef __EMSCRIPTEN__
-bool HasEnv(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
-#endif
-
-double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// The main thread's own processor time: the renderer's threads and waits do not count.
-double ThreadCpuNow() {
-#ifdef __EMSCRIPTEN__
-  return Now();  // the page has one thread and no per-thread clock
-#else
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-#endif
-}
-
-#ifdef __EMSCRIPTEN__
-// The page's env(safe-area-inset-*), in CSS pixels, from its probe element (index.html).
-Insets ReadPageInsets() {
-  auto side = [](int i) {
-    return static_cast<float>(EM_ASM_DOUBLE({
-      var probe = document.getElementById('safe-area');
-      if (!probe) return 0;
-      var s = getComputedStyle(probe);
-      return parseFloat([s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft][$0]) || 0;
-    }, i));
-  };
-  return {side(0), side(1), side(2), side(3)};
-}
-#endif
 
 // Tells the host when a scene goes, so the next one may take the window's shape (after
 // Input, created first, has let go of a kept shape).
@@ -161,6 +107,10 @@ std::filesystem::path DefaultFontFile() {
   return content / "fonts" / "DejaVuSans.ttf";
 }
 
+double WindowHost::Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 WindowHost::WindowHost(const Options& options) : options_(options) {}
 
 std::unique_ptr<WindowHost> WindowHost::Open(const Options& options, std::string* error) {
@@ -170,21 +120,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(const Options& options, std::string
 }
 
 bool WindowHost::Init(std::string* error) {
-#ifdef __EMSCRIPTEN__
-  // The page's canvas is the display; its size comes from the page's layout.
-  options_.fitToDisplay = false;
-#else
-  if (!HasEnv("SDL_VIDEODRIVER") && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
-    if (options_.needsDisplay) {
-      if (error)
-        *error = "window: no display to open the game on (DISPLAY and WAYLAND_DISPLAY are unset); "
-                 "--screenshot FILE renders without one, --headless --autoplay plays without a window";
-      return false;
-    }
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    Log::Write("window: no display, rendering offscreen");
-  }
-#endif
+  if (!PrepareDisplay(error)) return false;
   // Touches and the mouse each feed the pointer themselves; neither should imitate the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -196,11 +132,7 @@ bool WindowHost::Init(std::string* error) {
   }
   sdlStarted_ = true;
   if (!CreateContext(error)) return false;
-#ifndef __EMSCRIPTEN__
-  // (The browser's frame loop is the display's own: requestAnimationFrame.)
-  swapWaits_ = options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
-  if (!options_.vsync) SDL_GL_SetSwapInterval(0);
-#endif
+  ChooseSwapInterval();
   Log::Write("window: " + gl::DescribeContext());
 
   std::string why;
@@ -213,15 +145,13 @@ bool WindowHost::Init(std::string* error) {
 
   // As the headless host: seed, then the store (it outlives the engine), then the engine.
   Random::InitState(options_.seed ? *options_.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-  if (!options_.dataDir.empty()) KeepDataFolderInBrowser(options_.dataDir);
+  if (!options_.dataDir.empty()) PrepareDataFolder();
   prefsInstalled_ = true;
   Prefs::Install(PrefsStore::OpenInFolder(options_.dataDir));
   engine_ = std::make_unique<Engine>();
   input_ = &engine_->Module<Input>();
   engine_->Module<SceneChangeWatch>().onUnloading = [this] { UpdateScreenSize(); };
-#ifdef __EMSCRIPTEN__
-  pageInsets_ = ReadPageInsets();
-#endif
+  ReadWindowInsets();
   UpdateScreenSize();
   engine_->Module<UiModule>();
   renderer_ = renderer.get();
@@ -231,20 +161,7 @@ bool WindowHost::Init(std::string* error) {
   render.AddPass("ui", 100, [this](Renderer& r, const DrawList& scene) {
     uiPass_->Draw(r, *engine_, scene.width, scene.height);
   });
-#ifdef __EMSCRIPTEN__
-  if (options_.sound) engine_->Module<AudioModule>().UseBackend(MixerAudioBackend::Open());
-#else
-  // Off the first frame's path: the device opens on a thread of its own.
-  if (options_.sound)
-    engine_->Module<AudioModule>().UseBackend(std::make_unique<OpeningAudioBackend>([]() -> std::unique_ptr<AudioBackend> {
-      return MixerAudioBackend::Open();
-    }));
-#endif
-#ifdef __EMSCRIPTEN__
-  engine_->Module<DeviceModule>().UseBackend(std::make_unique<BrowserDeviceBackend>());
-#else
-  engine_->Module<DeviceModule>().UseBackend(std::make_unique<SdlDeviceBackend>());
-#endif
+  UsePlatformBackends();
   engine_->Module<AdsModule>().UseStandIns({.clock = NetworkThread::Clock::Real,
                                             .settings = options_.ads,
                                             .seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()),
@@ -325,7 +242,7 @@ bool WindowHost::CreateContext(std::string* error) {
 }
 
 WindowHost::~WindowHost() {
-  SetQueriedHost(nullptr);
+  ForgetPlatform();
   // The engine first (its teardown may still store values; its back ends' threads end with
   // it), then the store, then GL.
   engine_.reset();
@@ -355,11 +272,7 @@ void WindowHost::UpdateScreenSize() {
 }
 
 Insets WindowHost::DrawableInsets() const {
-#ifdef __EMSCRIPTEN__
-  const Insets in = pageInsets_;
-#else
-  const Insets in = options_.safeInsets;
-#endif
+  const Insets in = WindowInsets();
   const Vec2 window = windowSize();
   const float sx = static_cast<float>(drawable_.w) / std::max(1.0f, window.x);
   const float sy = static_cast<float>(drawable_.h) / std::max(1.0f, window.y);
@@ -421,11 +334,7 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetPaused(true);
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPaused(false);
-#ifdef __EMSCRIPTEN__
-      // A tab in the background is hidden (and gets no frames) without always losing focus.
-      if (e.window.event == SDL_WINDOWEVENT_HIDDEN) SetPaused(true);
-      if (e.window.event == SDL_WINDOWEVENT_SHOWN) SetPaused(false);
-#endif
+      HandlePlatformWindowEvent(e.window.event);
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
       break;
@@ -483,15 +392,6 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
   }
 }
 
-bool WindowHost::TouchWasCancelled(int64_t fingerId) const {
-#ifdef __EMSCRIPTEN__
-  return EM_ASM_INT({ return Module.takeCancelledTouch && Module.takeCancelledTouch($0) ? 1 : 0; }, static_cast<int>(fingerId)) != 0;
-#else
-  (void)fingerId;
-  return false;
-#endif
-}
-
 void WindowHost::CancelTouch() {
   // What the finger carried goes back where it was lifted from: the pointer returns to the
   // press for one frame, and lets go in the next, so nothing is dropped where the finger
@@ -525,15 +425,7 @@ void WindowHost::Frame(float dt, RgbaImage* capture, bool wholeWindow) {
     cancelledUpPending_ = false;
   }
   PumpEvents();
-#ifdef __EMSCRIPTEN__
-  // A turned phone resizes the page, but insets may change alone (a bar shown or hidden).
-  if (engine_->frameCount() % 30 == 0) {
-    if (Insets now = ReadPageInsets(); !(now == pageInsets_)) {
-      pageInsets_ = now;
-      UpdateScreenSize();
-    }
-  }
-#endif
+  BeforeFrame();
   ShowSaveProblem();
   const double start = ThreadCpuNow();
   engine_->Frame(dt);
@@ -541,78 +433,16 @@ void WindowHost::Frame(float dt, RgbaImage* capture, bool wholeWindow) {
   if (capture) *capture = wholeWindow ? renderer_->ReadBuffer() : renderer_->ReadPixels();
   SDL_GL_SwapWindow(window_);
   if (options_.stats) LogStats(dt, lastCpu_);
-#ifdef __EMSCRIPTEN__
-  // The page shows its loading cover until the game has drawn.
-  if (!firstFrameShown_) EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
-#endif
+  if (!firstFrameShown_) FirstFrameShown();
   // The start benchmark waits for this line.
   if (!firstFrameShown_) Log::Write("window: first frame shown");
   firstFrameShown_ = true;
 }
 
-double WindowHost::DisplayRefreshHz() const {
-  SDL_DisplayMode mode{};
-  const int display = SDL_GetWindowDisplayIndex(window_);
-  return display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
-}
-
-#ifdef __EMSCRIPTEN__
-namespace {
-WindowHost* gRunning = nullptr;
-}  // namespace
-
-void WindowHost::Run() {
-  SetQueriedHost(this);
-  gRunning = this;
-  lastLoop_ = Now();
-  // The browser calls the loop once per display frame. This never returns: the page keeps
-  // the program (and this host) alive after main's stack is gone.
-  emscripten_set_main_loop_arg([](void* host) { static_cast<WindowHost*>(host)->LoopOnce(); }, this, 0, 1);
-}
-
-void WindowHost::LoopOnce() {
-  const double now = Now();
-  const float dt = static_cast<float>(std::clamp(now - lastLoop_, 0.0, static_cast<double>(options_.maxFrameTime)));
-  lastLoop_ = now;
-  if (paused_) {
-    HoldWhilePaused();
-  } else {
-    Frame(dt);
-  }
-  if (closed_) emscripten_cancel_main_loop();
-}
-#else
-void WindowHost::Run() {
-  // Never faster than the display: drawing frames nobody sees only burns the processor.
-  FramePacer pacer(DisplayRefreshHz(), swapWaits_);
-  bool told = false;
-  double last = Now();
-  while (!closed_) {
-    double now = Now();
-    float dt = static_cast<float>(std::clamp(now - last, 0.0, static_cast<double>(options_.maxFrameTime)));
-    last = now;
-    if (paused_) {
-      HoldWhilePaused();
-      continue;
-    }
-    Frame(dt);
-    const double wait = pacer.WaitAfterFrame(Now());
-    if (pacer.pacing() && !told) {
-      told = true;
-      Log::Write("window: " + pacer.reason());
-    }
-    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-  }
-}
-
-#endif
-
 void WindowHost::HoldWhilePaused() {
   // In the background the game holds still, as a phone holds an app that is not in front:
   // no game time passes and the sound waits; the picture is kept drawn.
-#ifndef __EMSCRIPTEN__
-  SDL_WaitEventTimeout(nullptr, 100);  // the page may not block: its loop is the browser's
-#endif
+  WaitWhilePaused();
   PumpEvents();
   if (closed_ || !paused_) return;
   engine_->Module<RenderModule>().OnRender();
@@ -642,11 +472,3 @@ void WindowHost::LogStats(double frameSeconds, double cpuSeconds) {
 }
 
 }  // namespace tov
-
-#ifdef __EMSCRIPTEN__
-// A hidden page gets no frames; it calls this now and then so that a reminder that falls
-// due meanwhile is shown all the same.
-extern "C" EMSCRIPTEN_KEEPALIVE void tovarin_deliver_reminders() {
-  if (tov::gRunning) tov::gRunning->engine().Module<tov::NotificationsModule>().backend()->DeliverDue();
-}
-#endif

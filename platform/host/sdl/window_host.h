@@ -20,6 +20,8 @@
 //
 // Without DISPLAY or WAYLAND_DISPLAY and with SDL_VIDEODRIVER unset it renders offscreen
 // (SDL's EGL driver), which is how screenshots and tests run on machines with no screen.
+// What only the desktop or only the browser page does is in desktop_host.cpp and
+// browser_host.cpp, one of which each build takes.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -170,29 +172,56 @@ class WindowHost {
   SizeInt FitToDisplay(int width, int height) const;
   void HandleEvent(const SDL_Event& e);
   void SetPaused(bool paused);
-  /// Whether the page saw the system cancel this finger's touch (a call, a system gesture).
-  bool TouchWasCancelled(int64_t fingerId) const;
   /// Ends the finger's press as a cancel: see window_host.cpp.
   void CancelTouch();
   /// A click on a notification: the window to the front, and the application resumed.
   void BringToFront();
   void SetIcon();
-#ifdef __EMSCRIPTEN__
-  /// The browser's frame callback: a frame of the real time since the last one, or a hold.
-  void LoopOnce();
-#endif
   /// One wait of the loop while the application is paused: events, and the picture redrawn.
   void HoldWhilePaused();
   void UpdateScreenSize();
   /// The window's safe insets in drawable pixels.
   Insets DrawableInsets() const;
+  static double Now();
+
+  // What the desktop and the browser page do differently: desktop_host.cpp or
+  // browser_host.cpp, whichever the build is for, defines these (and Run).
+  /// Before SDL starts: a desktop may have no display; the page's canvas is its display.
+  bool PrepareDisplay(std::string* error);
+  /// Once the context is there: whether swaps wait for the display.
+  void ChooseSwapInterval();
+  /// Before the store opens in the data folder.
+  void PrepareDataFolder();
+  /// The sound and device back ends, once the engine is there.
+  void UsePlatformBackends();
+  /// Reads the safe insets where the platform has them to read (before the screen's size).
+  void ReadWindowInsets();
+  /// The safe insets in window coordinates.
+  Insets WindowInsets() const;
+  /// At the start of each frame, before the engine's.
+  void BeforeFrame();
+  /// After the first picture was shown.
+  void FirstFrameShown();
+  /// A window event only one platform acts on.
+  void HandlePlatformWindowEvent(uint8_t event);
+  /// Whether the system cancelled this finger's touch (a call, a system gesture) rather
+  /// than the finger lifting.
+  bool TouchWasCancelled(int64_t fingerId) const;
+  /// Waits for events while paused, where the platform lets the loop block.
+  void WaitWhilePaused();
+  /// The main thread's own processor time, in seconds.
+  static double ThreadCpuNow();
+  /// As the host goes.
+  void ForgetPlatform();
+  /// The page's frame callback: a frame of the real time since the last one, or a hold.
+  void LoopOnce();
+  /// The desktop's: the refresh rate of the display the window is on; 0 when unknown.
+  double DisplayRefreshHz() const;
   void ApplyViewport();
   Vec2 WindowToPixels(float x, float y) const;
   /// A drawable point (origin bottom left) in the game's screen pixels, clamped to the picture.
   Vec2 ToPicture(float x, float y) const;
   void LogStats(double frameSeconds, double cpuSeconds);
-  /// The refresh rate of the display the window is on; 0 when unknown.
-  double DisplayRefreshHz() const;
   /// Puts up the notice that progress cannot be saved, once, and takes it down later.
   void ShowSaveProblem();
 
