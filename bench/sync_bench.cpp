@@ -3,7 +3,9 @@
 // in the same run on the same disk (FOLDER, default the temporary folder), N of each
 // (default 500). Prints p50 and p99 of both in microseconds and their ratios. --warm N
 // makes N setters before the timed ones; --append has the bare write lengthen its file
-// each time (as a log that was not grown ahead would), to show what that costs.
+// each time (as a log that was not grown ahead would), to show what that costs. --reopen
+// closes the store and opens it again before the timed setters, as a returning player's
+// start finds it.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -55,6 +57,11 @@ int RunSync(const std::vector<std::string>& args) {
   std::vector<double> setter, bare;
   bool ok = true;
   for (int i = std::stoi(Option(args, "--warm", "0")); i > 0 && ok; --i) ok = store->SetInt("Warm", i);
+  if (Flag(args, "--reopen")) {
+    store.reset();
+    store = PrefsStore::Open(dir / "prefs.db");
+    ok = ok && store->Persistent();
+  }
   const bool append = Flag(args, "--append");
   off_t at = 0;
   for (int i = 0; i < writes && ok; ++i) {

@@ -20,6 +20,8 @@ const sqlite_file::Kind kPrefsKind{
                  " value"
                  ") WITHOUT ROWID",
     .what = "preferences database",
+    // Its log is grown to full length (see SettleLog): kept, that is paid once.
+    .keepsLog = true,
 };
 
 // Reads the type tag and value columns; false for a row whose value does not fit its tag

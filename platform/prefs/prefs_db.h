@@ -18,7 +18,7 @@ class PrefsDb {
   enum class Access { ReadWrite, ReadOnly };
 
   /// Checks through a read-only connection that `file` is empty or one of our databases,
-  /// without changing it (a writer would checkpoint its -wal and delete it on closing).
+  /// without changing it (a writer would checkpoint its -wal on closing, and may delete it).
   static bool Check(const std::string& file, OpenFailure* failure);
   /// Opens the database at `file` (an existing or empty file, Check it first) or an
   /// in-memory one for ":memory:". Read-write creates the schema if needed, turns on WAL and

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <vector>
 
 namespace tov::db_files {
@@ -42,12 +42,17 @@ bool ValidPageSize(uint32_t size) { return size >= 512 && size <= 65536 && (size
 }  // namespace
 
 std::optional<std::string> FindWalDamage(const std::filesystem::path& wal) {
-  std::ifstream in(wal, std::ios::binary);
+  // Read a frame at a time: a log is kept at its full length, mostly zeros and old frames.
+  std::ifstream in(wal, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  const auto fileSize = static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0));
+  auto readAt = [&](size_t at, uint8_t* out, size_t n) {
+    in.seekg(static_cast<std::streamoff>(at));
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n)));
+  };
+  uint8_t header[kHeaderSize];
   // A header never written whole belongs to a first write that never finished.
-  if (bytes.size() < kHeaderSize) return std::nullopt;
-  const uint8_t* header = bytes.data();
+  if (fileSize < kHeaderSize || !readAt(0, header, kHeaderSize)) return std::nullopt;
   const uint32_t magic = BigEndian32(header);
   const uint32_t encodedSize = BigEndian32(header + 8);
   // 65536 is written as 1.
@@ -59,22 +64,24 @@ std::optional<std::string> FindWalDamage(const std::filesystem::path& wal) {
                            ValidPageSize(pageSize) && sum.Matches(header + 24);
   if (!headerSound) {
     // With no sound header SQLite reads none of it: damage if anything follows it.
-    return bytes.size() > kHeaderSize ? std::optional<std::string>("its header is damaged") : std::nullopt;
+    return fileSize > kHeaderSize ? std::optional<std::string>("its header is damaged") : std::nullopt;
   }
 
   // Frames of this generation carry the header's salts; an older one's (or the zeros a log
   // is grown with) carry others, and SQLite stops there, rightly.
-  auto frameAt = [&](size_t k) { return header + kHeaderSize + k * frameSize; };
-  const size_t stored = (bytes.size() - kHeaderSize) / frameSize;
+  const size_t stored = (fileSize - kHeaderSize) / frameSize;
+  auto frameAt = [&](size_t k) { return kHeaderSize + k * frameSize; };
+  uint8_t frameHeader[kFrameHeaderSize];
   size_t frames = 0;
-  while (frames < stored && BigEndian32(frameAt(frames) + 8) == BigEndian32(header + 16) &&
-         BigEndian32(frameAt(frames) + 12) == BigEndian32(header + 20))
+  while (frames < stored && readAt(frameAt(frames), frameHeader, kFrameHeaderSize) &&
+         BigEndian32(frameHeader + 8) == BigEndian32(header + 16) && BigEndian32(frameHeader + 12) == BigEndian32(header + 20))
     ++frames;
+  std::vector<uint8_t> frame(frameSize);
   for (size_t k = 0; k < frames; ++k) {
-    const uint8_t* frame = frameAt(k);
-    sum.Add(frame, 8);
-    sum.Add(frame + kFrameHeaderSize, pageSize);
-    if (!sum.Matches(frame + 16))
+    if (!readAt(frameAt(k), frame.data(), frameSize)) return std::nullopt;
+    sum.Add(frame.data(), 8);
+    sum.Add(frame.data() + kFrameHeaderSize, pageSize);
+    if (!sum.Matches(frame.data() + 16))
       return "frame " + std::to_string(k + 1) + " of " + std::to_string(frames) + " fails its checksum";
   }
   return std::nullopt;

@@ -234,6 +234,25 @@ bool Folder::Replace(const std::string& name, std::string_view bytes, std::strin
   return false;
 }
 
+bool Folder::TakesNewFiles(std::string* error) const {
+  // A file without a name, where the system has them: a kill leaves nothing behind.
+#ifdef O_TMPFILE
+  FileHandle probe(::openat(handle_.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+  const bool unnamed = probe.fd() >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL);
+#else
+  FileHandle probe;
+  const bool unnamed = false;
+#endif
+  static std::atomic<unsigned> counter{0};
+  const std::string name = ".probe-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  if (!unnamed) probe = FileHandle(::openat(handle_.fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  // A full disk takes a name, and refuses the byte.
+  const bool ok = probe.fd() >= 0 && ::write(probe.fd(), "", 1) == 1;
+  if (!ok) *error = Failed("make files in", path_);
+  if (!unnamed && probe.fd() >= 0) ::unlinkat(handle_.fd(), name.c_str(), 0);
+  return ok;
+}
+
 std::optional<std::string> Folder::SetAside(const std::string& name, std::string* error) const {
   for (int n = 1; n < 100000; ++n) {
     std::string aside = name + ".damaged-" + std::to_string(n);

@@ -113,6 +113,9 @@ class Folder {
   /// Renames `name` (whatever it is: a link itself, never its target) to the first free
   /// "<name>.damaged-<n>" beside it; that name, or nullopt with `error`.
   std::optional<std::string> SetAside(const std::string& name, std::string* error) const;
+  /// Whether a new file can be made here and take a byte now: false with `error` on a
+  /// read-only folder or mount, or a full disk. Leaves nothing behind.
+  bool TakesNewFiles(std::string* error) const;
   /// Makes the folder itself owner-only (0700); `was` gets its mode before when it changed.
   /// A shared folder (sticky, as /tmp is) or another user's is left as it is.
   bool MakePrivate(std::string* error, uint32_t* was = nullptr) const;

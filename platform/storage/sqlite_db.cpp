@@ -145,6 +145,8 @@ bool Database::ReserveLog() {
       ok = log->pMethods->xWrite(log, zeros, n, at) == SQLITE_OK;
     }
     ok = ok && log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK;
+    // A disk without the room keeps what it had: a kept log must not hold it full.
+    if (!ok) log->pMethods->xTruncate(log, size);
   }
   Rollback();
   return ok;

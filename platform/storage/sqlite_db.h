@@ -107,7 +107,9 @@ class Database {
   /// natively) it also grows the log to the length it reaches before SQLite checkpoints it
   /// (4 MB of zeros, which SQLite never takes for frames): a commit that lengthens a file
   /// makes its sync write the file system's records too, and then costs twice a sync in
-  /// place. Best effort; nothing for a database in memory.
+  /// place. A log kept from an earlier run (Kind::keepsLog) has that length already; a disk
+  /// without the room gets back what the growing took. Best effort; nothing for a database
+  /// in memory.
   bool SettleLog(bool reserve);
 
   /// SQLite's message for the last failure, with the system's reason when there is one (a

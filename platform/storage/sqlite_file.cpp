@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "platform/core/log.h"
 #include "platform/storage/database_files.h"
+#include "platform/storage/folder.h"
 #include "platform/storage/sqlite_internal.h"
 
 namespace tov::sqlite_file {
@@ -133,8 +135,30 @@ sqlite3* OpenAndClassify(const std::string& name, int flags, const Kind& kind, b
   return db;
 }
 
+bool KeepsLog(const std::string& file, const Kind& kind) {
+#ifdef __EMSCRIPTEN__
+  // The page copies every synced file whole into the browser's storage: its logs go.
+  return false;
+#else
+  return kind.keepsLog && file != ":memory:";
+#endif
+}
+
+// Whether SQLite could make a log beside `file` now.
+bool FolderTakesFiles(const std::string& file, std::string* why) {
+  const fs::path path(file);
+  std::optional<Folder> folder = Folder::Open(path.has_parent_path() ? path.parent_path() : fs::path("."), why);
+  return folder && folder->TakesNewFiles(why);
+}
+
 sqlite3* OpenWriter(const std::string& file, const Kind& kind, OpenFailure* failure) {
   bool fresh = true;
+  // A log kept from an earlier run must not make a folder writable that is not.
+  const bool keepLog = KeepsLog(file, kind);
+  if (std::string why; keepLog && !FolderTakesFiles(file, &why)) {
+    *failure = {false, why};
+    return nullptr;
+  }
   if (file != ":memory:") {
     sqlite3* probe = OpenAndClassify(file, SQLITE_OPEN_READONLY, kind, &fresh, failure);
     if (!probe) return nullptr;
@@ -155,6 +179,8 @@ sqlite3* OpenWriter(const std::string& file, const Kind& kind, OpenFailure* fail
     return nullptr;
   }
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  int keep = keepLog ? 1 : 0;
+  sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
   // Full sync makes each write reach the disk before its call returns.
   std::string mode;
   if (!QueryOne(db, "PRAGMA journal_mode = WAL", nullptr, &mode, &rc) ||

@@ -28,6 +28,9 @@ struct Kind {
   std::string createSql;
   /// "preferences database": named in the reason a foreign file is refused.
   const char* what = "database";
+  /// Natively, the write-ahead log and its index stay beside the file when the last
+  /// connection closes, so the log's length is grown once rather than by every run.
+  bool keepsLog = false;
 };
 
 /// Why a database could not be opened. `damaged` means its content is not ours or not
@@ -38,7 +41,7 @@ struct OpenFailure {
 };
 
 /// Checks through a read-only connection that `file` is empty or a database of `kind`,
-/// without changing it (a writer would checkpoint its -wal and delete it on closing).
+/// without changing it (a writer would checkpoint its -wal on closing, and may delete it).
 bool Check(const std::string& file, const Kind& kind, OpenFailure* failure);
 
 /// A read-only connection: a plain one first, which still sees what a -wal file holds; then,
@@ -49,7 +52,9 @@ std::unique_ptr<Database> OpenForReading(const std::string& file, const Kind& ki
 /// Opens `file` (an existing or empty file, or ":memory:") for writing: classified first
 /// through a read-only connection (a writer closing a WAL database would checkpoint it and
 /// delete its -wal), refused when SQLite could only read it, stamped and given its tables
-/// when fresh, in WAL mode with full sync. Null with `failure` set.
+/// when fresh, in WAL mode with full sync. Null with `failure` set. A kind that keeps its
+/// log is also refused where SQLite could not have made the log anew (a read-only folder or
+/// mount, a full disk), so a log kept from an earlier run never changes that verdict.
 std::unique_ptr<Database> OpenConnection(const std::string& file, const Kind& kind, OpenFailure* failure);
 
 /// Opens a database file through `open` (which builds the caller's connection and reports

@@ -27,7 +27,7 @@ int Close(sqlite3_file* f) {
 }
 int Read(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), buf, n, at); }
 int Write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
-  if (gActive && !gActive->AllowWrite()) return SQLITE_IOERR_WRITE;
+  if (gActive && !gActive->AllowWrite(n)) return SQLITE_IOERR_WRITE;
   return Real(f)->pMethods->xWrite(Real(f), buf, n, at);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); }
@@ -128,11 +128,11 @@ void CountingVfs::CountSync(bool database, bool log) {
   if (log) ++logSyncs_;
 }
 
-bool CountingVfs::AllowWrite() {
+bool CountingVfs::AllowWrite(int bytes) {
   int left = writesLeft_.load();
-  if (left < 0) return true;
   if (left == 0) return false;
-  writesLeft_ = left - 1;
+  if (left > 0) writesLeft_ = left - 1;
+  bytesWritten_ += bytes;
   return true;
 }
 

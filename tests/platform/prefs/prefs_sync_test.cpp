@@ -57,5 +57,23 @@ TEST(PrefsSyncTest, EachAcknowledgedWriteSyncsTheLogOnce) {
   }
 }
 
+// The log grown by the first start is still there for the next: a returning player's start
+// (with a save) writes a few pages, not the log's 4 MB again.
+TEST(PrefsSyncTest, ALaterStartWritesAFewPagesNotTheWholeLogAgain) {
+  testing::TempDir dir;
+  testing::CountingVfs vfs;
+  ASSERT_TRUE(PrefsStore::Open(dir / "prefs.db")->SetInt("Coins", 100));
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    vfs.ResetCounts();
+    auto store = PrefsStore::Open(dir / "prefs.db");
+    ASSERT_TRUE(store->Persistent());
+    ASSERT_TRUE(store->SetInt("Coins", 100 + start));
+    store.reset();
+    EXPECT_LT(vfs.bytesWritten(), 64 * 1024);
+  }
+  EXPECT_EQ(PrefsStore::Open(dir / "prefs.db")->GetInt("Coins"), 102);
+}
+
 }  // namespace
 }  // namespace tov
