@@ -135,14 +135,14 @@ sqlite3* OpenAndClassify(const std::string& name, int flags, const Kind& kind, b
   return db;
 }
 
-bool KeepsLog(const std::string& file, const Kind& kind) {
 #ifdef __EMSCRIPTEN__
-  // The page copies every synced file whole into the browser's storage: its logs go.
-  return false;
+// The page copies every synced file whole into the browser's storage: its logs go.
+constexpr bool kLogsMayStay = false;
 #else
-  return kind.keepsLog && file != ":memory:";
+constexpr bool kLogsMayStay = true;
 #endif
-}
+
+bool KeepsLog(const std::string& file, const Kind& kind) { return kLogsMayStay && kind.keepsLog && file != ":memory:"; }
 
 // Whether SQLite could make a log beside `file` now.
 bool FolderTakesFiles(const std::string& file, std::string* why) {
