@@ -201,6 +201,7 @@ void GameManager::Reflect(tov::Reflector& r) {
 
   countdown.Reflect(r, *this);
   results.Reflect(r, *this);
+  lostPage.Reflect(r, *this);
   extraTime.Reflect(r, *this);
   hint.Reflect(r, *this);
   freeze.Reflect(r, *this);

@@ -7,7 +7,8 @@
 // controller's fields and methods by name, and it keeps every one of those names; the
 // concerns live in parts, each in its own file with its own fields:
 //   countdown  (level_countdown.h)               the countdown, its display, the time running out
-//   results    (level_results.h)                 result pages and the coin multiplier
+//   results    (level_results.h)                 the won page and the coin multiplier
+//   lostPage   (level_lost_page.h)               the lose pop-up, its last warning, the failed page
 //   extraTime  (boosters/extra_time_booster.h)   the extra-time booster and the continue
 //   hint       (boosters/hint_booster.h)         the hint booster
 //   freeze     (boosters/freeze_booster.h)       the freeze booster
@@ -28,6 +29,7 @@
 #include "game/play/boosters/hint_booster.h"
 #include "game/play/level_back_key.h"
 #include "game/play/level_countdown.h"
+#include "game/play/level_lost_page.h"
 #include "game/play/level_results.h"
 #include "game/play/relaxed_level.h"
 #include "platform/core/component.h"
@@ -65,6 +67,7 @@ class GameManager : public tov::Component {
   // --- the parts ---
   LevelCountdown countdown;
   LevelResults results;
+  LevelLostPage lostPage;
   ExtraTimeBooster extraTime;
   HintBooster hint;
   FreezeBooster freeze;
@@ -107,9 +110,9 @@ class GameManager : public tov::Component {
   void Delayreward() { results.Delayreward(*this); }
   void RewardAfterLevelCompletePage() { results.DelayLevelComplete(); }
   void CloseRewardVideoPopUp() { results.CloseRewardVideoPopUp(*this); }
-  void LevelLoosePop() { results.LevelLoosePop(); }
-  void LevelLoosePopClose() { results.LevelLoosePopClose(*this); }
-  void LevelFailed() { results.LevelFailed(*this); }
+  void LevelLoosePop() { lostPage.LevelLoosePop(); }
+  void LevelLoosePopClose() { lostPage.LevelLoosePopClose(*this); }
+  void LevelFailed() { lostPage.LevelFailed(*this); }
 
   // --- extra time ---
   /// Pops the extra-time label up; consumes the home page's pre-selection if it is set.

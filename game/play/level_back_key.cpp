@@ -11,7 +11,7 @@ bool Up(const tov::Ref<tov::GameObject>& page) { return page && page->activeInHi
 void LevelBackKey::Act(GameManager& gm) {
   LevelResults& r = gm.results;
   if (gm.levelCompleteFg == 0 && r.inGameUi && r.inGameUi->activeInHierarchy() && !Up(r.levelCompletePage) &&
-      !Up(r.levelFailPage)) {
+      !Up(gm.lostPage.levelFailPage)) {
     gm.ButtonClickSound();
     gm.OnClickPause();
   }

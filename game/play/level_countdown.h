@@ -4,7 +4,7 @@
 // and stops for a win, a freeze or the end of the time.
 //
 // When the time runs out (`TimeUp`, the frame after the clock reached zero): the lose
-// pop-up opens with the day's continue offer (LevelResults::LevelLoosePop), the clock
+// pop-up opens with the day's continue offer (LevelLostPage::LevelLoosePop), the clock
 // stays at zero and the level counts as ended, so emptying the board no longer wins it.
 // A continue then brings 60 more seconds (ExtraTimeBooster), which `Give` adds.
 //

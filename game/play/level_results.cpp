@@ -7,12 +7,10 @@
 #include "game/play/game_manager.h"
 #include "game/play/match_point_manager.h"
 #include "game/play/multiplier_segments.h"
-#include "game/play/pickable.h"
 #include "game/progress/game_data.h"
 #include "game/progress/ledger.h"
 #include "game/progress/stored_sum.h"
 #include "game/services/analytics/analytics_setup.h"
-#include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 #include "platform/notifications/notifications.h"
@@ -31,7 +29,6 @@ constexpr int kLevelBonus = 100;
 constexpr int kWinsPerMultiplierOffer = 3;
 constexpr float kResultPageDelay = 1.5f;
 constexpr float kPopupTweenSeconds = 0.2f;
-constexpr float kWarningTweenSeconds = 1.0f;
 constexpr float kRewardDelay = 1.7f;
 constexpr float kBlinkStep = 0.07f;
 constexpr int kBlinks = 4;
@@ -154,44 +151,6 @@ void LevelResults::CloseRewardVideoPopUp(GameManager& gm) {
                       {.duration = kPopupTweenSeconds, .ease = Ease::OutCubic, .onComplete = tov::Call(&gm, &GameManager::DelayLevelComplete)});
 }
 
-// --- lost level ---
-
-void LevelResults::LevelLoosePop() {
-  BG->SetActive(true);
-  day = tov::Clock::Today();
-  continueLock->End();
-  // The first loss of each day offers the continue for a video, the later ones for coins;
-  // the day's offer is spent when its video is watched (ExtraTimeBooster).
-  bool videoOffer = GameData::GetDate2() != day;
-  videoADBtn->SetActive(videoOffer);
-  coinsBtn->SetActive(!videoOffer);
-  tov::Tween::ScaleTo(levelLoosePop.get(), Vec3::One(), {.duration = kLosePopTweenSeconds, .ease = Ease::OutCubic});
-}
-
-void LevelResults::LevelLoosePopClose(GameManager& gm) {
-  if (fg == 0) {
-    fg = 1;
-    tov::Tween::MoveLocalTo(lastWarningPop.get(), Vec3::Zero(), {.duration = kWarningTweenSeconds, .ease = Ease::OutCubic});
-  } else if (fg == 1) {
-    // Giving up answers the pop-up: no continue after it.
-    if (!continueLock->Begin()) return;
-    fg = 0;
-    tov::Tween::ScaleTo(levelLoosePop.get(), Vec3::Zero(),
-                        {.duration = kLosePopTweenSeconds, .ease = Ease::OutCubic, .onComplete = tov::Call(&gm, &GameManager::LevelFailed)});
-  }
-}
-
-void LevelResults::LevelFailed(GameManager& gm) {
-  Authentication::LogLevelFail(gm.LevelName(), 1, 1, true, gm.relaxed.relaxedLevel);
-  BG->SetActive(false);
-  const std::string shown = std::to_string(ShownLevelNumber(GameData::GetLevel()));
-  level_num_LevelFail->text = shown;
-  gm.SetLevelObjectsLayer(kBlockedLayer);
-  levelFailPage->SetActive(true);
-  levelFailPercentage_img->SetFillAmount(GameData::GetPercentageLevel());
-  levelFailNum_Text->text = shown;
-}
-
 void LevelResults::Reflect(tov::Reflector& r, GameManager& gm) {
   r.Field("inGameUi", inGameUi);
   r.Field("levelCompletePage", levelCompletePage);
@@ -209,17 +168,6 @@ void LevelResults::Reflect(tov::Reflector& r, GameManager& gm) {
   r.Field("coinsInto", coinsInto);
   r.Field("coinsDoubleInto", coinsDoubleInto);
   r.Field("pointerStopAt", pointerStopAt);
-  r.Field("BG", BG);
-  r.Field("levelLoosePop", levelLoosePop);
-  r.Field("lastWarningPop", lastWarningPop);
-  r.Field("videoADBtn", videoADBtn);
-  r.Field("coinsBtn", coinsBtn);
-  r.Field("levelFailPage", levelFailPage);
-  r.Field("level_num_LevelFail", level_num_LevelFail);
-  r.Field("levelFailNum_Text", levelFailNum_Text);
-  r.Field("levelFailPercentage_img", levelFailPercentage_img);
-  r.Field("fg", fg);
-  r.Field("day", day);
 
   r.Bind("LevelComplete", &gm, &GameManager::LevelComplete);
   r.Bind("DelayLevelComplete", &gm, &GameManager::DelayLevelComplete);
@@ -230,7 +178,4 @@ void LevelResults::Reflect(tov::Reflector& r, GameManager& gm) {
   r.Bind("Delayreward", &gm, &GameManager::Delayreward);
   r.Bind("RewardAfterLevelCompletePage", &gm, &GameManager::RewardAfterLevelCompletePage);
   r.Bind("CloseRewardVideoPopUp", &gm, &GameManager::CloseRewardVideoPopUp);
-  r.Bind("LevelLoosePop", &gm, &GameManager::LevelLoosePop);
-  r.Bind("LevelLoosePopClose", &gm, &GameManager::LevelLoosePopClose);
-  r.Bind("LevelFailed", &gm, &GameManager::LevelFailed);
 }

@@ -1,9 +1,8 @@
 #pragma once
-// The end of a level, a part of the level controller: the won level with its flat bonus
-// and, on every third win since the program started, the coin multiplier (a pointer
-// sweeping a bar of seven segments, x2 to x5, paid with a rewarded video); the lost level
-// with its lose pop-up (a continue for a video once a day, else for coins), the last
-// warning and the failed page. Both outcomes are reported to analytics.
+// The won level, a part of the level controller: its flat bonus and, on every third win
+// since the program started, the coin multiplier (a pointer sweeping a bar of seven
+// segments, x2 to x5, paid with a rewarded video). The win is reported to analytics; the
+// lost level is LevelLostPage's.
 #include <string>
 #include <vector>
 
@@ -45,24 +44,6 @@ class LevelResults {
   int coinsDoubleInto = 0;
   int pointerStopAt = 0;
 
-  // --- lost level ---
-  /// Dims the level behind the lose pop-up.
-  tov::Ref<tov::GameObject> BG;
-  tov::Ref<tov::GameObject> levelLoosePop;
-  tov::Ref<tov::GameObject> lastWarningPop;
-  tov::Ref<tov::GameObject> videoADBtn;
-  tov::Ref<tov::GameObject> coinsBtn;
-  tov::Ref<tov::GameObject> levelFailPage;
-  tov::Ref<tov::Text> level_num_LevelFail;
-  tov::Ref<tov::Text> levelFailNum_Text;
-  tov::Ref<tov::Image> levelFailPercentage_img;
-  /// The lose pop-up's answer: a continue (coins or a video) or giving up, once per opening.
-  tov::ActionLockPtr continueLock = tov::MakeActionLock();
-  /// Today as "MM/dd", taken when the lose pop-up opens.
-  std::string day;
-  /// The lose pop-up opens and closes in this time.
-  static constexpr float kLosePopTweenSeconds = 0.5f;
-
   /// Every frame: reads the multiplier segment under the pointer.
   void Update();
 
@@ -74,17 +55,11 @@ class LevelResults {
   tov::Routine BlinkEffect();
   void Delayreward(GameManager& gm);
   void CloseRewardVideoPopUp(GameManager& gm);
-  void LevelLoosePop();
-  void LevelLoosePopClose(GameManager& gm);
-  void LevelFailed(GameManager& gm);
 
   /// Publishes the fields and bindings under the level controller's names.
   void Reflect(tov::Reflector& r, GameManager& gm);
 
  private:
-  /// Lose pop-up step: 0 = the next close shows the last warning, 1 = it gives up.
-  int fg = 0;
-
   /// Colours the multiplier segment under the pointer (the blink).
   void SetSegmentColor(tov::Color color);
   /// The win's confetti over the interface (the complete page) or under it (the bonus pop-up).

@@ -102,15 +102,15 @@ void BuildCompletePage(tov::Scene& s, GameObject* canvas, const GamePlayAssets& 
 void BuildFailPage(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm) {
   GameObject* page = Page(s, "LevelFailPage", canvas, a, {0.2f, 0.05f, 0.08f, 0.75f});
   page->SetActive(false);
-  gm.results.levelFailPage = page;
+  gm.lostPage.levelFailPage = page;
   GameObject* panel = Panel(s, page, a, {880, 960});
   Label(s, "Title", panel, {.position = {0, 350}, .size = {820, 120}}, "LEVEL FAILED", 80, kRed);
-  gm.results.level_num_LevelFail = LevelRow(s, panel, 220);
-  gm.results.levelFailPercentage_img = ProgressBar(s, panel, a, {0, 70});
+  gm.lostPage.level_num_LevelFail = LevelRow(s, panel, 220);
+  gm.lostPage.levelFailPercentage_img = ProgressBar(s, panel, a, {0, 70});
   // The level number the controller also writes beside the bar would only repeat the row
   // above, without a word to say what it counts: it stays out of view.
-  gm.results.levelFailNum_Text = Label(s, "ProgressNum", panel, {.position = {330, 70}, .size = {110, 70}}, "1", 52, kInk);
-  gm.results.levelFailNum_Text->gameObject()->SetActive(false);
+  gm.lostPage.levelFailNum_Text = Label(s, "ProgressNum", panel, {.position = {330, 70}, .size = {110, 70}}, "1", 52, kInk);
+  gm.lostPage.levelFailNum_Text->gameObject()->SetActive(false);
   tov::Button* retry = MakeButton(s, "RetryButton", panel, {.position = {0, -130}, .size = {600, 170}}, a.sprites.button, kOrange,
                                   "RETRY", 72);
   OnClick(retry, gm, &GameManager::Retry, "Retry");
@@ -124,12 +124,12 @@ void BuildFailPage(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, G
 void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm, tov::BackKey& backKey) {
   GameObject* dimmer = Page(s, "BG", canvas, a, kDim);
   dimmer->SetActive(false);
-  gm.results.BG = dimmer;
+  gm.lostPage.BG = dimmer;
 
   GameObject* pop = Element(s, "LevelLoosePop", canvas, {.size = {860, 720}});
   AddImage(pop, a.sprites.panel, kPaper);
   pop->SetLocalScale(Vec3::Zero());
-  gm.results.levelLoosePop = pop;
+  gm.lostPage.levelLoosePop = pop;
   Label(s, "Title", pop, {.position = {0, 240}, .size = {560, 110}}, "TIME'S UP!", 84, kRed);
 
   // The day's continue costs a video, not coins: the camera says so.
@@ -139,8 +139,8 @@ void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, 
                 a.sprites.video, Color::White());
   video->gameObject()->FindChild("Text")->GetComponent<tov::RectTransform>()->SetAnchoredPosition({55, 0});
   OnClick(video, gm, &GameManager::OnClickExtraTime, "OnClickExtraTime");
-  video->lock = gm.results.continueLock;
-  gm.results.videoADBtn = video->gameObject();
+  video->lock = gm.lostPage.continueLock;
+  gm.lostPage.videoADBtn = video->gameObject();
 
   // "+60 s", the coin and its price as one group in the button's middle, in dark ink on
   // the gold ("+60 s" 2.95 em and "100" 1.9 em of DejaVu Sans at 60).
@@ -151,14 +151,14 @@ void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, 
   tov::Text* price = Label(s, "Price", coins->gameObject(), {.position = {183, 0}, .size = {200, 100}}, "100", 60, kInk);
   price->alignment = tov::TextAnchor::MiddleLeft;
   OnClick(coins, gm, &GameManager::Extra_60_SecondsWithCoins, "Extra_60_SecondsWithCoins");
-  coins->lock = gm.results.continueLock;
+  coins->lock = gm.lostPage.continueLock;
   coins->gameObject()->SetActive(false);
-  gm.results.coinsBtn = coins->gameObject();
+  gm.lostPage.coinsBtn = coins->gameObject();
 
   tov::Button* close = MakeButton(s, "CloseButton", pop, {.anchor = kTopRight, .position = {-15, -15}, .size = {110, 110}, .pivot = {1, 1}},
                                   a.sprites.round, kRed, "X", 60);
   OnClick(close, gm, &GameManager::LevelLoosePopClose, "LevelLoosePopClose");
-  close->lock = gm.results.continueLock;
+  close->lock = gm.lostPage.continueLock;
   backKey.Add(pop, close);
 
   // The question and the last warning share the place between the title and the continue
@@ -174,8 +174,8 @@ void BuildLosePopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, 
   tov::Button* giveUp = MakeButton(s, "GiveUpButton", warning, {.position = {0, -90}, .size = {400, 100}}, a.sprites.button, kGrey,
                                   "GIVE UP", 52);
   OnClick(giveUp, gm, &GameManager::LevelLoosePopClose, "LevelLoosePopClose");
-  giveUp->lock = gm.results.continueLock;
-  gm.results.lastWarningPop = warning;
+  giveUp->lock = gm.lostPage.continueLock;
+  gm.lostPage.lastWarningPop = warning;
 }
 
 void AddPointerSweep(GameObject* pointer) {

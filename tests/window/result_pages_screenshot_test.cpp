@@ -93,8 +93,8 @@ TEST_F(ResultPagesScreenshotTest, EveryPageShowsAsLaidOut) {
       {"page_lose_coins.png",
        [](GameManager& gm) {
          gm.LevelLoosePop();
-         gm.results.videoADBtn->SetActive(false);  // as on a second loss the same day
-         gm.results.coinsBtn->SetActive(true);
+         gm.lostPage.videoADBtn->SetActive(false);  // as on a second loss the same day
+         gm.lostPage.coinsBtn->SetActive(true);
        },
        0.8f},
       {"page_lose_warning.png",
@@ -127,7 +127,7 @@ TEST_F(ResultPagesScreenshotTest, EveryPageShowsAsLaidOut) {
     }
     if (std::string(p.file) == "page_lose_warning.png") {
       // The warning takes the question's place: nothing on the pop-up lies over anything else.
-      const char* continued = GameManager::instance->results.videoADBtn->activeSelf() ? "VideoButton" : "CoinsButton";
+      const char* continued = GameManager::instance->lostPage.videoADBtn->activeSelf() ? "VideoButton" : "CoinsButton";
       const char* const parts[] = {"Title", "CloseButton", continued, "WarningSlot/LastWarningPop/Title",
                                    "WarningSlot/LastWarningPop/Message", "WarningSlot/LastWarningPop/GiveUpButton"};
       const Rect pop = RectOf("Canvas/LevelLoosePop");

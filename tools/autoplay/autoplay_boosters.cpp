@@ -58,14 +58,14 @@ bool AutoplayBot::BoosterTurn() {
 bool AutoplayBot::TryContinue() {
   GameManager* gm = level_.get();
   if (!options_.useBoosters || !gm || continueTried_ || continues_ >= kMaxContinues) return false;
-  LevelResults& results = gm->results;
-  const bool coins = results.coinsBtn && results.coinsBtn->activeInHierarchy();
-  const bool video = results.videoADBtn && results.videoADBtn->activeInHierarchy();
+  const LevelLostPage& lost = gm->lostPage;
+  const bool coins = lost.coinsBtn && lost.coinsBtn->activeInHierarchy();
+  const bool video = lost.videoADBtn && lost.videoADBtn->activeInHierarchy();
   if (!coins && !video) return false;
   continueTried_ = true;
   ++continues_;
   // With fewer than 100 coins the coin button opens the shop; without an ad network the
   // video button shows nothing. Either way the bot then gives up as usual.
-  return coins ? Click(results.levelLoosePop.get(), "GameManager.Extra_60_SecondsWithCoins")
-               : Click(results.levelLoosePop.get(), "GameManager.OnClickExtraTime");
+  return coins ? Click(lost.levelLoosePop.get(), "GameManager.Extra_60_SecondsWithCoins")
+               : Click(lost.levelLoosePop.get(), "GameManager.OnClickExtraTime");
 }

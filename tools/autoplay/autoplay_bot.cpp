@@ -446,15 +446,15 @@ void AutoplayBot::Navigate() {
     else if (IsOpen(gm->results.RewardVideoPopup))
       Click(gm->results.RewardVideoPopup.get(), "GameManager.CloseRewardVideoPopUp");
   } else if (result_ == AutoplayResult::Lost && options_.retryAfterLoss) {
-    if (gm->results.levelFailPage && gm->results.levelFailPage->activeInHierarchy()) {
-      Click(gm->results.levelFailPage.get(), "GameManager.Retry");
-    } else if (IsOpen(gm->results.levelLoosePop) && TryContinue()) {
+    if (gm->lostPage.levelFailPage && gm->lostPage.levelFailPage->activeInHierarchy()) {
+      Click(gm->lostPage.levelFailPage.get(), "GameManager.Retry");
+    } else if (IsOpen(gm->lostPage.levelLoosePop) && TryContinue()) {
       return;
-    } else if (IsOpen(gm->results.levelLoosePop)) {
+    } else if (IsOpen(gm->lostPage.levelLoosePop)) {
       // Close once, let the last warning slide in, close again.
       auto& tweens = engine_.Module<tov::TweenRunner>();
-      bool sliding = gm->results.lastWarningPop && tweens.IsTweening(gm->results.lastWarningPop.get(), tov::TweenKind::LocalPosition);
-      if (!sliding) Click(gm->results.levelLoosePop.get(), "GameManager.LevelLoosePopClose");
+      bool sliding = gm->lostPage.lastWarningPop && tweens.IsTweening(gm->lostPage.lastWarningPop.get(), tov::TweenKind::LocalPosition);
+      if (!sliding) Click(gm->lostPage.levelLoosePop.get(), "GameManager.LevelLoosePopClose");
     }
   }
 }

@@ -31,9 +31,9 @@ void ExtraTimeBooster::Awake(GameManager& gm) {
 }
 
 void ExtraTimeBooster::OnClickExtraTime(GameManager& gm) {
-  if (!gm.results.continueLock->Begin()) return;
+  if (!gm.lostPage.continueLock->Begin()) return;
   videoContinue_ = true;
-  RequestRewardVideo("ExtraTime", gm.results.continueLock);
+  RequestRewardVideo("ExtraTime", gm.lostPage.continueLock);
 }
 
 void ExtraTimeBooster::Extra_60_SecondsWithCoins(GameManager& gm) {
@@ -44,7 +44,7 @@ void ExtraTimeBooster::Extra_60_SecondsWithCoins(GameManager& gm) {
     if (ShopHandler::instance) ShopHandler::instance->OpenShopFor(ShopHandler::kTime);
     return;
   }
-  if (!gm.results.continueLock->Begin()) return;
+  if (!gm.lostPage.continueLock->Begin()) return;
   bool paid = false;
   {
     // Checked again and spent together: a second copy of the game cannot spend them in
@@ -54,7 +54,7 @@ void ExtraTimeBooster::Extra_60_SecondsWithCoins(GameManager& gm) {
     if (paid) GameData::AddCoins(-kContinueCoins);
   }
   if (!paid) {
-    gm.results.continueLock->End();
+    gm.lostPage.continueLock->End();
     return;
   }
   videoContinue_ = false;
@@ -65,16 +65,13 @@ void ExtraTimeBooster::Extra_60_SecondsWithCoins(GameManager& gm) {
 void ExtraTimeBooster::ExtraTimeReward(GameManager& gm) {
   // Nor one to grant: the selection and the stock stay for a timed level.
   if (gm.relaxed.relaxedLevel) return;
-  LevelResults& results = gm.results;
   if (videoContinue_) {
     // Watched: the day's free continue is used up now, not when it was offered.
     videoContinue_ = false;
-    GameData::SetDate2(results.day);
+    GameData::SetDate2(gm.lostPage.day);
   }
   gm.levelCompleteFg = 0;
-  tov::Tween::ScaleTo(results.levelLoosePop.get(), Vec3::Zero(), {.duration = LevelResults::kLosePopTweenSeconds, .ease = Ease::OutCubic});
-  results.BG->SetActive(false);
-  results.levelFailPage->SetActive(false);
+  gm.lostPage.CloseForContinue();
   tov::Invoke(&gm, &GameManager::CallExtraTime, kCallDelay);
 }
 

@@ -58,24 +58,24 @@ void BuildPlay(Scene& s, const GameManagerTest::Options& o) {
     segment->AddComponent<tov::Image>();
     gm->results.blinkImgs.push_back(segment);
   }
-  gm->results.BG = Obj(s, "BG", ui);
-  gm->results.BG->SetActive(false);
+  gm->lostPage.BG = Obj(s, "BG", ui);
+  gm->lostPage.BG->SetActive(false);
   gm->results.inGameUi = Obj(s, "InGame", ui);
-  for (auto [field, name] : {std::pair{&gm->results.levelCompletePage, "CompletePage"}, std::pair{&gm->results.levelFailPage, "FailPage"},
+  for (auto [field, name] : {std::pair{&gm->results.levelCompletePage, "CompletePage"}, std::pair{&gm->lostPage.levelFailPage, "FailPage"},
                              std::pair{&gm->results.levelCompleteEffect, "Celebration"}, std::pair{&gm->results.ShotEffect, "Shot"},
                              std::pair{&gm->extraTime.extraTimeParticele, "ExtraTimeParticles"}}) {
     *field = Obj(s, name, ui);
     (*field)->SetActive(false);
   }
-  for (auto [field, name] : {std::pair{&gm->results.levelLoosePop, "LosePop"}, std::pair{&gm->PausePage, "PausePage"},
+  for (auto [field, name] : {std::pair{&gm->lostPage.levelLoosePop, "LosePop"}, std::pair{&gm->PausePage, "PausePage"},
                              std::pair{&gm->results.RewardVideoPopup, "RewardPopup"}, std::pair{&gm->extraTime.ExtraTime_Text, "ExtraTime"}}) {
     *field = Obj(s, name, ui);
     (*field)->SetLocalScale(tov::Vec3::Zero());
   }
-  gm->results.lastWarningPop = Obj(s, "LastWarning", gm->results.levelLoosePop.get());
-  gm->results.lastWarningPop->SetLocalPosition({0, 2000, 0});
-  gm->results.videoADBtn = Obj(s, "VideoContinue", gm->results.levelLoosePop.get());
-  gm->results.coinsBtn = Obj(s, "CoinsContinue", gm->results.levelLoosePop.get());
+  gm->lostPage.lastWarningPop = Obj(s, "LastWarning", gm->lostPage.levelLoosePop.get());
+  gm->lostPage.lastWarningPop->SetLocalPosition({0, 2000, 0});
+  gm->lostPage.videoADBtn = Obj(s, "VideoContinue", gm->lostPage.levelLoosePop.get());
+  gm->lostPage.coinsBtn = Obj(s, "CoinsContinue", gm->lostPage.levelLoosePop.get());
   gm->doorAnim = Obj(s, "Doors");
   gm->doorAnim->AddComponent<tov::Animator>();
   gm->MatchEffect = Obj(s, "MatchEffect");
@@ -101,9 +101,9 @@ void BuildPlay(Scene& s, const GameManagerTest::Options& o) {
   gm->results.earnedCoins = Label(s, "Earned", gm->results.levelCompletePage.get());
   gm->results.levelNum_Text = Label(s, "Level", gm->results.levelCompletePage.get());
   gm->results.levelPercentage_img = Obj(s, "Progress", gm->results.levelCompletePage.get())->AddComponent<tov::Image>();
-  gm->results.level_num_LevelFail = Label(s, "Level", gm->results.levelFailPage.get());
-  gm->results.levelFailNum_Text = Label(s, "BarLevel", gm->results.levelFailPage.get());
-  gm->results.levelFailPercentage_img = Obj(s, "Progress", gm->results.levelFailPage.get())->AddComponent<tov::Image>();
+  gm->lostPage.level_num_LevelFail = Label(s, "Level", gm->lostPage.levelFailPage.get());
+  gm->lostPage.levelFailNum_Text = Label(s, "BarLevel", gm->lostPage.levelFailPage.get());
+  gm->lostPage.levelFailPercentage_img = Obj(s, "Progress", gm->lostPage.levelFailPage.get())->AddComponent<tov::Image>();
   gm->results.pointerText = Label(s, "PointerText", gm->results.RewardVideoPopup.get());
   gm->results.coinsInto = Label(s, "CoinsInto", gm->results.RewardVideoPopup.get());
   gm->plusImg = NamedSprite("plus");

@@ -65,7 +65,7 @@ TEST_F(GameManagerTest, ABoardEmptiedInTheFrameTheTimeRunsOutIsWon) {
   EXPECT_EQ(gm().countdown.timeText->text, "00:00");
   RunFrames(1);  // the win test comes before the time-up test
   EXPECT_EQ(gm().levelCompleteFg, 1);
-  EXPECT_FALSE(gm().results.BG->activeSelf());
+  EXPECT_FALSE(gm().lostPage.BG->activeSelf());
   EXPECT_EQ(GameData::GetDate2(), "");
   std::vector<tov::AnalyticsEvent> events = Events();
   ASSERT_EQ(events.size(), 1u);
@@ -79,7 +79,7 @@ TEST_F(GameManagerTest, AfterTheTimeIsUpAnEmptyBoardNoLongerWins) {
   EXPECT_EQ(gm().levelCompleteFg, 1);
   EXPECT_FALSE(gm().countdown.timerIsRunning);
   EXPECT_EQ(gm().countdown.timeRemaining, 0.0f);
-  EXPECT_TRUE(gm().results.BG->activeSelf());
+  EXPECT_TRUE(gm().lostPage.BG->activeSelf());
   WinNow();
   RunSeconds(2.0f);
   EXPECT_TRUE(Events().empty());
@@ -91,28 +91,28 @@ TEST_F(GameManagerTest, ClosingTheLosePopUpWarnsFirstThenFailsTheLevel) {
   RunFrames(1);
   LoseNow();
   RunSeconds(0.5f);
-  EXPECT_EQ(gm().results.levelLoosePop->localScale(), Vec3::One());
+  EXPECT_EQ(gm().lostPage.levelLoosePop->localScale(), Vec3::One());
 
   gm().LevelLoosePopClose();
   RunSeconds(1.0f);
-  EXPECT_EQ(gm().results.lastWarningPop->localPosition(), Vec3::Zero());
-  EXPECT_EQ(gm().results.levelLoosePop->localScale(), Vec3::One());
-  EXPECT_FALSE(gm().results.levelFailPage->activeSelf());
+  EXPECT_EQ(gm().lostPage.lastWarningPop->localPosition(), Vec3::Zero());
+  EXPECT_EQ(gm().lostPage.levelLoosePop->localScale(), Vec3::One());
+  EXPECT_FALSE(gm().lostPage.levelFailPage->activeSelf());
 
   gm().LevelLoosePopClose();
   RunSeconds(0.4f);
-  EXPECT_FALSE(gm().results.levelFailPage->activeSelf());
+  EXPECT_FALSE(gm().lostPage.levelFailPage->activeSelf());
   RunSeconds(0.15f);
-  EXPECT_EQ(gm().results.levelLoosePop->localScale(), Vec3::Zero());
+  EXPECT_EQ(gm().lostPage.levelLoosePop->localScale(), Vec3::Zero());
   std::vector<tov::AnalyticsEvent> events = Events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].name, "level_fail");
   EXPECT_EQ(events[0].parameters, LevelParams("Tovarin 0"));
-  EXPECT_FALSE(gm().results.BG->activeSelf());
-  EXPECT_TRUE(gm().results.levelFailPage->activeSelf());
-  EXPECT_EQ(gm().results.level_num_LevelFail->text, "1");
-  EXPECT_EQ(gm().results.levelFailNum_Text->text, "1");
-  EXPECT_FLOAT_EQ(gm().results.levelFailPercentage_img->fillAmount(), GameData::GetPercentageLevel());
+  EXPECT_FALSE(gm().lostPage.BG->activeSelf());
+  EXPECT_TRUE(gm().lostPage.levelFailPage->activeSelf());
+  EXPECT_EQ(gm().lostPage.level_num_LevelFail->text, "1");
+  EXPECT_EQ(gm().lostPage.levelFailNum_Text->text, "1");
+  EXPECT_FLOAT_EQ(gm().lostPage.levelFailPercentage_img->fillAmount(), GameData::GetPercentageLevel());
   for (size_t i = 0; i < gm().matchObjects->childCount(); ++i) EXPECT_EQ(gm().matchObjects->GetChild(i)->layer, 0);
 }
 
@@ -132,9 +132,9 @@ TEST_F(GameManagerTest, TheVideoContinueIsOfferedOnEachDayUntilOneIsWatched) {
     gm().Retry();
     RunFrames(2);
     LoseNow();
-    EXPECT_EQ(gm().results.day, c.day);
-    EXPECT_EQ(gm().results.videoADBtn->activeSelf(), c.video) << c.day;
-    EXPECT_EQ(gm().results.coinsBtn->activeSelf(), !c.video) << c.day;
+    EXPECT_EQ(gm().lostPage.day, c.day);
+    EXPECT_EQ(gm().lostPage.videoADBtn->activeSelf(), c.video) << c.day;
+    EXPECT_EQ(gm().lostPage.coinsBtn->activeSelf(), !c.video) << c.day;
     if (c.video) {
       gm().OnClickExtraTime();  // no video here: called off at once
       if (c.watched) GrantPendingReward();
@@ -277,7 +277,7 @@ TEST_F(GameManagerTest, ACoinContinueCostsAHundredAndPutsTheLevelBackInPlay) {
     EXPECT_EQ(GameData::GetCoins(), c.continues ? c.coins - 100 : c.coins) << c.coins;
     EXPECT_EQ(gm().levelCompleteFg, c.continues ? 0 : 1);
     RunSeconds(3.6f);
-    EXPECT_EQ(gm().results.levelLoosePop->localScale().x, c.continues ? 0.0f : 1.0f) << "the pop-up went, or waits";
+    EXPECT_EQ(gm().lostPage.levelLoosePop->localScale().x, c.continues ? 0.0f : 1.0f) << "the pop-up went, or waits";
     EXPECT_EQ(gm().countdown.timerIsRunning, c.continues);
     // The seconds landed 3.5 s after the continue; the clock has run since.
     EXPECT_NEAR(gm().countdown.timeRemaining, c.continues ? 59.9f : 0.0f, 0.05f);
@@ -300,7 +300,7 @@ TEST_F(GameManagerTest, AContinueAfterTheWarningMakesTheNextCloseGiveUp) {
   RunSeconds(0.5f);
   gm().LevelLoosePopClose();
   RunSeconds(0.55f);
-  EXPECT_TRUE(gm().results.levelFailPage->activeSelf());
+  EXPECT_TRUE(gm().lostPage.levelFailPage->activeSelf());
 }
 
 TEST_F(GameManagerTest, AContinueWhileTheBoardIsEmptyWinsAtOnce) {
@@ -325,7 +325,7 @@ TEST_F(GameManagerTest, AVideoContinueAsksForAVideoAndGrantsNothingWithoutOne) {
   EXPECT_EQ(GameData::RewardType, "ExtraTime");
   RunSeconds(4.0f);
   EXPECT_EQ(gm().levelCompleteFg, 1);
-  EXPECT_EQ(gm().results.levelLoosePop->localScale(), Vec3::One());
+  EXPECT_EQ(gm().lostPage.levelLoosePop->localScale(), Vec3::One());
 }
 
 }  // namespace

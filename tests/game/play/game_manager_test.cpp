@@ -86,7 +86,7 @@ TEST_F(GameManagerTest, WithNoLevelToBuildTheRunIsLostInsteadOfCrashing) {
   EXPECT_FALSE(gm().matchObjects);
   RunFrames(2);
   EXPECT_EQ(gm().levelCompleteFg, 1);
-  EXPECT_TRUE(gm().results.BG->activeSelf());
+  EXPECT_TRUE(gm().lostPage.BG->activeSelf());
 }
 
 TEST_F(GameManagerTest, StartFillsTheBoosterBadgesAndLabels) {

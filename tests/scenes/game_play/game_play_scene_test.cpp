@@ -136,28 +136,28 @@ TEST_F(GamePlaySceneTest, ButtonsAreOnScreenAndUncoveredWhenTheirPageShows) {
     GameObject* root;
     bool byScale;
   };
-  const Page pages[] = {{gm.PausePage.get(), true}, {gm.results.levelCompletePage.get(), false}, {gm.results.levelFailPage.get(), false},
-                        {gm.results.levelLoosePop.get(), true}, {gm.results.RewardVideoPopup.get(), true}};
+  const Page pages[] = {{gm.PausePage.get(), true}, {gm.results.levelCompletePage.get(), false}, {gm.lostPage.levelFailPage.get(), false},
+                        {gm.lostPage.levelLoosePop.get(), true}, {gm.results.RewardVideoPopup.get(), true}};
   for (const Page& p : pages) {
     if (p.byScale) p.root->SetLocalScale(Vec3::One());
     else p.root->SetActive(true);
-    if (p.root == gm.results.levelLoosePop.get()) gm.results.BG->SetActive(true);
+    if (p.root == gm.lostPage.levelLoosePop.get()) gm.lostPage.BG->SetActive(true);
     host().Frame();
-    check(p.root, gm.results.lastWarningPop.get());
-    if (p.root == gm.results.levelLoosePop.get()) {
+    check(p.root, gm.lostPage.lastWarningPop.get());
+    if (p.root == gm.lostPage.levelLoosePop.get()) {
       // The last warning slides into its slot over the pop-up; its button and the close
       // button both stay free.
-      gm.results.lastWarningPop->SetLocalPosition(Vec3::Zero());
+      gm.lostPage.lastWarningPop->SetLocalPosition(Vec3::Zero());
       host().Frame();
       check(p.root);
-      gm.results.BG->SetActive(false);
+      gm.lostPage.BG->SetActive(false);
     }
     if (p.byScale) p.root->SetLocalScale(Vec3::Zero());
     else p.root->SetActive(false);
   }
   // The shop panel covers everything, also an open page below it.
   ShopHandler& shop = *ShopHandler::instance;
-  gm.results.levelFailPage->SetActive(true);
+  gm.lostPage.levelFailPage->SetActive(true);
   shop.shopBG->SetActive(true);
   shop.shopPage->SetLocalScale(Vec3::One());
   host().Frame();

@@ -21,7 +21,7 @@ class RelaxedLevelTest : public PlaySceneTest {
   GameManager& gm() { return *GameManager::instance; }
   bool Shown(const std::string& path) { return Find(path)->activeInHierarchy(); }
   bool LosePopupOpen() {
-    const auto& pop = gm().results.levelLoosePop;
+    const auto& pop = gm().lostPage.levelLoosePop;
     return pop->activeInHierarchy() && pop->localScale().x > 0.5f;
   }
   void Tap(const std::string& path) { tov::testing::TapButton(host(), Find(path)); }
@@ -59,7 +59,7 @@ TEST_F(RelaxedLevelTest, OnlyTheStoredOneRunsALevelWithNoClock) {
     EXPECT_EQ(LosePopupOpen(), !c.relaxed);
     EXPECT_EQ(gm().levelCompleteFg, c.relaxed ? 0 : 1);
     EXPECT_EQ(gm().countdown.timeRemaining > 0, c.relaxed);
-    EXPECT_FALSE(gm().results.levelFailPage->activeInHierarchy());
+    EXPECT_FALSE(gm().lostPage.levelFailPage->activeInHierarchy());
   }
 }
 

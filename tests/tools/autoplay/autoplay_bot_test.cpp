@@ -301,7 +301,7 @@ TEST_F(AnalyticsFileTest, AWonAndALostLevelEachWriteTheirEvent) {
   ASSERT_TRUE(PlayUntil(bot, [&] { return bot.result() == AutoplayResult::Won; }, 60.0f));
   Load(7);
   GameManager::instance->countdown.timeRemaining = 0.5f;
-  ASSERT_TRUE(PlayUntil(bot, [&] { return GameManager::instance->results.levelFailPage->activeSelf(); }, 10.0f));
+  ASSERT_TRUE(PlayUntil(bot, [&] { return GameManager::instance->lostPage.levelFailPage->activeSelf(); }, 10.0f));
 
   std::ifstream file(dir_ / tov::DesktopAnalyticsBackend::kFileName);
   std::vector<nlohmann::json> events;
