@@ -90,7 +90,7 @@ void GameManager::Update() {
     LevelComplete();
   }
   countdown.Update(*this);
-  results.Update();
+  multiplier.Update();
   // The screen stays awake while the level is played, not on its pause page or results.
   tov::Device::KeepScreenOn(levelCompleteFg == 0 && tov::Time::timeScale() > 0);
 }
@@ -201,6 +201,7 @@ void GameManager::Reflect(tov::Reflector& r) {
 
   countdown.Reflect(r, *this);
   results.Reflect(r, *this);
+  multiplier.Reflect(r, *this);
   lostPage.Reflect(r, *this);
   extraTime.Reflect(r, *this);
   hint.Reflect(r, *this);

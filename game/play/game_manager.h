@@ -7,7 +7,8 @@
 // controller's fields and methods by name, and it keeps every one of those names; the
 // concerns live in parts, each in its own file with its own fields:
 //   countdown  (level_countdown.h)               the countdown, its display, the time running out
-//   results    (level_results.h)                 the won page and the coin multiplier
+//   results    (level_results.h)                 the won level and its complete page
+//   multiplier (coin_multiplier.h)               the coin multiplier's bonus pop-up
 //   lostPage   (level_lost_page.h)               the lose pop-up, its last warning, the failed page
 //   extraTime  (boosters/extra_time_booster.h)   the extra-time booster and the continue
 //   hint       (boosters/hint_booster.h)         the hint booster
@@ -27,6 +28,7 @@
 #include "game/play/boosters/extra_time_booster.h"
 #include "game/play/boosters/freeze_booster.h"
 #include "game/play/boosters/hint_booster.h"
+#include "game/play/coin_multiplier.h"
 #include "game/play/level_back_key.h"
 #include "game/play/level_countdown.h"
 #include "game/play/level_lost_page.h"
@@ -67,6 +69,7 @@ class GameManager : public tov::Component {
   // --- the parts ---
   LevelCountdown countdown;
   LevelResults results;
+  CoinMultiplier multiplier;
   LevelLostPage lostPage;
   ExtraTimeBooster extraTime;
   HintBooster hint;
@@ -101,15 +104,15 @@ class GameManager : public tov::Component {
   // --- result screens and coin multiplier ---
   void LevelComplete() { results.LevelComplete(*this); }
   void DelayLevelComplete() { results.DelayLevelComplete(); }
-  void RewardPop() { results.OpenRewardVideoPopUp(); }
-  void OpenRewardVideoPopUp() { results.OpenRewardVideoPopUp(); }
-  void OnClickEarnedCoins_X2() { results.OnClickEarnedCoins_X2(); }
+  void RewardPop() { multiplier.OpenRewardVideoPopUp(*this); }
+  void OpenRewardVideoPopUp() { multiplier.OpenRewardVideoPopUp(*this); }
+  void OnClickEarnedCoins_X2() { multiplier.OnClickEarnedCoins_X2(); }
   /// The multiplier video was watched to the end.
-  void DoubleCoinsReward() { results.DoubleCoinsReward(*this); }
-  tov::Routine BlinkEffect() { return results.BlinkEffect(); }
-  void Delayreward() { results.Delayreward(*this); }
+  void DoubleCoinsReward() { multiplier.DoubleCoinsReward(*this); }
+  tov::Routine BlinkEffect() { return multiplier.BlinkEffect(); }
+  void Delayreward() { multiplier.Delayreward(*this); }
   void RewardAfterLevelCompletePage() { results.DelayLevelComplete(); }
-  void CloseRewardVideoPopUp() { results.CloseRewardVideoPopUp(*this); }
+  void CloseRewardVideoPopUp() { multiplier.CloseRewardVideoPopUp(*this); }
   void LevelLoosePop() { lostPage.LevelLoosePop(); }
   void LevelLoosePopClose() { lostPage.LevelLoosePopClose(*this); }
   void LevelFailed() { lostPage.LevelFailed(*this); }

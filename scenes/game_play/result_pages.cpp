@@ -194,7 +194,7 @@ void AddPointerSweep(GameObject* pointer) {
 void BuildMultiplierPopup(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm, tov::BackKey& backKey) {
   GameObject* cover = Page(s, "RewardVideoPopup", canvas, a, kDim);
   cover->SetLocalScale(Vec3::Zero());
-  gm.results.RewardVideoPopup = cover;
+  gm.multiplier.RewardVideoPopup = cover;
   GameObject* pop = Panel(s, cover, a, {900, 1050});
   Label(s, "Title", pop, {.position = {0, 420}, .size = {800, 120}}, "BONUS COINS!", 80, kOrange);
   Label(s, "Message", pop, {.position = {0, 315}, .size = {800, 80}}, "Stop the arrow to multiply your coins", 42, kInk);
@@ -209,30 +209,30 @@ void BuildMultiplierPopup(tov::Scene& s, GameObject* canvas, const GamePlayAsset
     AddImage(seg, a.sprites.segment, colours[i]);
     const bool best = kMultiplierSegments[i].factor == 5;
     AddLabel(Stretched(s, "Text", seg), "x" + std::to_string(kMultiplierSegments[i].factor), best ? 48 : 40, best ? kInk : Color::White());
-    gm.results.blinkImgs.push_back(seg);
+    gm.multiplier.blinkImgs.push_back(seg);
   }
   GameObject* pointer = Element(s, "Pointer", bar, {.position = {-kPointerSweep, kPointerY}, .size = {70, 80}});
   AddDecoration(pointer, a.sprites.pointer, kRed);
-  gm.results.pointerText = Label(s, "PointerText", pointer, {.position = {0, 60}, .size = {140, 60}}, "X2", 44, kRed);
+  gm.multiplier.pointerText = Label(s, "PointerText", pointer, {.position = {0, 60}, .size = {140, 60}}, "X2", 44, kRed);
   AddPointerSweep(pointer);
-  gm.results.pointer = pointer;
-  gm.results.pointerAnim = pointer;
-  gm.results.coinsDoubleInto = 2;
-  gm.results.pointerStopAt = 0;
+  gm.multiplier.pointer = pointer;
+  gm.multiplier.pointerAnim = pointer;
+  gm.multiplier.coinsDoubleInto = 2;
+  gm.multiplier.pointerStopAt = 0;
 
   GameObject* shot = Element(s, "ShotEffect", pop, {.position = {0, 60}, .size = {760, 320}});
   AddDecoration(shot, a.sprites.shine, {1, 0.9f, 0.4f, 0.8f});
   shot->SetActive(false);
-  gm.results.ShotEffect = shot;
+  gm.multiplier.ShotEffect = shot;
 
   tov::Button* multiply = MakeButton(s, "MultiplierButton", pop, {.position = {0, -130}, .size = {660, 160}}, a.sprites.button, kGreen);
-  gm.results.coinsInto = AddLabel(Stretched(s, "CoinsInto", multiply->gameObject()), "GET COINS X2", 56, Color::White());
+  gm.multiplier.coinsInto = AddLabel(Stretched(s, "CoinsInto", multiply->gameObject()), "GET COINS X2", 56, Color::White());
   OnClick(multiply, gm, &GameManager::OnClickEarnedCoins_X2, "OnClickEarnedCoins_X2");
-  multiply->lock = gm.results.multiplierLock;
+  multiply->lock = gm.multiplier.multiplierLock;
   tov::Button* close = MakeButton(s, "CloseButton", pop, {.position = {0, -330}, .size = {440, 110}}, a.sprites.button, kGrey,
                                   "NO, THANKS", 48);
   OnClick(close, gm, &GameManager::CloseRewardVideoPopUp, "CloseRewardVideoPopUp");
-  close->lock = gm.results.multiplierLock;
+  close->lock = gm.multiplier.multiplierLock;
   backKey.Add(cover, close);
 }
 

@@ -443,8 +443,8 @@ void AutoplayBot::Navigate() {
   if (result_ == AutoplayResult::Won && options_.clickNextAfterWin) {
     if (gm->results.levelCompletePage && gm->results.levelCompletePage->activeInHierarchy())
       Click(gm->results.levelCompletePage.get(), "GameManager.OnClickNext");
-    else if (IsOpen(gm->results.RewardVideoPopup))
-      Click(gm->results.RewardVideoPopup.get(), "GameManager.CloseRewardVideoPopUp");
+    else if (IsOpen(gm->multiplier.RewardVideoPopup))
+      Click(gm->multiplier.RewardVideoPopup.get(), "GameManager.CloseRewardVideoPopUp");
   } else if (result_ == AutoplayResult::Lost && options_.retryAfterLoss) {
     if (gm->lostPage.levelFailPage && gm->lostPage.levelFailPage->activeInHierarchy()) {
       Click(gm->lostPage.levelFailPage.get(), "GameManager.Retry");

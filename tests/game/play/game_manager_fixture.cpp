@@ -56,19 +56,19 @@ void BuildPlay(Scene& s, const GameManagerTest::Options& o) {
   for (int i = 0; i < 7; ++i) {
     GameObject* segment = Obj(s, "Segment" + std::to_string(i), bar);
     segment->AddComponent<tov::Image>();
-    gm->results.blinkImgs.push_back(segment);
+    gm->multiplier.blinkImgs.push_back(segment);
   }
   gm->lostPage.BG = Obj(s, "BG", ui);
   gm->lostPage.BG->SetActive(false);
   gm->results.inGameUi = Obj(s, "InGame", ui);
   for (auto [field, name] : {std::pair{&gm->results.levelCompletePage, "CompletePage"}, std::pair{&gm->lostPage.levelFailPage, "FailPage"},
-                             std::pair{&gm->results.levelCompleteEffect, "Celebration"}, std::pair{&gm->results.ShotEffect, "Shot"},
+                             std::pair{&gm->results.levelCompleteEffect, "Celebration"}, std::pair{&gm->multiplier.ShotEffect, "Shot"},
                              std::pair{&gm->extraTime.extraTimeParticele, "ExtraTimeParticles"}}) {
     *field = Obj(s, name, ui);
     (*field)->SetActive(false);
   }
   for (auto [field, name] : {std::pair{&gm->lostPage.levelLoosePop, "LosePop"}, std::pair{&gm->PausePage, "PausePage"},
-                             std::pair{&gm->results.RewardVideoPopup, "RewardPopup"}, std::pair{&gm->extraTime.ExtraTime_Text, "ExtraTime"}}) {
+                             std::pair{&gm->multiplier.RewardVideoPopup, "RewardPopup"}, std::pair{&gm->extraTime.ExtraTime_Text, "ExtraTime"}}) {
     *field = Obj(s, name, ui);
     (*field)->SetLocalScale(tov::Vec3::Zero());
   }
@@ -84,8 +84,8 @@ void BuildPlay(Scene& s, const GameManagerTest::Options& o) {
   gm->countdown.timmerBg_Obj->SetLocalPosition({300, 800, 0});
   gm->coint_Text = Obj(s, "Combo", gm->results.inGameUi.get());
   gm->coint_Text->AddComponent<tov::Text>();
-  gm->results.pointer = Obj(s, "Pointer", bar);
-  gm->results.pointerAnim = bar;
+  gm->multiplier.pointer = Obj(s, "Pointer", bar);
+  gm->multiplier.pointerAnim = bar;
   bar->AddComponent<tov::Animator>();
 
   GameObject* in = gm->results.inGameUi.get();
@@ -104,8 +104,8 @@ void BuildPlay(Scene& s, const GameManagerTest::Options& o) {
   gm->lostPage.level_num_LevelFail = Label(s, "Level", gm->lostPage.levelFailPage.get());
   gm->lostPage.levelFailNum_Text = Label(s, "BarLevel", gm->lostPage.levelFailPage.get());
   gm->lostPage.levelFailPercentage_img = Obj(s, "Progress", gm->lostPage.levelFailPage.get())->AddComponent<tov::Image>();
-  gm->results.pointerText = Label(s, "PointerText", gm->results.RewardVideoPopup.get());
-  gm->results.coinsInto = Label(s, "CoinsInto", gm->results.RewardVideoPopup.get());
+  gm->multiplier.pointerText = Label(s, "PointerText", gm->multiplier.RewardVideoPopup.get());
+  gm->multiplier.coinsInto = Label(s, "CoinsInto", gm->multiplier.RewardVideoPopup.get());
   gm->plusImg = NamedSprite("plus");
   gm->planeImg = NamedSprite("plane");
 }

@@ -52,7 +52,7 @@ TEST_F(GameManagerTest, AWonLevelReportsPaysTheBonusAndOpensTheCompletePage) {
   EXPECT_FALSE(gm().results.levelCompletePage->activeSelf());
   RunSeconds(0.2f);
   EXPECT_TRUE(gm().results.levelCompletePage->activeSelf());
-  EXPECT_EQ(gm().results.RewardVideoPopup->localScale(), Vec3::Zero());
+  EXPECT_EQ(gm().multiplier.RewardVideoPopup->localScale(), Vec3::Zero());
 }
 
 TEST_F(GameManagerTest, ABoardEmptiedInTheFrameTheTimeRunsOutIsWon) {
@@ -156,7 +156,7 @@ TEST_F(GameManagerTest, EveryThirdWinSinceStartOffersTheMultiplier) {
     }
     WinNow();
     RunSeconds(1.7f);
-    EXPECT_EQ(gm().results.RewardVideoPopup->localScale(), o == kOffer ? Vec3::One() : Vec3::Zero());
+    EXPECT_EQ(gm().multiplier.RewardVideoPopup->localScale(), o == kOffer ? Vec3::One() : Vec3::Zero());
     EXPECT_EQ(gm().results.levelCompletePage->activeSelf(), o == kWin);
   }
   EXPECT_EQ(LevelResults::countLevelComplete, 1);
@@ -176,17 +176,17 @@ TEST_F(GameManagerTest, ThePointerSelectsTheMultiplierSegment) {
       {290, 0, 0},    {400, 0, 0},
   };
   for (const Case& c : cases) {
-    gm().results.coinsDoubleInto = -1;
-    gm().results.pointerStopAt = -1;
-    gm().results.pointerText->text = "before";
-    gm().results.coinsInto->text = "before";
-    gm().results.pointer->SetLocalPosition({c.x, 12, 0});
+    gm().multiplier.coinsDoubleInto = -1;
+    gm().multiplier.pointerStopAt = -1;
+    gm().multiplier.pointerText->text = "before";
+    gm().multiplier.coinsInto->text = "before";
+    gm().multiplier.pointer->SetLocalPosition({c.x, 12, 0});
     RunFrames(1);
     bool changes = c.factor != 0;
-    EXPECT_EQ(gm().results.coinsDoubleInto, changes ? c.factor : -1) << c.x;
-    EXPECT_EQ(gm().results.pointerStopAt, changes ? c.index : -1) << c.x;
-    EXPECT_EQ(gm().results.pointerText->text, changes ? "X" + std::to_string(c.factor) : "before") << c.x;
-    EXPECT_EQ(gm().results.coinsInto->text, changes ? "GET COINS X" + std::to_string(c.factor) : "before") << c.x;
+    EXPECT_EQ(gm().multiplier.coinsDoubleInto, changes ? c.factor : -1) << c.x;
+    EXPECT_EQ(gm().multiplier.pointerStopAt, changes ? c.index : -1) << c.x;
+    EXPECT_EQ(gm().multiplier.pointerText->text, changes ? "X" + std::to_string(c.factor) : "before") << c.x;
+    EXPECT_EQ(gm().multiplier.coinsInto->text, changes ? "GET COINS X" + std::to_string(c.factor) : "before") << c.x;
   }
 }
 
@@ -197,13 +197,13 @@ class MultiplierTest : public GameManagerTest {
     LevelResults::countLevelComplete = 2;
     LoadPlay();
     RunFrames(1);
-    gm().results.pointer->SetLocalPosition({x, 0, 0});
+    gm().multiplier.pointer->SetLocalPosition({x, 0, 0});
     WinNow();
     RunSeconds(1.7f);
-    ASSERT_EQ(gm().results.RewardVideoPopup->localScale(), Vec3::One());
+    ASSERT_EQ(gm().multiplier.RewardVideoPopup->localScale(), Vec3::One());
     Events();
   }
-  tov::Color SegmentColor(int i) { return gm().results.blinkImgs[static_cast<size_t>(i)]->GetComponent<tov::Image>()->color; }
+  tov::Color SegmentColor(int i) { return gm().multiplier.blinkImgs[static_cast<size_t>(i)]->GetComponent<tov::Image>()->color; }
 };
 
 TEST_F(MultiplierTest, AWatchedVideoBlinksTheSegmentAndPaysTheFactor) {
@@ -215,7 +215,7 @@ TEST_F(MultiplierTest, AWatchedVideoBlinksTheSegmentAndPaysTheFactor) {
   // No ad network in this build: nothing is shown and nothing granted.
   RunSeconds(3.0f);
   EXPECT_EQ(GameData::GetCoins(), 100);
-  EXPECT_EQ(gm().results.RewardVideoPopup->localScale(), Vec3::One());
+  EXPECT_EQ(gm().multiplier.RewardVideoPopup->localScale(), Vec3::One());
 
   gm().DoubleCoinsReward();  // what the reward dispatcher calls after a watched video
   RunSeconds(0.08f);
@@ -223,16 +223,16 @@ TEST_F(MultiplierTest, AWatchedVideoBlinksTheSegmentAndPaysTheFactor) {
   EXPECT_EQ(SegmentColor(2), tov::Color::White());
   RunSeconds(0.07f);
   EXPECT_EQ(SegmentColor(3), tov::Color::White());
-  EXPECT_FALSE(gm().results.ShotEffect->activeSelf());
+  EXPECT_FALSE(gm().multiplier.ShotEffect->activeSelf());
   RunSeconds(0.5f);
-  EXPECT_TRUE(gm().results.ShotEffect->activeSelf());
+  EXPECT_TRUE(gm().multiplier.ShotEffect->activeSelf());
   EXPECT_EQ(GameData::GetCoins(), 100);
   RunSeconds(1.1f);  // 1.75 s: the reward is in
   EXPECT_EQ(MatchPointManager::instance->EarnedCoins, 500);
   EXPECT_EQ(GameData::GetCoins(), 500);
   EXPECT_EQ(gm().results.earnedCoins->text, "Earned Coins : 500");
   RunSeconds(0.2f);
-  EXPECT_EQ(gm().results.RewardVideoPopup->localScale(), Vec3::Zero());
+  EXPECT_EQ(gm().multiplier.RewardVideoPopup->localScale(), Vec3::Zero());
   EXPECT_TRUE(gm().results.levelCompletePage->activeSelf());
 }
 
@@ -254,11 +254,11 @@ TEST_F(MultiplierTest, ClosingThePopUpKeepsTheBonus) {
   gm().CloseRewardVideoPopUp();
   EXPECT_FALSE(AnimatorAt("Ui/Bar").enabled());
   RunSeconds(0.25f);
-  EXPECT_EQ(gm().results.RewardVideoPopup->localScale(), Vec3::Zero());
+  EXPECT_EQ(gm().multiplier.RewardVideoPopup->localScale(), Vec3::Zero());
   EXPECT_TRUE(gm().results.levelCompletePage->activeSelf());
   EXPECT_EQ(gm().results.earnedCoins->text, "Earned Coins : 100");
   EXPECT_EQ(GameData::GetCoins(), 100);
-  EXPECT_EQ(gm().results.coinsDoubleInto, 2);
+  EXPECT_EQ(gm().multiplier.coinsDoubleInto, 2);
 }
 
 TEST_F(GameManagerTest, ACoinContinueCostsAHundredAndPutsTheLevelBackInPlay) {

@@ -137,7 +137,7 @@ TEST_F(GamePlaySceneTest, ButtonsAreOnScreenAndUncoveredWhenTheirPageShows) {
     bool byScale;
   };
   const Page pages[] = {{gm.PausePage.get(), true}, {gm.results.levelCompletePage.get(), false}, {gm.lostPage.levelFailPage.get(), false},
-                        {gm.lostPage.levelLoosePop.get(), true}, {gm.results.RewardVideoPopup.get(), true}};
+                        {gm.lostPage.levelLoosePop.get(), true}, {gm.multiplier.RewardVideoPopup.get(), true}};
   for (const Page& p : pages) {
     if (p.byScale) p.root->SetLocalScale(Vec3::One());
     else p.root->SetActive(true);
@@ -402,14 +402,14 @@ TEST_F(GamePlaySceneTest, DoorAnimOpensTheHoleWithinTheTrayAndClosesIt) {
 
 TEST_F(GamePlaySceneTest, ThePointerSweepsTheWholeBarAndStaysOnIt) {
   Load();
-  GameObject* pointer = GameManager::instance->results.pointer.get();
+  GameObject* pointer = GameManager::instance->multiplier.pointer.get();
   float low = 1e9f, high = -1e9f;
   std::set<int> segments;
   for (int f = 0; f < 180; ++f) {
     host().Frame();
     low = std::min(low, pointer->localPosition().x);
     high = std::max(high, pointer->localPosition().x);
-    segments.insert(GameManager::instance->results.pointerStopAt);
+    segments.insert(GameManager::instance->multiplier.pointerStopAt);
   }
   EXPECT_NEAR(low, -280.0f, 10.0f);
   EXPECT_NEAR(high, 280.0f, 10.0f);
