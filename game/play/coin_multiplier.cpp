@@ -32,7 +32,7 @@ void SetPointerAnimatorEnabled(const tov::Ref<tov::GameObject>& pointerAnim, boo
 void CoinMultiplier::OpenRewardVideoPopUp(GameManager& gm) {
   multiplierLock->End();
   // The bonus pop-up's lines stay readable: the confetti rains under its cover.
-  gm.results.ConfettiOverInterface(false);
+  gm.wonPage.ConfettiOverInterface(false);
   tov::Tween::ScaleTo(RewardVideoPopup.get(), Vec3::One(), {.duration = kPopupTweenSeconds, .ease = Ease::OutCubic});
 }
 
@@ -87,7 +87,7 @@ void CoinMultiplier::Delayreward(GameManager& gm) {
   matches.EarnedCoins = before * coinsDoubleInto;
   GameData::AddCoins(matches.EarnedCoins - before);
   LogLedger("Coins", matches.EarnedCoins - before, "multiplier x" + std::to_string(coinsDoubleInto) + " (" + gm.RunOccasion() + ")");
-  gm.results.ShowEarnedCoins(matches.EarnedCoins);
+  gm.wonPage.ShowEarnedCoins(matches.EarnedCoins);
 }
 
 void CoinMultiplier::CloseRewardVideoPopUp(GameManager& gm) {

@@ -91,7 +91,7 @@ void GameManager::Update() {
   }
   countdown.Update(*this);
   multiplier.Update();
-  // The screen stays awake while the level is played, not on its pause page or results.
+  // The screen stays awake while the level is played, not on its pause page or wonPage.
   tov::Device::KeepScreenOn(levelCompleteFg == 0 && tov::Time::timeScale() > 0);
 }
 
@@ -200,7 +200,7 @@ void GameManager::Reflect(tov::Reflector& r) {
   r.Bind("ButtonClickSound", this, &GameManager::ButtonClickSound);
 
   countdown.Reflect(r, *this);
-  results.Reflect(r, *this);
+  wonPage.Reflect(r, *this);
   multiplier.Reflect(r, *this);
   lostPage.Reflect(r, *this);
   extraTime.Reflect(r, *this);

@@ -7,7 +7,7 @@
 // controller's fields and methods by name, and it keeps every one of those names; the
 // concerns live in parts, each in its own file with its own fields:
 //   countdown  (level_countdown.h)               the countdown, its display, the time running out
-//   results    (level_results.h)                 the won level and its complete page
+//   wonPage    (level_won_page.h)                the won level and its complete page
 //   multiplier (coin_multiplier.h)               the coin multiplier's bonus pop-up
 //   lostPage   (level_lost_page.h)               the lose pop-up, its last warning, the failed page
 //   extraTime  (boosters/extra_time_booster.h)   the extra-time booster and the continue
@@ -32,7 +32,7 @@
 #include "game/play/level_back_key.h"
 #include "game/play/level_countdown.h"
 #include "game/play/level_lost_page.h"
-#include "game/play/level_results.h"
+#include "game/play/level_won_page.h"
 #include "game/play/relaxed_level.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -68,7 +68,7 @@ class GameManager : public tov::Component {
 
   // --- the parts ---
   LevelCountdown countdown;
-  LevelResults results;
+  LevelWonPage wonPage;
   CoinMultiplier multiplier;
   LevelLostPage lostPage;
   ExtraTimeBooster extraTime;
@@ -102,8 +102,8 @@ class GameManager : public tov::Component {
   void DisplayTime(float timeToDisplay) { countdown.DisplayTime(timeToDisplay); }
 
   // --- result screens and coin multiplier ---
-  void LevelComplete() { results.LevelComplete(*this); }
-  void DelayLevelComplete() { results.DelayLevelComplete(); }
+  void LevelComplete() { wonPage.LevelComplete(*this); }
+  void DelayLevelComplete() { wonPage.DelayLevelComplete(); }
   void RewardPop() { multiplier.OpenRewardVideoPopUp(*this); }
   void OpenRewardVideoPopUp() { multiplier.OpenRewardVideoPopUp(*this); }
   void OnClickEarnedCoins_X2() { multiplier.OnClickEarnedCoins_X2(); }
@@ -111,7 +111,7 @@ class GameManager : public tov::Component {
   void DoubleCoinsReward() { multiplier.DoubleCoinsReward(*this); }
   tov::Routine BlinkEffect() { return multiplier.BlinkEffect(); }
   void Delayreward() { multiplier.Delayreward(*this); }
-  void RewardAfterLevelCompletePage() { results.DelayLevelComplete(); }
+  void RewardAfterLevelCompletePage() { wonPage.DelayLevelComplete(); }
   void CloseRewardVideoPopUp() { multiplier.CloseRewardVideoPopUp(*this); }
   void LevelLoosePop() { lostPage.LevelLoosePop(); }
   void LevelLoosePopClose() { lostPage.LevelLoosePopClose(*this); }

@@ -9,8 +9,8 @@ bool Up(const tov::Ref<tov::GameObject>& page) { return page && page->activeInHi
 }  // namespace
 
 void LevelBackKey::Act(GameManager& gm) {
-  LevelResults& r = gm.results;
-  if (gm.levelCompleteFg == 0 && r.inGameUi && r.inGameUi->activeInHierarchy() && !Up(r.levelCompletePage) &&
+  const LevelWonPage& won = gm.wonPage;
+  if (gm.levelCompleteFg == 0 && won.inGameUi && won.inGameUi->activeInHierarchy() && !Up(won.levelCompletePage) &&
       !Up(gm.lostPage.levelFailPage)) {
     gm.ButtonClickSound();
     gm.OnClickPause();

@@ -101,7 +101,7 @@ void BuildGamePlay(tov::Scene& s, const GamePlayAssets& a) {
   for (const content::LevelDef& level : a.levels) gm->Levels.push_back(BuildLevelTemplate(s, level, a, area));
   gm->doorAnim = box.doors;
   gm->MatchEffect = box.matchEffect;
-  gm->results.levelCompleteEffect = box.celebration;
+  gm->wonPage.levelCompleteEffect = box.celebration;
   gm->extraTime.extraTimeParticele = box.extraTimeEffect;
   gm->hint.place = box.place;
   gm->hint.place1 = box.place1;

@@ -90,7 +90,7 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   matches.canvas = canvas;
 
   GameObject* inGame = Stretched(s, "InGameUi", canvas);
-  gm.results.inGameUi = inGame;
+  gm.wonPage.inGameUi = inGame;
 
   GameObject* bar = Element(s, "TopBar", inGame,
                             {.anchor = kTopLeft, .size = {0, kBarHeight}, .pivot = {0.5f, 1}, .anchorMax = tov::Vec2{1, 1},

@@ -84,14 +84,14 @@ void BuildPausePage(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, 
 void BuildCompletePage(tov::Scene& s, GameObject* canvas, const GamePlayAssets& a, GameManager& gm) {
   GameObject* page = Page(s, "LevelCompletePage", canvas, a, {0.05f, 0.1f, 0.2f, 0.75f});
   page->SetActive(false);
-  gm.results.levelCompletePage = page;
+  gm.wonPage.levelCompletePage = page;
   GameObject* panel = Panel(s, page, a, {880, 1150});
   AddDecoration(Element(s, "Shine", panel, {.position = {0, 420}, .size = {760, 300}}), a.sprites.shine, {1, 0.9f, 0.5f, 0.6f});
   Label(s, "Title", panel, {.position = {0, 440}, .size = {820, 120}}, "LEVEL COMPLETE!", 78, kOrange);
-  gm.results.levelNum_Text = LevelRow(s, panel, 300);
-  gm.results.levelPercentage_img = ProgressBar(s, panel, a, {0, 150});
+  gm.wonPage.levelNum_Text = LevelRow(s, panel, 300);
+  gm.wonPage.levelPercentage_img = ProgressBar(s, panel, a, {0, 150});
   AddDecoration(Element(s, "CoinIcon", panel, {.position = {-290, 30}, .size = {110, 110}}), a.sprites.coin, Color::White());
-  gm.results.earnedCoins = Label(s, "EarnedCoins", panel, {.position = {50, 30}, .size = {560, 90}}, "Earned Coins : 0", 56, kInk);
+  gm.wonPage.earnedCoins = Label(s, "EarnedCoins", panel, {.position = {50, 30}, .size = {560, 90}}, "Earned Coins : 0", 56, kInk);
   OnClick(MakeButton(s, "NextButton", panel, {.position = {0, -200}, .size = {600, 170}}, a.sprites.button, kGreen, "NEXT", 72),
           gm, &GameManager::OnClickNext, "OnClickNext");
   tov::Button* home = MakeButton(s, "HomeButton", panel, {.position = {0, -410}, .size = {130, 130}}, a.sprites.round, kBlue);

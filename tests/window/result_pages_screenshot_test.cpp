@@ -166,7 +166,7 @@ TEST_F(ResultPagesScreenshotTest, TheLastSecondsShowARedClock) {
 TEST_F(ResultPagesScreenshotTest, TheWinsConfettiShowsOverTheCompletePage) {
   Start();
   RgbaImage with = Open({"page_complete.png", [](GameManager& gm) { gm.LevelComplete(); }, 2.2f});
-  GameManager::instance->results.levelCompleteEffect->SetActive(false);
+  GameManager::instance->wonPage.levelCompleteEffect->SetActive(false);
   RgbaImage without = pictures::Frames(*shot_.host, kFrame, kFrame);
   const Rect panel = RectOf("Canvas/LevelCompletePage/Panel");
   ASSERT_GT(panel.width, 100.0f);
@@ -184,9 +184,9 @@ TEST_F(ResultPagesScreenshotTest, TheWinsConfettiShowsOverTheCompletePage) {
 // they do with the celebration switched off.
 TEST_F(ResultPagesScreenshotTest, TheWinsConfettiLeavesTheBonusPopupReadable) {
   Start();
-  LevelResults::countLevelComplete = 2;
+  LevelWonPage::countLevelComplete = 2;
   RgbaImage with = Open({"page_bonus_confetti.png", [](GameManager& gm) { gm.LevelComplete(); }, 2.4f});
-  GameManager::instance->results.levelCompleteEffect->SetActive(false);
+  GameManager::instance->wonPage.levelCompleteEffect->SetActive(false);
   RgbaImage without = pictures::Frames(*shot_.host, kFrame, kFrame);
   for (const char* line : {"Canvas/RewardVideoPopup/Panel/Title", "Canvas/RewardVideoPopup/Panel/Message"}) {
     SCOPED_TRACE(line);
@@ -199,11 +199,11 @@ TEST_F(ResultPagesScreenshotTest, TheWinsConfettiLeavesTheBonusPopupReadable) {
     EXPECT_EQ(differing, 0) << "confetti over the line";
   }
   // Once the pop-up gives way to the complete page, the confetti rains over that again.
-  GameManager::instance->results.levelCompleteEffect->SetActive(true);
+  GameManager::instance->wonPage.levelCompleteEffect->SetActive(true);
   GameManager::instance->CloseRewardVideoPopUp();
   pictures::Frames(*shot_.host, 0.5f, kFrame);
-  EXPECT_TRUE(GameManager::instance->results.levelCompletePage->activeSelf());
-  tov::GameObject* burst = GameManager::instance->results.levelCompleteEffect->GetChild(0);
+  EXPECT_TRUE(GameManager::instance->wonPage.levelCompletePage->activeSelf());
+  tov::GameObject* burst = GameManager::instance->wonPage.levelCompleteEffect->GetChild(0);
   EXPECT_TRUE(burst->GetComponent<ParticleSystem>()->overInterface);
 }
 

@@ -441,8 +441,8 @@ void AutoplayBot::Navigate() {
   GameManager* gm = level_.get();
   if (!gm || CloseShop()) return;
   if (result_ == AutoplayResult::Won && options_.clickNextAfterWin) {
-    if (gm->results.levelCompletePage && gm->results.levelCompletePage->activeInHierarchy())
-      Click(gm->results.levelCompletePage.get(), "GameManager.OnClickNext");
+    if (gm->wonPage.levelCompletePage && gm->wonPage.levelCompletePage->activeInHierarchy())
+      Click(gm->wonPage.levelCompletePage.get(), "GameManager.OnClickNext");
     else if (IsOpen(gm->multiplier.RewardVideoPopup))
       Click(gm->multiplier.RewardVideoPopup.get(), "GameManager.CloseRewardVideoPopUp");
   } else if (result_ == AutoplayResult::Lost && options_.retryAfterLoss) {

@@ -159,7 +159,7 @@ std::string Monkey::Standing() {
   if (scene != "GamePlay") return "scene " + scene;
   GameManager* gm = GameManager::instance.get();
   if (!gm) return "no level controller";
-  if (Reachable(gm->results.levelCompletePage.get()) || Reachable(gm->lostPage.levelFailPage.get())) return "";
+  if (Reachable(gm->wonPage.levelCompletePage.get()) || Reachable(gm->lostPage.levelFailPage.get())) return "";
   if (gm->levelCompleteFg != 0) return "a level over, no result page reachable";
   if (engine_.timeScale() <= 0.0f) return "a level at time scale 0";
   std::optional<Vec2> toy = ToyPoint();

@@ -60,9 +60,9 @@ void BuildPlay(Scene& s, const GameManagerTest::Options& o) {
   }
   gm->lostPage.BG = Obj(s, "BG", ui);
   gm->lostPage.BG->SetActive(false);
-  gm->results.inGameUi = Obj(s, "InGame", ui);
-  for (auto [field, name] : {std::pair{&gm->results.levelCompletePage, "CompletePage"}, std::pair{&gm->lostPage.levelFailPage, "FailPage"},
-                             std::pair{&gm->results.levelCompleteEffect, "Celebration"}, std::pair{&gm->multiplier.ShotEffect, "Shot"},
+  gm->wonPage.inGameUi = Obj(s, "InGame", ui);
+  for (auto [field, name] : {std::pair{&gm->wonPage.levelCompletePage, "CompletePage"}, std::pair{&gm->lostPage.levelFailPage, "FailPage"},
+                             std::pair{&gm->wonPage.levelCompleteEffect, "Celebration"}, std::pair{&gm->multiplier.ShotEffect, "Shot"},
                              std::pair{&gm->extraTime.extraTimeParticele, "ExtraTimeParticles"}}) {
     *field = Obj(s, name, ui);
     (*field)->SetActive(false);
@@ -80,15 +80,15 @@ void BuildPlay(Scene& s, const GameManagerTest::Options& o) {
   gm->doorAnim->AddComponent<tov::Animator>();
   gm->MatchEffect = Obj(s, "MatchEffect");
   gm->MatchEffect->AddComponent<tov::ParticleSystem>();
-  gm->countdown.timmerBg_Obj = Obj(s, "TimerBg", gm->results.inGameUi.get());
+  gm->countdown.timmerBg_Obj = Obj(s, "TimerBg", gm->wonPage.inGameUi.get());
   gm->countdown.timmerBg_Obj->SetLocalPosition({300, 800, 0});
-  gm->coint_Text = Obj(s, "Combo", gm->results.inGameUi.get());
+  gm->coint_Text = Obj(s, "Combo", gm->wonPage.inGameUi.get());
   gm->coint_Text->AddComponent<tov::Text>();
   gm->multiplier.pointer = Obj(s, "Pointer", bar);
   gm->multiplier.pointerAnim = bar;
   bar->AddComponent<tov::Animator>();
 
-  GameObject* in = gm->results.inGameUi.get();
+  GameObject* in = gm->wonPage.inGameUi.get();
   gm->countdown.timeText = Label(s, "Timer", in);
   GameObject* hindBadge = Obj(s, "HindBadge", in);
   hindBadge->AddComponent<tov::Image>();
@@ -98,9 +98,9 @@ void BuildPlay(Scene& s, const GameManagerTest::Options& o) {
   gm->freeze.numberOftimeFreeze_text = Label(s, "Count", freezeBadge);
   gm->level_num_ingame = Label(s, "Level", in);
   gm->coins_Ingame = Label(s, "Coins", in);
-  gm->results.earnedCoins = Label(s, "Earned", gm->results.levelCompletePage.get());
-  gm->results.levelNum_Text = Label(s, "Level", gm->results.levelCompletePage.get());
-  gm->results.levelPercentage_img = Obj(s, "Progress", gm->results.levelCompletePage.get())->AddComponent<tov::Image>();
+  gm->wonPage.earnedCoins = Label(s, "Earned", gm->wonPage.levelCompletePage.get());
+  gm->wonPage.levelNum_Text = Label(s, "Level", gm->wonPage.levelCompletePage.get());
+  gm->wonPage.levelPercentage_img = Obj(s, "Progress", gm->wonPage.levelCompletePage.get())->AddComponent<tov::Image>();
   gm->lostPage.level_num_LevelFail = Label(s, "Level", gm->lostPage.levelFailPage.get());
   gm->lostPage.levelFailNum_Text = Label(s, "BarLevel", gm->lostPage.levelFailPage.get());
   gm->lostPage.levelFailPercentage_img = Obj(s, "Progress", gm->lostPage.levelFailPage.get())->AddComponent<tov::Image>();
@@ -114,7 +114,7 @@ void BuildPlay(Scene& s, const GameManagerTest::Options& o) {
 
 GameManagerTest::GameManagerTest() {
   tov::Prefs::Uninstall();
-  LevelResults::countLevelComplete = 0;
+  LevelWonPage::countLevelComplete = 0;
   GameData::RewardType.clear();
 }
 

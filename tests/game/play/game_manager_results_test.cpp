@@ -38,20 +38,20 @@ TEST_F(GameManagerTest, AWonLevelReportsPaysTheBonusAndOpensTheCompletePage) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].name, "level_success");
   EXPECT_EQ(events[0].parameters, LevelParams("Tovarin 2"));
-  EXPECT_FALSE(gm().results.inGameUi->activeSelf());
-  EXPECT_TRUE(gm().results.levelCompleteEffect->activeSelf());
+  EXPECT_FALSE(gm().wonPage.inGameUi->activeSelf());
+  EXPECT_TRUE(gm().wonPage.levelCompleteEffect->activeSelf());
   // The page shows the level won and the bar as it stood; the store has moved on already.
-  EXPECT_FLOAT_EQ(gm().results.levelPercentage_img->fillAmount(), fill);
-  EXPECT_EQ(gm().results.levelNum_Text->text, "3");
+  EXPECT_FLOAT_EQ(gm().wonPage.levelPercentage_img->fillAmount(), fill);
+  EXPECT_EQ(gm().wonPage.levelNum_Text->text, "3");
   EXPECT_EQ(GameData::GetLevel(), 0) << "the last of three templates: the first comes next";
   EXPECT_EQ(MatchPointManager::instance->EarnedCoins, 100);
   EXPECT_EQ(GameData::GetCoins(), 130);
-  EXPECT_EQ(gm().results.earnedCoins->text, "Earned Coins : 100");
+  EXPECT_EQ(gm().wonPage.earnedCoins->text, "Earned Coins : 100");
 
   RunSeconds(1.4f);
-  EXPECT_FALSE(gm().results.levelCompletePage->activeSelf());
+  EXPECT_FALSE(gm().wonPage.levelCompletePage->activeSelf());
   RunSeconds(0.2f);
-  EXPECT_TRUE(gm().results.levelCompletePage->activeSelf());
+  EXPECT_TRUE(gm().wonPage.levelCompletePage->activeSelf());
   EXPECT_EQ(gm().multiplier.RewardVideoPopup->localScale(), Vec3::Zero());
 }
 
@@ -83,7 +83,7 @@ TEST_F(GameManagerTest, AfterTheTimeIsUpAnEmptyBoardNoLongerWins) {
   WinNow();
   RunSeconds(2.0f);
   EXPECT_TRUE(Events().empty());
-  EXPECT_FALSE(gm().results.levelCompletePage->activeSelf());
+  EXPECT_FALSE(gm().wonPage.levelCompletePage->activeSelf());
 }
 
 TEST_F(GameManagerTest, ClosingTheLosePopUpWarnsFirstThenFailsTheLevel) {
@@ -157,9 +157,9 @@ TEST_F(GameManagerTest, EveryThirdWinSinceStartOffersTheMultiplier) {
     WinNow();
     RunSeconds(1.7f);
     EXPECT_EQ(gm().multiplier.RewardVideoPopup->localScale(), o == kOffer ? Vec3::One() : Vec3::Zero());
-    EXPECT_EQ(gm().results.levelCompletePage->activeSelf(), o == kWin);
+    EXPECT_EQ(gm().wonPage.levelCompletePage->activeSelf(), o == kWin);
   }
-  EXPECT_EQ(LevelResults::countLevelComplete, 1);
+  EXPECT_EQ(LevelWonPage::countLevelComplete, 1);
 }
 
 TEST_F(GameManagerTest, ThePointerSelectsTheMultiplierSegment) {
@@ -194,7 +194,7 @@ class MultiplierTest : public GameManagerTest {
  protected:
   // Wins the third level of the run with the pointer at `x`; the pop-up is open after.
   void OpenMultiplier(float x) {
-    LevelResults::countLevelComplete = 2;
+    LevelWonPage::countLevelComplete = 2;
     LoadPlay();
     RunFrames(1);
     gm().multiplier.pointer->SetLocalPosition({x, 0, 0});
@@ -230,10 +230,10 @@ TEST_F(MultiplierTest, AWatchedVideoBlinksTheSegmentAndPaysTheFactor) {
   RunSeconds(1.1f);  // 1.75 s: the reward is in
   EXPECT_EQ(MatchPointManager::instance->EarnedCoins, 500);
   EXPECT_EQ(GameData::GetCoins(), 500);
-  EXPECT_EQ(gm().results.earnedCoins->text, "Earned Coins : 500");
+  EXPECT_EQ(gm().wonPage.earnedCoins->text, "Earned Coins : 500");
   RunSeconds(0.2f);
   EXPECT_EQ(gm().multiplier.RewardVideoPopup->localScale(), Vec3::Zero());
-  EXPECT_TRUE(gm().results.levelCompletePage->activeSelf());
+  EXPECT_TRUE(gm().wonPage.levelCompletePage->activeSelf());
 }
 
 TEST_F(MultiplierTest, CoinsAtTheTopOfTheRangeStayThere) {
@@ -245,7 +245,7 @@ TEST_F(MultiplierTest, CoinsAtTheTopOfTheRangeStayThere) {
   EXPECT_EQ(GameData::GetCoins(), kMost);
   gm().DoubleCoinsReward();
   RunSeconds(1.75f);
-  EXPECT_EQ(gm().results.earnedCoins->text, "Earned Coins : 500");
+  EXPECT_EQ(gm().wonPage.earnedCoins->text, "Earned Coins : 500");
   EXPECT_EQ(GameData::GetCoins(), kMost);
 }
 
@@ -255,8 +255,8 @@ TEST_F(MultiplierTest, ClosingThePopUpKeepsTheBonus) {
   EXPECT_FALSE(AnimatorAt("Ui/Bar").enabled());
   RunSeconds(0.25f);
   EXPECT_EQ(gm().multiplier.RewardVideoPopup->localScale(), Vec3::Zero());
-  EXPECT_TRUE(gm().results.levelCompletePage->activeSelf());
-  EXPECT_EQ(gm().results.earnedCoins->text, "Earned Coins : 100");
+  EXPECT_TRUE(gm().wonPage.levelCompletePage->activeSelf());
+  EXPECT_EQ(gm().wonPage.earnedCoins->text, "Earned Coins : 100");
   EXPECT_EQ(GameData::GetCoins(), 100);
   EXPECT_EQ(gm().multiplier.coinsDoubleInto, 2);
 }

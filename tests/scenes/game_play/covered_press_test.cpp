@@ -70,7 +70,7 @@ TEST_F(CoveredPressTest, APressOnTheInterfaceLiftsNothingBehindIt) {
        },
        nullptr, true},
       {"the lose pop-up", [&](GameManager& gm) { gm.LevelLoosePop(); host().RunSeconds(0.6f); }, nullptr, false},
-      {"the complete page", [](GameManager& gm) { gm.results.levelCompletePage->SetActive(true); }, nullptr, false},
+      {"the complete page", [](GameManager& gm) { gm.wonPage.levelCompletePage->SetActive(true); }, nullptr, false},
       {"the failed page", [](GameManager& gm) { gm.lostPage.levelFailPage->SetActive(true); }, nullptr, false},
       {"the bonus pop-up", [&](GameManager& gm) { gm.OpenRewardVideoPopUp(); host().RunSeconds(0.3f); }, nullptr, false},
       {"the shop", [&](GameManager&) { ShopHandler::instance->OpenShopFor(ShopHandler::kHind); host().RunSeconds(0.6f); },

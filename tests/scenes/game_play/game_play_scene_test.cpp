@@ -131,12 +131,12 @@ TEST_F(GamePlaySceneTest, ButtonsAreOnScreenAndUncoveredWhenTheirPageShows) {
       EXPECT_EQ(ui.ButtonAt(c), b) << b->gameObject()->HierarchyPath();
     }
   };
-  check(gm.results.inGameUi.get());
+  check(gm.wonPage.inGameUi.get());
   struct Page {
     GameObject* root;
     bool byScale;
   };
-  const Page pages[] = {{gm.PausePage.get(), true}, {gm.results.levelCompletePage.get(), false}, {gm.lostPage.levelFailPage.get(), false},
+  const Page pages[] = {{gm.PausePage.get(), true}, {gm.wonPage.levelCompletePage.get(), false}, {gm.lostPage.levelFailPage.get(), false},
                         {gm.lostPage.levelLoosePop.get(), true}, {gm.multiplier.RewardVideoPopup.get(), true}};
   for (const Page& p : pages) {
     if (p.byScale) p.root->SetLocalScale(Vec3::One());

@@ -80,7 +80,7 @@ TEST_F(RelaxedLevelTest, ARelaxedWinPaysAsATimedOneAndIsMarkedInItsEvent) {
     ASSERT_EQ(bot.result(), AutoplayResult::Won);
     host().RunSeconds(2.0f);
     EXPECT_EQ(GameData::GetCoins(), 140);
-    EXPECT_TRUE(gm().results.levelCompletePage->activeInHierarchy());
+    EXPECT_TRUE(gm().wonPage.levelCompletePage->activeInHierarchy());
     auto win = LastWin();
     EXPECT_EQ(win["relaxed_mode"], 1);
     EXPECT_EQ(win.size(), 4u) << "the three counts and the mark";

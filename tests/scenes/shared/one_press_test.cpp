@@ -15,7 +15,7 @@
 #include "game/frontend/spinner.h"
 #include "game/frontend/spinner1.h"
 #include "game/play/game_manager.h"
-#include "game/play/level_results.h"
+#include "game/play/level_won_page.h"
 #include "game/play/match_point_manager.h"
 #include "platform/ads/ads_module.h"
 #include "platform/core/engine.h"
@@ -54,7 +54,7 @@ class OnePressTest : public PlaySceneTest {
     host_.reset();
     host_ = std::make_unique<tov::HeadlessHost>();
     ASSERT_EQ(scenes::RegisterAll(engine()), "");
-    LevelResults::countLevelComplete = 0;
+    LevelWonPage::countLevelComplete = 0;
     GameData::RewardType.clear();
     videos_ = 0;
   }
@@ -136,7 +136,7 @@ void LoseWithCoins(OnePressTest& t, bool videoOffer) {
 
 void WinWithMultiplier(OnePressTest& t) {
   t.Load(0);
-  LevelResults::countLevelComplete = 2;
+  LevelWonPage::countLevelComplete = 2;
   GameObject* level = GameManager::instance->matchObjects.get();
   for (size_t i = 0; i < level->childCount(); ++i) tov::Destroy(level->GetChild(i));
   t.Run(2 + 92);  // the win, then the pop-up's 1.5 s wait

@@ -1,4 +1,4 @@
-#include "game/play/level_results.h"
+#include "game/play/level_won_page.h"
 
 #include <string>
 
@@ -14,7 +14,7 @@
 #include "platform/notifications/notifications.h"
 #include "platform/prefs/prefs.h"
 
-int LevelResults::countLevelComplete = 0;
+int LevelWonPage::countLevelComplete = 0;
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string EarnedCoinsLabel(int coins) { return "Earned Coins : " + std::to_str
 
 }  // namespace
 
-void LevelResults::LevelComplete(GameManager& gm) {
+void LevelWonPage::LevelComplete(GameManager& gm) {
   Authentication::LogLevelSuccessset(gm.LevelName(), 1, 1, true, gm.relaxed.relaxedLevel);
   inGameUi->SetActive(false);
   levelCompleteEffect->SetActive(true);
@@ -56,19 +56,19 @@ void LevelResults::LevelComplete(GameManager& gm) {
   }
 }
 
-void LevelResults::DelayLevelComplete() {
+void LevelWonPage::DelayLevelComplete() {
   ConfettiOverInterface(true);
   levelCompletePage->SetActive(true);
 }
 
-void LevelResults::ConfettiOverInterface(bool over) {
+void LevelWonPage::ConfettiOverInterface(bool over) {
   if (auto* confetti = levelCompleteEffect ? levelCompleteEffect->GetComponent<ParticlesHandler>() : nullptr)
     confetti->SetOverInterface(over);
 }
 
-void LevelResults::ShowEarnedCoins(int coins) { earnedCoins->text = EarnedCoinsLabel(coins); }
+void LevelWonPage::ShowEarnedCoins(int coins) { earnedCoins->text = EarnedCoinsLabel(coins); }
 
-void LevelResults::Reflect(tov::Reflector& r, GameManager& gm) {
+void LevelWonPage::Reflect(tov::Reflector& r, GameManager& gm) {
   r.Field("inGameUi", inGameUi);
   r.Field("levelCompletePage", levelCompletePage);
   r.Field("levelCompleteEffect", levelCompleteEffect);

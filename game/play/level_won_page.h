@@ -12,7 +12,7 @@ class Reflector;
 }
 class GameManager;
 
-class LevelResults {
+class LevelWonPage {
  public:
   tov::Ref<tov::GameObject> inGameUi;
   tov::Ref<tov::GameObject> levelCompletePage;
