@@ -3,12 +3,16 @@
 // medians and their ratio. Both log "window: first frame shown" after their first picture;
 // the time is taken from just before the fork to that line.
 //
-//   tovarin-bench start [--runs N] [--scene NAME] [--size WxH] [--msaa N]
+//   tovarin-bench start [--runs N] [--scene NAME] [--size WxH] [--msaa N|auto]
 //
 // tovarin-bench window-cpu: the processor time a running window takes, in cores, measured
 // over --seconds once each program has shown its first picture and run --settle seconds.
 //
-//   tovarin-bench window-cpu [--runs N] [--scene NAME] [--level N] [--size WxH] [--msaa N] [--seconds S]
+//   tovarin-bench window-cpu [--runs N] [--scene NAME] [--level N] [--size WxH] [--msaa N|auto] [--seconds S]
+//
+// The empty window gets --msaa samples; auto (the default) gives it the game's own setting:
+// the game is launched once first and its log says how it smooths edges on this renderer
+// (N samples of multisampling, or the edge pass or nothing, drawn into a window of one).
 //
 // Without a display both run on SDL's offscreen driver. The game gets a data folder of its
 // own (made once, so every launch but the first is a returning player's).
@@ -74,8 +78,10 @@ Child Launch(const std::vector<std::string>& argv) {
 }
 
 // Reads the child's standard error until the first-frame line; false on end or timeout.
-bool WaitForFirstFrame(const Child& c, double timeoutSeconds) {
-  std::string buffer;
+// What was read is left in `seen` when given.
+bool WaitForFirstFrame(const Child& c, double timeoutSeconds, std::string* seen = nullptr) {
+  std::string local;
+  std::string& buffer = seen ? *seen : local;
   const double until = NowSeconds() + timeoutSeconds;
   while (NowSeconds() < until) {
     pollfd p{c.out, POLLIN, 0};
@@ -126,11 +132,19 @@ double ProcessCpu(pid_t pid) {
   return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// The machine's load over the last minute, printed beside the figures it colours.
+double LoadAverage() {
+  double load = 0;
+  std::ifstream in("/proc/loadavg");
+  in >> load;
+  return load;
+}
+
 struct Options {
   int runs = 5;
   std::string scene;
   std::string size = "549x976";
-  std::string msaa = "4";
+  std::string msaa = "auto";
   std::string level;
   double seconds = 5, settle = 3;
 };
@@ -159,7 +173,26 @@ bool Parse(const std::vector<std::string>& args, Options& o, const char* default
 struct Programs {
   std::vector<std::string> game, floor;
   fs::path dataDir;
+  std::string smoothing;  ///< how the game smooths edges, from its log
 };
+
+// How the game smooths edges here ("4x multisampling", "edge pass", "none"), from its log,
+// and the samples of the window that does the same: the edge pass and none draw into a
+// window of one sample.
+std::string SmoothingOf(const std::vector<std::string>& game, int& samples) {
+  Child c = Launch(game);
+  std::string log;
+  WaitForFirstFrame(c, 30, &log);
+  std::thread drain = Drain(c.out);
+  Stop(c);
+  drain.join();
+  const std::string tag = "window: smoothing edges by ";
+  size_t at = log.find(tag);
+  if (at == std::string::npos) return "";
+  std::string how = log.substr(at + tag.size(), log.find('\n', at) - at - tag.size());
+  samples = std::atoi(how.c_str());  // "4x multisampling"; 0 for the others
+  return how;
+}
 
 Programs Make(const Options& o) {
   Programs p;
@@ -167,7 +200,13 @@ Programs Make(const Options& o) {
   fs::create_directories(p.dataDir);
   p.game = {Sibling("tovarin").string(), "--data-dir", p.dataDir.string(), "--scene", o.scene, "--size", o.size};
   if (!o.level.empty()) p.game.insert(p.game.end(), {"--level", o.level});
-  p.floor = {Sibling("tovarin-empty-window").string(), "--size", o.size, "--msaa", o.msaa};
+  std::string msaa = o.msaa;
+  if (msaa == "auto") {
+    int samples = 0;
+    p.smoothing = SmoothingOf(p.game, samples);
+    msaa = std::to_string(samples);
+  }
+  p.floor = {Sibling("tovarin-empty-window").string(), "--size", o.size, "--msaa", msaa};
   return p;
 }
 
@@ -204,8 +243,10 @@ int StartRun(const std::vector<std::string>& args) {
   }
   fs::remove_all(p.dataDir);
   const double g = Median(game), f = Median(floor);
-  std::printf("{\"run\":\"start\",\"scene\":\"%s\",\"runs\":%d,\"size\":\"%s\",\"game_ms\":%.1f,\"floor_ms\":%.1f,\"ratio\":%.2f}\n",
-              o.scene.c_str(), o.runs, o.size.c_str(), g, f, g / f);
+  std::printf(
+      "{\"run\":\"start\",\"scene\":\"%s\",\"runs\":%d,\"size\":\"%s\",\"game_smoothing\":\"%s\",\"floor_msaa\":%s,"
+      "\"game_ms\":%.1f,\"floor_ms\":%.1f,\"ratio\":%.2f,\"load\":%.1f}\n",
+      o.scene.c_str(), o.runs, o.size.c_str(), p.smoothing.c_str(), p.floor.back().c_str(), g, f, g / f, LoadAverage());
   return 0;
 }
 
@@ -247,9 +288,9 @@ int WindowCpuRun(const std::vector<std::string>& args) {
   fs::remove_all(p.dataDir);
   const double g = Median(game), f = Median(floor);
   std::printf(
-      "{\"run\":\"window-cpu\",\"scene\":\"%s\",\"runs\":%d,\"size\":\"%s\",\"floor_msaa\":%s,\"seconds\":%.1f,\"game_cores\":%.3f,"
-      "\"floor_cores\":%.3f,\"ratio\":%.2f}\n",
-      o.scene.c_str(), o.runs, o.size.c_str(), o.msaa.c_str(), o.seconds, g, f, g / f);
+      "{\"run\":\"window-cpu\",\"scene\":\"%s\",\"runs\":%d,\"size\":\"%s\",\"game_smoothing\":\"%s\",\"floor_msaa\":%s,"
+      "\"seconds\":%.1f,\"game_cores\":%.3f,\"floor_cores\":%.3f,\"ratio\":%.2f,\"load\":%.1f}\n",
+      o.scene.c_str(), o.runs, o.size.c_str(), p.smoothing.c_str(), p.floor.back().c_str(), o.seconds, g, f, g / f, LoadAverage());
   return 0;
 }
 

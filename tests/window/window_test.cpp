@@ -206,9 +206,11 @@ TEST_F(WindowRenderTest, TextIsWhereTheLayoutPutsIt) {
 TEST_F(WindowRenderTest, SmallBatchesOfOneMaterialShareOneDraw) {
   const DrawList& list = host->engine().Module<RenderModule>().lastDrawList();
   // Floor, walls, spheres, and the cube and cylinder of one material: four draws; then
-  // the shadows, then the whole interface.
+  // the shadows, the edge pass when the scene's edges are smoothed by one, then the whole
+  // interface.
   EXPECT_EQ(list.batches.size(), 5u);
-  EXPECT_EQ(host->renderer().stats().drawCalls, 4 + 2);
+  const int edgePass = host->renderer().antialiasing().mode == Antialiasing::EdgePass ? 1 : 0;
+  EXPECT_EQ(host->renderer().stats().drawCalls, 4 + 1 + edgePass + 1);
   EXPECT_NEAR(host->renderer().shadowPlane(), 0.0f, 1e-4f);
 }
 
@@ -489,9 +491,11 @@ TEST(WindowHostTest, StatisticsAreLoggedOnceASecond) {
   host->engine().LoadSceneNow("Box");
   host->RunSeconds(2.0f, 0.25f);
   EXPECT_EQ(CountLines("stats: 4 frames, frame 250.00 ms, cpu "), 2);
+  // The box's four draws, its shadows and its interface, and the edge pass where it is used.
+  const bool edgePass = host->renderer().antialiasing().mode == Antialiasing::EdgePass;
   for (const std::string& line : Log::Lines()) {
     if (line.rfind("stats:", 0) == 0) {
-      EXPECT_NE(line.find(", 6.0 draw calls"), std::string::npos) << line;
+      EXPECT_NE(line.find(edgePass ? ", 7.0 draw calls" : ", 6.0 draw calls"), std::string::npos) << line;
     }
   }
 }

@@ -31,6 +31,7 @@
 #include "platform/ads/stand_in_ads.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/render/antialiasing.h"
 #include "platform/render/image.h"
 
 struct SDL_Window;
@@ -99,8 +100,12 @@ class WindowHost {
     /// down, so what the game lays out in pixels (the picker's margins) holds in any window.
     /// 0: the game runs at the picture's own size.
     int minScreenHeight = Input::kDefaultScreenHeight;
-    /// Multisampled edges (0 for none); dropped when the driver refuses it.
+    /// Samples of multisampled edges (0: no smoothing at all); dropped when the driver
+    /// refuses it.
     int multisample = 4;
+    /// How edges are smoothed (antialiasing.h); unset: multisampling on a graphics card,
+    /// the edge pass on a software rasterizer. The browser's canvas always multisamples.
+    std::optional<Antialiasing> antialiasing{};
     /// Plays sound through the mixer; off keeps the silent recording back end.
     bool sound = true;
     /// Logs frame time and draw calls once a second.
@@ -168,6 +173,8 @@ class WindowHost {
   explicit WindowHost(const Options& options);
   bool Init(std::string* error);
   bool CreateContext(std::string* error);
+  /// The smoothing asked for, or what suits the context's renderer.
+  AntialiasingChoice PickAntialiasing() const;
   /// The requested size, shrunk to the display when it would not fit on it.
   SizeInt FitToDisplay(int width, int height) const;
   void HandleEvent(const SDL_Event& e);

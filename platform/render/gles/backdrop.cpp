@@ -1,17 +1,10 @@
 #include "platform/render/gles/backdrop.h"
 
 #include "platform/render/gles/gl_program.h"
+#include "platform/render/gles/scene_shaders.h"
 
 namespace tov {
 namespace {
-
-// A triangle twice the buffer's size: its inside covers the whole buffer.
-constexpr const char* kVertex = R"(
-void main() {
-  vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-  gl_Position = vec4(corner, 0.0, 1.0);
-}
-)";
 
 constexpr const char* kFragment = R"(
 precision mediump float;
@@ -41,7 +34,7 @@ void main() {
 }  // namespace
 
 bool Backdrop::Init(std::string* error) {
-  program_ = gl::BuildProgram("backdrop", kVertex, kFragment, error);
+  program_ = gl::BuildProgram("backdrop", shaders::kFullScreenVertex, kFragment, error);
   if (!program_) return false;
   size_ = glGetUniformLocation(program_, "uSize");
   view_ = glGetUniformLocation(program_, "uView");

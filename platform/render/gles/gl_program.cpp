@@ -59,6 +59,11 @@ GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragme
   return 0;
 }
 
+std::string RendererName() {
+  const auto* s = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return s ? s : "";
+}
+
 std::string DescribeContext() {
   auto str = [](GLenum e) {
     const auto* s = reinterpret_cast<const char*>(glGetString(e));

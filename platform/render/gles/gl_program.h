@@ -13,6 +13,8 @@ bool IsEsContext();
 /// Compiles and links a program; 0 with `error` set to the driver's log on failure.
 /// Attribute locations come from the shaders' layout qualifiers.
 GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody, std::string* error);
+/// The context's renderer string (GL_RENDERER), empty when there is none.
+std::string RendererName();
 /// The context's version and renderer strings, for the log.
 std::string DescribeContext();
 

@@ -65,6 +65,7 @@ bool GlesRenderer::Init(std::string* error) {
   shadowProgram_ = mergedProgram_ ? gl::BuildProgram("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
   particleProgram_ = shadowProgram_ ? gl::BuildProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) : 0;
   if (!particleProgram_ || !backdrop_.Init(error)) return false;
+  target_.Init();
   glGenBuffers(1, &instanceBuffer_);
   glGenBuffers(1, &cornerBuffer_);
   const float corners[8] = {-1, -1, 1, -1, 1, 1, -1, 1};
@@ -170,18 +171,33 @@ void GlesRenderer::ForgetDeadMeshes() {
 
 void GlesRenderer::OnBeginFrame(int width, int height, Color clearColor) {
   drawn_ = viewport_.w > 0 && viewport_.h > 0 ? viewport_ : Rect{0, 0, width, height};
-  const Rect& v = drawn_;
-  glDepthMask(GL_TRUE);
-  const bool letterbox = v.x != 0 || v.y != 0 || bufferWidth_ > v.w || bufferHeight_ > v.h;
-  if (letterbox) backdrop_.Draw(std::max(bufferWidth_, v.x + v.w), std::max(bufferHeight_, v.y + v.h), v.x, v.y, v.w, v.h);
-  glViewport(v.x, v.y, v.w, v.h);
-  glScissor(v.x, v.y, v.w, v.h);
-  glEnable(GL_SCISSOR_TEST);
-  glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  clearColor_ = clearColor;
 }
 
 void GlesRenderer::OnSubmit(const DrawList& list) {
+  const Rect& v = drawn_;
+  const int bufferW = std::max(bufferWidth_, v.x + v.w), bufferH = std::max(bufferHeight_, v.y + v.h);
+  // A frame with no 3D scene (an interface page) has no edges to smooth.
+  target_.Begin(bufferW, bufferH, list.hasCamera);
+  glDepthMask(GL_TRUE);
+  const bool letterbox = v.x != 0 || v.y != 0 || bufferWidth_ > v.w || bufferHeight_ > v.h;
+  if (letterbox) backdrop_.Draw(bufferW, bufferH, v.x, v.y, v.w, v.h);
+  glViewport(v.x, v.y, v.w, v.h);
+  glScissor(v.x, v.y, v.w, v.h);
+  glEnable(GL_SCISSOR_TEST);
+  glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawScene(list);
+  // The interface goes over the finished scene, in the window's own buffer.
+  if (target_.Finish()) {
+    if (target_.choice().mode == Antialiasing::EdgePass) CountDraw(1);
+    glViewport(v.x, v.y, v.w, v.h);
+    glScissor(v.x, v.y, v.w, v.h);
+    glEnable(GL_SCISSOR_TEST);
+  }
+}
+
+void GlesRenderer::DrawScene(const DrawList& list) {
   if (++frame_ % 120 == 0) ForgetDeadMeshes();
   if (!list.hasCamera) return;
   const Mat4 viewProjection = list.camera.projection * list.camera.view;

@@ -2,8 +2,9 @@
 // The OpenGL ES 3.0 renderer of the window host. Per frame: clear; one instanced draw per
 // batch (opaque batches first, then those with translucent instances); one instanced
 // draw of soft shadow discs under the small objects (not under flat ones, such as doors
-// lying on the floor); one of the particles. The UI pass
-// (ui_pass.h) draws on top. Needs a current GL context for its whole life.
+// lying on the floor); one of the particles; then the scene reaches the window through its
+// smoothing of edges (scene_target.h). The UI pass (ui_pass.h) draws on top. Needs a
+// current GL context for its whole life.
 //
 // The shadow plane is where shadows fall and where the contact darkening is deepest:
 // unless set, it is the top of the highest large object (the box floor) below the small
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/render/gles/backdrop.h"
+#include "platform/render/gles/scene_target.h"
 #include "platform/render/image.h"
 #include "platform/render/renderer.h"
 
@@ -54,12 +56,18 @@ class GlesRenderer : public Renderer {
   /// The whole frame buffer, backdrop and all (top row first).
   RgbaImage ReadBuffer() const;
   BackdropStyle& backdropStyle() { return backdrop_.style; }
+  /// How the scene's edges are smoothed from the next frame on (scene_target.h); none
+  /// until set.
+  void SetAntialiasing(AntialiasingChoice choice) { target_.Use(choice); }
+  /// What is in use: a choice the driver could not make has fallen back.
+  const AntialiasingChoice& antialiasing() const { return target_.choice(); }
 
  protected:
   void OnBeginFrame(int width, int height, Color clearColor) override;
   void OnSubmit(const DrawList& list) override;
   void OnSubmitOverlay(const DrawList& list) override;
   void OnEndFrame() override;
+  void DrawScene(const DrawList& list);
 
  private:
   struct GpuMesh {
@@ -122,6 +130,8 @@ class GlesRenderer : public Renderer {
   Rect drawn_{};
   int bufferWidth_ = 0, bufferHeight_ = 0;
   Backdrop backdrop_;
+  SceneTarget target_;
+  Color clearColor_{};
   uint64_t frame_ = 0;
 };
 

@@ -9,6 +9,15 @@
 // light. Particles: soft round billboards with a bright core.
 namespace tov::shaders {
 
+// A triangle twice the buffer's size, from gl_VertexID alone: its inside covers the whole
+// buffer (the backdrop, the edge pass).
+inline constexpr const char* kFullScreenVertex = R"(
+void main() {
+  vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+  gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
