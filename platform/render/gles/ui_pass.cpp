@@ -66,9 +66,9 @@ UiPass::~UiPass() {
 }
 
 void UiPass::RebuildAtlas() {
-  std::vector<uint8_t> clear(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4, 0);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  ClearAtlas();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -77,6 +77,24 @@ void UiPass::RebuildAtlas() {
   texts_.clear();
   for (auto& [name, pic] : pictures_) pic.placed.reset();
   rebuild_ = false;
+}
+
+void UiPass::ClearAtlas() {
+  // Cleared where it lives rather than sent 16 MB of zeros (20 ms at start with a software
+  // renderer); the frame's own buffer and scissor are put back.
+  GLint frameBuffer = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frameBuffer);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  GLuint fb = 0;
+  glGenFramebuffers(1, &fb);
+  glBindFramebuffer(GL_FRAMEBUFFER, fb);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameBuffer));
+  glDeleteFramebuffers(1, &fb);
 }
 
 std::optional<AtlasRect> UiPass::Place(const RgbaImage& image) {

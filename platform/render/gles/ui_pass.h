@@ -62,6 +62,7 @@ class UiPass : public UiImageSource {
   std::optional<AtlasRect> Place(const RgbaImage& image);
   UiRegion PictureRegion(const std::string& name);
   void RebuildAtlas();
+  void ClearAtlas();
 
   GLuint program_ = 0, texture_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLint screenUniform_ = -1;
