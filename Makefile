@@ -6,6 +6,13 @@ MONKEY_SEEDS ?= 8
 MONKEY_MINUTES ?= 10
 MONKEY_FIRST ?= 1
 
+# A build dir configured with another generator (Makefiles, before the presets named
+# Ninja) cannot be configured again: such a dir is made afresh.
+define fresh_generator
+	@if [ -f $(1)/CMakeCache.txt ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' $(1)/CMakeCache.txt; then \
+	  echo "$(1) was made with another generator: building it afresh"; rm -rf $(1); fi
+endef
+
 .PHONY: monkey play test levels levels-check scaling asan-test tsan-test fuzz bench deps build build-asan build-tsan build-fuzz clean web web-deps web-play web-test
 
 play: build
@@ -54,10 +61,12 @@ deps:
 	./scripts/install-deps.sh
 
 build: deps
+	$(call fresh_generator,build)
 	cmake --preset default > /dev/null
 	cmake --build --preset default -j $(JOBS)
 
 build-asan: deps
+	$(call fresh_generator,build-asan)
 	cmake --preset asan > /dev/null
 	cmake --build --preset asan -j $(JOBS)
 
@@ -79,10 +88,12 @@ fuzz: build-fuzz
 
 build-fuzz:
 	./scripts/install-deps.sh --fuzz
+	$(call fresh_generator,build-fuzz)
 	cmake --preset fuzz > /dev/null
 	cmake --build --preset fuzz -j $(JOBS) --target $(addprefix fuzz-,$(FUZZ_TARGETS))
 
 build-tsan: deps
+	$(call fresh_generator,build-tsan)
 	cmake --preset tsan > /dev/null
 	cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TARGETS)
 
@@ -92,6 +103,7 @@ web-deps:
 	./scripts/install-deps.sh --web
 
 web: web-deps
+	$(call fresh_generator,build-web)
 	@# New library builds (another prefix) start from a fresh cache: it remembers their paths.
 	prefix=$$(JOBS=$(JOBS) ./scripts/build-web-deps.sh) && \
 	  if grep -qsx "TOVARIN_WEB_DEPS:PATH=$$prefix" build-web/CMakeCache.txt; then fresh=; else fresh=--fresh; fi && \

@@ -9,7 +9,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config git
+  build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libpng-dev libstb-dev
   libsystemd-dev dbus
