@@ -5,7 +5,10 @@
 //                                              with --boosters using them;
 //                                              --stats: frame time and draw calls once a second;
 //                                              --level: play level N, 1 the first;
-//                                              --size: the window's size, 720x1280 by default)
+//                                              --size: the window's size, 720x1280 by default;
+//                                              --frame-step S: every frame advances the game S
+//                                              seconds, however long it took, and --seed S seeds
+//                                              it: the same work in each frame, for benchmarks)
 //   tovarin --screenshot FILE [--scene NAME] [--seconds S]
 //                                              renders S seconds of a scene into a PNG and ends
 //   tovarin --headless --autoplay [--boosters] [--pace human] --levels N [--seed S] [--data-dir DIR]
@@ -54,6 +57,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tovarin [--autoplay [--boosters]] [--stats] [--scene NAME] [--level N] [--size WxH] [--data-dir DIR]\n"
+    "               [--frame-step S] [--seed S]\n"
     "       tovarin --screenshot FILE [--scene NAME] [--seconds S] [--size WxH] [--autoplay] [--data-dir DIR]\n"
     "       tovarin --headless --autoplay [--boosters] [--pace human] --levels N [--seed S] [--data-dir DIR]\n"
     "  each also with --give NAME=N,... (Hind, FreezTime, magnets, ExtraTime, Coins) and\n"
@@ -99,6 +103,10 @@ struct WindowArgs {
   std::optional<int> level;
   /// "", "nofill", "fail" or "silent".
   std::string ads;
+  /// Game seconds per frame whatever the real time; 0: real time.
+  float frameStep = 0;
+  /// Nullopt: seeded from the clock.
+  std::optional<uint64_t> seed;
 };
 
 // The commands that run without the game.
@@ -119,7 +127,7 @@ constexpr int kGoOn = -1;
 
 bool TakesValue(const std::string& arg) {
   for (const char* flag : {"--levels", "--level", "--seed", "--screenshot", "--scene", "--seconds", "--size", "--data-dir", "--give",
-                           "--select", "--push", "--ads", "--pace"})
+                           "--select", "--push", "--ads", "--pace", "--frame-step"})
     if (arg == flag) return true;
   return false;
 }
@@ -161,6 +169,12 @@ int ParseArgs(int argc, char** argv, Args& args) {
       auto n = WholeNumber(argv[++i], 0);
       if (!n) return Usage("--seed wants a whole number from 0 to 9223372036854775807");
       args.run.seed = static_cast<uint64_t>(*n);
+      args.window.seed = args.run.seed;
+    } else if (arg == "--frame-step" && hasValue) {
+      char* end = nullptr;
+      float& step = args.window.frameStep;
+      step = std::strtof(argv[++i], &end);
+      if (*end != '\0' || !(step >= 0.001f && step <= 0.1f)) return Usage("--frame-step wants seconds from 0.001 to 0.1");
     } else if (arg == "--screenshot" && hasValue) {
       args.window.screenshot = argv[++i];
     } else if (arg == "--scene" && hasValue) {
@@ -198,8 +212,8 @@ int ParseArgs(int argc, char** argv, Args& args) {
   if (args.run.boosters && !args.autoplay) return Usage("--boosters is for the bot: add --autoplay");
   if (args.run.humanPace && !args.headless) return Usage("--pace is for the bot headless: add --headless --autoplay");
   if (args.headless && (args.window.stats || args.window.size || args.window.level || !args.window.scene.empty() ||
-                        !args.window.screenshot.empty() || !args.window.ads.empty()))
-    return Usage("--stats, --scene, --level, --size, --screenshot and --ads are for the window, not --headless");
+                        !args.window.screenshot.empty() || !args.window.ads.empty() || args.window.frameStep > 0))
+    return Usage("--stats, --scene, --level, --size, --screenshot, --ads and --frame-step are for the window, not --headless");
   return kGoOn;
 }
 
@@ -214,6 +228,8 @@ int RunInWindow(const std::filesystem::path& dataDir, const WindowArgs& args, bo
   tov::WindowRunOptions run;
   run.host.dataDir = dataDir;
   run.host.stats = args.stats;
+  run.host.frameStep = args.frameStep;
+  if (args.seed) run.host.seed = args.seed;
   // 128 pixels: at 256 the X server was seen to keep the icon property empty.
   run.host.icon = sprites::DrawGameIcon(128);
   if (args.size) std::tie(run.host.width, run.host.height) = *args.size;

@@ -96,8 +96,9 @@ void BuildBox(Scene& s) {
       std::make_shared<Sprite>(Sprite{.name = "coin", .generator = "coin"});
 }
 
-std::unique_ptr<WindowHost> OpenHost(const std::filesystem::path& dataDir = {}, bool stats = false) {
+std::unique_ptr<WindowHost> OpenHost(const std::filesystem::path& dataDir = {}, bool stats = false, float frameStep = 0) {
   WindowHost::Options o;
+  o.frameStep = frameStep;
   o.stats = stats;
   o.width = kWidth;
   o.height = kHeight;
@@ -498,6 +499,21 @@ TEST(WindowHostTest, StatisticsAreLoggedOnceASecond) {
       EXPECT_NE(line.find(edgePass ? ", 7.0 draw calls" : ", 6.0 draw calls"), std::string::npos) << line;
     }
   }
+}
+
+TEST(WindowHostTest, AFixedFrameStepAdvancesTheGameByItWhateverTheRealTime) {
+  auto host = OpenHost({}, false, 0.05f);
+  ASSERT_TRUE(host);
+  host->engine().RegisterScene("Box", BuildBox);
+  host->engine().LoadSceneNow("Box");
+  // The frame that sees the close runs at once: real time would give it next to nothing.
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  host->Run();
+  EXPECT_EQ(host->engine().frameCount(), 1u);
+  EXPECT_DOUBLE_EQ(host->engine().gameTime(), 0.05f);
+  EXPECT_EQ(host->engine().physicsSteps(), 2u);
 }
 
 // Text blocks are cached in the atlas; when new text keeps coming, the atlas is rebuilt and

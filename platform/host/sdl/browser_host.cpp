@@ -99,7 +99,7 @@ void WindowHost::Run() {
 
 void WindowHost::LoopOnce() {
   const double now = Now();
-  const float dt = static_cast<float>(std::clamp(now - lastLoop_, 0.0, static_cast<double>(options_.maxFrameTime)));
+  const float dt = StepAfter(now - lastLoop_);
   lastLoop_ = now;
   if (paused_) {
     HoldWhilePaused();

@@ -93,7 +93,7 @@ void WindowHost::Run() {
   double last = Now();
   while (!closed_) {
     double now = Now();
-    float dt = static_cast<float>(std::clamp(now - last, 0.0, static_cast<double>(options_.maxFrameTime)));
+    float dt = StepAfter(now - last);
     last = now;
     if (paused_) {
       HoldWhilePaused();

@@ -443,16 +443,22 @@ void WindowHost::Frame(float dt, RgbaImage* capture, bool wholeWindow) {
   PumpEvents();
   BeforeFrame();
   ShowSaveProblem();
-  const double start = ThreadCpuNow();
+  const double start = ThreadCpuNow(), wallStart = Now();
   engine_->Frame(dt);
   lastCpu_ = ThreadCpuNow() - start;
+  lastWall_ = Now() - wallStart;
   if (capture) *capture = wholeWindow ? renderer_->ReadBuffer() : renderer_->ReadPixels();
   SDL_GL_SwapWindow(window_);
-  if (options_.stats) LogStats(dt, lastCpu_);
+  if (options_.stats) LogStats(dt, lastCpu_, lastWall_);
   if (!firstFrameShown_) FirstFrameShown();
   // The start benchmark waits for this line.
   if (!firstFrameShown_) Log::Write("window: first frame shown");
   firstFrameShown_ = true;
+}
+
+float WindowHost::StepAfter(double realSeconds) const {
+  if (options_.frameStep > 0) return options_.frameStep;
+  return static_cast<float>(std::clamp(realSeconds, 0.0, static_cast<double>(options_.maxFrameTime)));
 }
 
 void WindowHost::HoldWhilePaused() {
@@ -471,18 +477,35 @@ void WindowHost::RunSeconds(float seconds, float dt, RgbaImage* capture, bool wh
   for (int i = 0; i < frames && !closed_; ++i) Frame(dt, i == frames - 1 ? capture : nullptr, wholeWindow);
 }
 
-void WindowHost::LogStats(double frameSeconds, double cpuSeconds) {
+void WindowHost::LogStats(double frameSeconds, double cpuSeconds, double wallSeconds) {
+  const double now = Now();
+  if (statFrames_ == 0 && statSince_ == 0) {
+    statSince_ = now - frameSeconds;
+    statStepsBefore_ = engine_->physicsSteps();
+  }
   statSeconds_ += frameSeconds;
   statCpu_ += cpuSeconds;
+  statWall_ += wallSeconds;
   statDraws_ += renderer_->stats().drawCalls;
   ++statFrames_;
+  // A line a second of game time: "frame" is the game time a frame advanced, "interval"
+  // the real time between frames.
   if (statSeconds_ < 1.0) return;
-  char line[160];
-  std::snprintf(line, sizeof line, "stats: %d frames, frame %.2f ms, cpu %.2f ms, %.1f draw calls, %lld instances",
+  // "cpu" is the main thread's processor time in the engine frame (in the page, which has no
+  // such clock, its wall time); "wall" the engine frame's wall time on both.
+  char line[224];
+  const uint64_t steps = engine_->physicsSteps();
+  std::snprintf(line, sizeof line,
+                "stats: %d frames, frame %.2f ms, cpu %.2f ms, wall %.2f ms, interval %.2f ms, %.2f physics steps, %.1f draw "
+                "calls, %lld instances",
                 statFrames_, 1000.0 * statSeconds_ / statFrames_, 1000.0 * statCpu_ / statFrames_,
+                1000.0 * statWall_ / statFrames_, 1000.0 * (now - statSince_) / statFrames_,
+                static_cast<double>(steps - statStepsBefore_) / statFrames_,
                 static_cast<double>(statDraws_) / statFrames_, static_cast<long long>(renderer_->stats().instances));
+  statStepsBefore_ = steps;
   Log::Write(line);
-  statSeconds_ = statCpu_ = 0;
+  statSeconds_ = statCpu_ = statWall_ = 0;
+  statSince_ = now;
   statDraws_ = 0;
   statFrames_ = 0;
 }

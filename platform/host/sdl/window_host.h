@@ -114,6 +114,9 @@ class WindowHost {
     double saveNoticeSeconds = 8.0;
     /// Real frame times are clamped to this, so a stall does not jump the game ahead.
     float maxFrameTime = 0.1f;
+    /// Above 0: every frame of Run advances the game by this many seconds, however long it
+    /// took (benchmarks: the same work in every frame on any machine and at any frame rate).
+    float frameStep = 0.0f;
     /// Nullopt seeds the random source from the clock.
     std::optional<uint64_t> seed{};
     std::filesystem::path fontFile = DefaultFontFile();
@@ -228,7 +231,9 @@ class WindowHost {
   Vec2 WindowToPixels(float x, float y) const;
   /// A drawable point (origin bottom left) in the game's screen pixels, clamped to the picture.
   Vec2 ToPicture(float x, float y) const;
-  void LogStats(double frameSeconds, double cpuSeconds);
+  void LogStats(double frameSeconds, double cpuSeconds, double wallSeconds);
+  /// The game time of a frame that came `realSeconds` after the last one.
+  float StepAfter(double realSeconds) const;
   /// Puts up the notice that progress cannot be saved, once, and takes it down later.
   void ShowSaveProblem();
 
@@ -259,12 +264,13 @@ class WindowHost {
   SizeInt screen_{};
   /// The page's safe insets (CSS pixels), as last read.
   Insets pageInsets_{};
-  double lastCpu_ = 0;
+  double lastCpu_ = 0, lastWall_ = 0;
   double noticeUntil_ = 0;
   double lastLoop_ = 0;
   // Once-a-second statistics.
-  double statSeconds_ = 0, statCpu_ = 0;
+  double statSeconds_ = 0, statCpu_ = 0, statWall_ = 0, statSince_ = 0;
   int64_t statDraws_ = 0;
+  uint64_t statStepsBefore_ = 0;
   int statFrames_ = 0;
 };
 
