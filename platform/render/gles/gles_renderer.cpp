@@ -66,19 +66,33 @@ bool GlesRenderer::Init(std::string* error) {
   particleProgram_ = shadowProgram_ ? gl::BuildProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) : 0;
   if (!particleProgram_ || !backdrop_.Init(error)) return false;
   target_.Init();
-  glGenBuffers(1, &instanceBuffer_);
+  instances_.Create();
   glGenBuffers(1, &cornerBuffer_);
   const float corners[8] = {-1, -1, 1, -1, 1, 1, -1, 1};
   glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer_);
   glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-  shadowQuads_ = MakeQuadStream();
-  particleQuads_ = MakeQuadStream();
+  MakeQuadStream(shadowQuads_);
+  MakeQuadStream(particleQuads_);
+  // Looked up once: in the page each lookup decodes the name in JavaScript.
   for (auto [program, u] : {std::pair{meshProgram_, &meshUniforms_}, std::pair{mergedProgram_, &mergedUniforms_}}) {
     u->power = Uniform(program, "uSpecPower");
     u->strength = Uniform(program, "uSpecStrength");
     u->contact = Uniform(program, "uContact");
     u->paletteBase = Uniform(program, "uPaletteBase");
+    u->viewProjection = Uniform(program, "uViewProjection");
+    u->lightDirection = Uniform(program, "uLightDirection");
+    u->lightColor = Uniform(program, "uLightColor");
+    u->ambient = Uniform(program, "uAmbient");
+    u->eye = Uniform(program, "uEye");
+    u->shadowPlane = Uniform(program, "uShadowPlane");
   }
+  shadowViewProjection_ = Uniform(shadowProgram_, "uViewProjection");
+  particleUniforms_ = {Uniform(particleProgram_, "uViewProjection"), Uniform(particleProgram_, "uRight"),
+                       Uniform(particleProgram_, "uUp")};
+  // The palette is always texture unit 1.
+  glUseProgram(mergedProgram_);
+  glUniform1i(Uniform(mergedProgram_, "uPalette"), 1);
+  glUseProgram(0);
   glGenTextures(1, &paletteTexture_);
   glBindTexture(GL_TEXTURE_2D, paletteTexture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -99,24 +113,19 @@ GlesRenderer::~GlesRenderer() {
     glDeleteBuffers(1, &m.ibo);
   }
   glDeleteTextures(1, &paletteTexture_);
-  for (QuadStream* s : {&shadowQuads_, &particleQuads_}) {
-    glDeleteVertexArrays(1, &s->vao);
-    glDeleteBuffers(1, &s->instances);
-  }
-  glDeleteBuffers(1, &instanceBuffer_);
+  for (QuadStream* s : {&shadowQuads_, &particleQuads_}) glDeleteVertexArrays(1, &s->vao);
   glDeleteBuffers(1, &cornerBuffer_);
   for (GLuint p : {meshProgram_, mergedProgram_, shadowProgram_, particleProgram_}) glDeleteProgram(p);
 }
 
-GlesRenderer::QuadStream GlesRenderer::MakeQuadStream() {
-  QuadStream s;
+void GlesRenderer::MakeQuadStream(QuadStream& s) {
   glGenVertexArrays(1, &s.vao);
-  glGenBuffers(1, &s.instances);
+  s.instances.Create();
   glBindVertexArray(s.vao);
   glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer_);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  glBindBuffer(GL_ARRAY_BUFFER, s.instances);
+  glBindBuffer(GL_ARRAY_BUFFER, s.instances.id());
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kQuadStride, Offset(offsetof(ParticleQuad, position)));
   glVertexAttribDivisor(1, 1);
@@ -124,7 +133,6 @@ GlesRenderer::QuadStream GlesRenderer::MakeQuadStream() {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kQuadStride, Offset(offsetof(ParticleQuad, color)));
   glVertexAttribDivisor(2, 1);
   glBindVertexArray(0);
-  return s;
 }
 
 GlesRenderer::GpuMesh& GlesRenderer::MeshFor(const MeshPtr& mesh) {
@@ -283,14 +291,14 @@ static_assert(sizeof(MergedVertex) == 11 * sizeof(float), "merged vertices uploa
 
 }  // namespace
 
-void GlesRenderer::SetSceneUniforms(GLuint program, const DrawList& list, const Mat4& viewProjection) {
+void GlesRenderer::SetSceneUniforms(GLuint program, const SceneUniforms& u, const DrawList& list, const Mat4& viewProjection) {
   glUseProgram(program);
-  glUniformMatrix4fv(Uniform(program, "uViewProjection"), 1, GL_FALSE, viewProjection.m);
-  glUniform3f(Uniform(program, "uLightDirection"), list.lightDirection.x, list.lightDirection.y, list.lightDirection.z);
-  glUniform3f(Uniform(program, "uLightColor"), list.lightColor.r, list.lightColor.g, list.lightColor.b);
-  glUniform3f(Uniform(program, "uAmbient"), list.ambientColor.r, list.ambientColor.g, list.ambientColor.b);
-  glUniform3f(Uniform(program, "uEye"), list.camera.eye.x, list.camera.eye.y, list.camera.eye.z);
-  glUniform1f(Uniform(program, "uShadowPlane"), shadowPlane_);
+  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.m);
+  glUniform3f(u.lightDirection, list.lightDirection.x, list.lightDirection.y, list.lightDirection.z);
+  glUniform3f(u.lightColor, list.lightColor.r, list.lightColor.g, list.lightColor.b);
+  glUniform3f(u.ambient, list.ambientColor.r, list.ambientColor.g, list.ambientColor.b);
+  glUniform3f(u.eye, list.camera.eye.x, list.camera.eye.y, list.camera.eye.z);
+  glUniform1f(u.shadowPlane, shadowPlane_);
 }
 
 void GlesRenderer::DrawBatches(const DrawList& list, const Mat4& viewProjection) {
@@ -316,7 +324,7 @@ void GlesRenderer::DrawBatches(const DrawList& list, const Mat4& viewProjection)
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   if (!merged.empty()) {
-    SetSceneUniforms(mergedProgram_, list, viewProjection);
+    SetSceneUniforms(mergedProgram_, mergedUniforms_, list, viewProjection);
     DrawMerged(list, merged);
   }
 
@@ -332,9 +340,8 @@ void GlesRenderer::DrawBatches(const DrawList& list, const Mat4& viewProjection)
     frameInstances_.insert(frameInstances_.end(), list.batches[i].instances.begin(), list.batches[i].instances.end());
   }
   if (frameInstances_.empty()) return;
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frameInstances_.size() * sizeof(InstanceData)), frameInstances_.data(), GL_STREAM_DRAW);
-  SetSceneUniforms(meshProgram_, list, viewProjection);
+  instances_.Upload(GL_ARRAY_BUFFER, frameInstances_.data(), frameInstances_.size() * sizeof(InstanceData));
+  SetSceneUniforms(meshProgram_, meshUniforms_, list, viewProjection);
   for (size_t i : instanced) DrawInstanced(list.batches[i], first[i], false);
   for (size_t i : blended) DrawInstanced(list.batches[i], first[i], true);
   glDepthMask(GL_TRUE);
@@ -359,7 +366,7 @@ void GlesRenderer::DrawInstanced(const DrawBatch& b, size_t firstInstance, bool 
 
   GpuMesh& g = MeshFor(b.mesh);
   glBindVertexArray(g.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
   const size_t base = firstInstance * sizeof(InstanceData);
   for (GLuint c = 0; c < 4; ++c)
     glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + offsetof(InstanceData, world) + c * 4 * sizeof(float)));
@@ -406,9 +413,12 @@ void GlesRenderer::DrawMerged(const DrawList& list, const std::vector<size_t>& b
   }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, paletteTexture_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 6, static_cast<GLsizei>(palette_.size() / 24), 0, GL_RGBA, GL_FLOAT, palette_.data());
-  glUniform1i(Uniform(mergedProgram_, "uPalette"), 1);
+  // A heap at rest draws the same palette frame after frame: it stays where it is.
+  if (palette_ != uploadedPalette_) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 6, static_cast<GLsizei>(palette_.size() / 24), 0, GL_RGBA, GL_FLOAT, palette_.data());
+    uploadedPalette_ = palette_;
+  }
   glEnable(GL_CULL_FACE);
   for (size_t g = 0; g < groups.size(); ++g) {
     const MergedMesh& m = merged_[groups[g].first];
@@ -474,9 +484,8 @@ void GlesRenderer::BuildMerged(MergedMesh& m, const DrawList& list, const std::v
   ++mergedBuilds_;
 }
 
-void GlesRenderer::StreamQuads(const QuadStream& s, const std::vector<ParticleQuad>& quads) {
-  glBindBuffer(GL_ARRAY_BUFFER, s.instances);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(ParticleQuad)), quads.data(), GL_STREAM_DRAW);
+void GlesRenderer::StreamQuads(QuadStream& s, const std::vector<ParticleQuad>& quads) {
+  s.instances.Upload(GL_ARRAY_BUFFER, quads.data(), quads.size() * sizeof(ParticleQuad));
   glBindVertexArray(s.vao);
   glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(quads.size()));
   CountDraw(2 * static_cast<int64_t>(quads.size()), static_cast<int64_t>(quads.size()));
@@ -509,7 +518,7 @@ void GlesRenderer::DrawShadows(const DrawList& list, const Mat4& viewProjection)
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glUseProgram(shadowProgram_);
-  glUniformMatrix4fv(Uniform(shadowProgram_, "uViewProjection"), 1, GL_FALSE, viewProjection.m);
+  glUniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, viewProjection.m);
   StreamQuads(shadowQuads_, shadows_);
 }
 
@@ -520,9 +529,9 @@ void GlesRenderer::DrawParticles(const std::vector<ParticleQuad>& quads, const D
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glUseProgram(particleProgram_);
-  glUniformMatrix4fv(Uniform(particleProgram_, "uViewProjection"), 1, GL_FALSE, viewProjection.m);
-  glUniform3f(Uniform(particleProgram_, "uRight"), list.camera.right.x, list.camera.right.y, list.camera.right.z);
-  glUniform3f(Uniform(particleProgram_, "uUp"), list.camera.up.x, list.camera.up.y, list.camera.up.z);
+  glUniformMatrix4fv(particleUniforms_.viewProjection, 1, GL_FALSE, viewProjection.m);
+  glUniform3f(particleUniforms_.right, list.camera.right.x, list.camera.right.y, list.camera.right.z);
+  glUniform3f(particleUniforms_.up, list.camera.up.x, list.camera.up.y, list.camera.up.z);
   StreamQuads(particleQuads_, quads);
   CountParticles(static_cast<int64_t>(quads.size()));
 }

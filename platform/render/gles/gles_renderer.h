@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/render/gles/backdrop.h"
+#include "platform/render/gles/kept_buffer.h"
 #include "platform/render/gles/scene_target.h"
 #include "platform/render/image.h"
 #include "platform/render/renderer.h"
@@ -76,7 +77,8 @@ class GlesRenderer : public Renderer {
     GLsizei indexCount = 0;
   };
   struct QuadStream {
-    GLuint vao = 0, instances = 0;
+    GLuint vao = 0;
+    KeptBuffer instances;
   };
   // The merged mesh of one material's small batches.
   struct MergedMesh {
@@ -89,6 +91,10 @@ class GlesRenderer : public Renderer {
   };
   struct SceneUniforms {
     GLint power = -1, strength = -1, contact = -1, paletteBase = -1;
+    GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, eye = -1, shadowPlane = -1;
+  };
+  struct ParticleUniforms {
+    GLint viewProjection = -1, right = -1, up = -1;
   };
 
   GlesRenderer() = default;
@@ -100,21 +106,24 @@ class GlesRenderer : public Renderer {
   void DrawInstanced(const DrawBatch& batch, size_t firstInstance, bool blended);
   void DrawMerged(const DrawList& list, const std::vector<size_t>& batches);
   void BuildMerged(MergedMesh& m, const DrawList& list, const std::vector<size_t>& batches);
-  void SetSceneUniforms(GLuint program, const DrawList& list, const Mat4& viewProjection);
+  void SetSceneUniforms(GLuint program, const SceneUniforms& u, const DrawList& list, const Mat4& viewProjection);
   void DrawShadows(const DrawList& list, const Mat4& viewProjection);
   void DrawParticles(const std::vector<ParticleQuad>& quads, const DrawList& list, const Mat4& viewProjection);
   void FindShadowPlane(const DrawList& list);
-  QuadStream MakeQuadStream();
-  void StreamQuads(const QuadStream& s, const std::vector<ParticleQuad>& quads);
+  void MakeQuadStream(QuadStream& s);
+  void StreamQuads(QuadStream& s, const std::vector<ParticleQuad>& quads);
 
   GLuint meshProgram_ = 0, mergedProgram_ = 0, shadowProgram_ = 0, particleProgram_ = 0;
   SceneUniforms meshUniforms_, mergedUniforms_;
+  ParticleUniforms particleUniforms_;
+  GLint shadowViewProjection_ = -1;
   GLuint paletteTexture_ = 0;
   GLint maxPaletteRows_ = 2048;
   std::map<const Material*, MergedMesh> merged_;
-  std::vector<float> palette_;
+  std::vector<float> palette_, uploadedPalette_;
   uint64_t mergedBuilds_ = 0;
-  GLuint instanceBuffer_ = 0, cornerBuffer_ = 0;
+  KeptBuffer instances_;
+  GLuint cornerBuffer_ = 0;
   QuadStream shadowQuads_, particleQuads_;
   std::map<uint32_t, GpuMesh> meshes_;
   std::vector<InstanceData> frameInstances_;

@@ -39,20 +39,23 @@ bool UiPass::Init(const std::filesystem::path& fontFile, std::string* error) {
   program_ = gl::BuildProgram("ui", shaders::kUiVertex, shaders::kUiFragment, error);
   if (!program_) return false;
   screenUniform_ = glGetUniformLocation(program_, "uScreen");
+  glUseProgram(program_);
+  glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);  // the atlas, always unit 0
+  glUseProgram(0);
   glGenTextures(1, &texture_);
   RebuildAtlas();
   glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &ibo_);
+  vertices_.Create();
+  indices_.Create();
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, x)));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, u)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.id());
   glBindVertexArray(0);
   return true;
 }
@@ -60,8 +63,6 @@ bool UiPass::Init(const std::filesystem::path& fontFile, std::string* error) {
 UiPass::~UiPass() {
   glDeleteTextures(1, &texture_);
   glDeleteVertexArrays(1, &vao_);
-  glDeleteBuffers(1, &vbo_);
-  glDeleteBuffers(1, &ibo_);
   glDeleteProgram(program_);
 }
 
@@ -196,11 +197,10 @@ void UiPass::Draw(Renderer& renderer, Engine& engine, int width, int height) {
   glUniform2f(screenUniform_, static_cast<float>(width), static_cast<float>(height));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry_.vertices.size() * sizeof(UiVertex)), geometry_.vertices.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry_.indices.size() * sizeof(uint32_t)), geometry_.indices.data(), GL_STREAM_DRAW);
+  // Most frames the interface is what it was: its geometry stays on the GPU.
+  vertices_.Upload(GL_ARRAY_BUFFER, geometry_.vertices.data(), geometry_.vertices.size() * sizeof(UiVertex));
+  indices_.Upload(GL_ELEMENT_ARRAY_BUFFER, geometry_.indices.data(), geometry_.indices.size() * sizeof(uint32_t));
   // Every region is in the one atlas, so runs that differ only in texture id still share it.
   uint32_t first = geometry_.draws.front().firstIndex, count = 0;
   for (const UiDraw& d : geometry_.draws) count += d.indexCount;

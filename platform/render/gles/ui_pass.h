@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "platform/render/atlas_packer.h"
+#include "platform/render/gles/kept_buffer.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_recipes.h"
 #include "platform/render/ui_geometry.h"
@@ -64,7 +65,8 @@ class UiPass : public UiImageSource {
   void RebuildAtlas();
   void ClearAtlas();
 
-  GLuint program_ = 0, texture_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+  GLuint program_ = 0, texture_ = 0, vao_ = 0;
+  KeptBuffer vertices_, indices_;
   GLint screenUniform_ = -1;
   AtlasPacker packer_;
   std::unique_ptr<TtfText> text_;
