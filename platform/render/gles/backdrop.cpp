@@ -52,7 +52,6 @@ Backdrop::~Backdrop() {
 
 void Backdrop::Draw(int bufferWidth, int bufferHeight, int x, int y, int w, int h) const {
   if (!program_) return;
-  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -64,7 +63,19 @@ void Backdrop::Draw(int bufferWidth, int bufferHeight, int x, int y, int w, int 
   glUniform3f(bottom_, style.bottom.r, style.bottom.g, style.bottom.b);
   glUniform3f(dots_, style.dots.r, style.dots.g, style.dots.b);
   glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  // Only the bars around the picture: the picture covers the rest, and a software
+  // rasterizer (the page's, llvmpipe) pays for every pixel the wallpaper's shader fills.
+  const int right = x + w, top = y + h;
+  const int bars[4][4] = {{0, 0, x, bufferHeight},
+                          {right, 0, bufferWidth - right, bufferHeight},
+                          {x, 0, w, y},
+                          {x, top, w, bufferHeight - top}};
+  glEnable(GL_SCISSOR_TEST);
+  for (const auto& b : bars) {
+    if (b[2] <= 0 || b[3] <= 0) continue;
+    glScissor(b[0], b[1], b[2], b[3]);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
   glBindVertexArray(0);
 }
 

@@ -2,7 +2,7 @@
 // What a window shows around the game's picture when the window is of a shape the game
 // does not take (a portrait game on a landscape screen): a wallpaper of soft dots on a
 // night-blue gradient, darkened toward the picture as if it cast a shadow, instead of
-// black bars. One draw of a triangle that covers the frame buffer.
+// black bars. A triangle that covers the frame buffer, drawn into each bar.
 #include <GLES3/gl3.h>
 
 #include <string>
@@ -26,7 +26,7 @@ class Backdrop {
   BackdropStyle style{};
 
   /// Fills a `bufferWidth` × `bufferHeight` frame buffer around the picture at (x, y, w, h)
-  /// (origin bottom left). Leaves the viewport and scissor test for the caller to set.
+  /// (origin bottom left). Leaves the viewport and scissor for the caller to set.
   void Draw(int bufferWidth, int bufferHeight, int x, int y, int w, int h) const;
 
  private:

@@ -87,8 +87,9 @@ bool GlesRenderer::Init(std::string* error) {
     u->shadowPlane = Uniform(program, "uShadowPlane");
   }
   shadowViewProjection_ = Uniform(shadowProgram_, "uViewProjection");
-  particleUniforms_ = {Uniform(particleProgram_, "uViewProjection"), Uniform(particleProgram_, "uRight"),
-                       Uniform(particleProgram_, "uUp")};
+  particleUniforms_.viewProjection = Uniform(particleProgram_, "uViewProjection");
+  particleUniforms_.right = Uniform(particleProgram_, "uRight");
+  particleUniforms_.up = Uniform(particleProgram_, "uUp");
   // The palette is always texture unit 1.
   glUseProgram(mergedProgram_);
   glUniform1i(Uniform(mergedProgram_, "uPalette"), 1);
@@ -291,14 +292,14 @@ static_assert(sizeof(MergedVertex) == 11 * sizeof(float), "merged vertices uploa
 
 }  // namespace
 
-void GlesRenderer::SetSceneUniforms(GLuint program, const SceneUniforms& u, const DrawList& list, const Mat4& viewProjection) {
+void GlesRenderer::SetSceneUniforms(GLuint program, SceneUniforms& u, const DrawList& list, const Mat4& viewProjection) {
   glUseProgram(program);
-  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.m);
-  glUniform3f(u.lightDirection, list.lightDirection.x, list.lightDirection.y, list.lightDirection.z);
-  glUniform3f(u.lightColor, list.lightColor.r, list.lightColor.g, list.lightColor.b);
-  glUniform3f(u.ambient, list.ambientColor.r, list.ambientColor.g, list.ambientColor.b);
-  glUniform3f(u.eye, list.camera.eye.x, list.camera.eye.y, list.camera.eye.z);
-  glUniform1f(u.shadowPlane, shadowPlane_);
+  u.values.SetMatrix4(u.viewProjection, viewProjection.m);
+  u.values.Set3f(u.lightDirection, list.lightDirection.x, list.lightDirection.y, list.lightDirection.z);
+  u.values.Set3f(u.lightColor, list.lightColor.r, list.lightColor.g, list.lightColor.b);
+  u.values.Set3f(u.ambient, list.ambientColor.r, list.ambientColor.g, list.ambientColor.b);
+  u.values.Set3f(u.eye, list.camera.eye.x, list.camera.eye.y, list.camera.eye.z);
+  u.values.Set1f(u.shadowPlane, shadowPlane_);
 }
 
 void GlesRenderer::DrawBatches(const DrawList& list, const Mat4& viewProjection) {
@@ -360,9 +361,9 @@ void GlesRenderer::DrawInstanced(const DrawBatch& b, size_t firstInstance, bool 
   const bool scenery = HasScenery(b);
   float power = 1, strength = 0;
   SpecularFor(b.material, scenery, power, strength);
-  glUniform1f(meshUniforms_.power, power);
-  glUniform1f(meshUniforms_.strength, strength);
-  glUniform1f(meshUniforms_.contact, scenery ? 0.0f : 0.35f);
+  meshUniforms_.values.Set1f(meshUniforms_.power, power);
+  meshUniforms_.values.Set1f(meshUniforms_.strength, strength);
+  meshUniforms_.values.Set1f(meshUniforms_.contact, scenery ? 0.0f : 0.35f);
 
   GpuMesh& g = MeshFor(b.mesh);
   glBindVertexArray(g.vao);
@@ -426,9 +427,9 @@ void GlesRenderer::DrawMerged(const DrawList& list, const std::vector<size_t>& b
     for (size_t i : groups[g].second) scenery = scenery || HasScenery(list.batches[i]);
     float power = 1, strength = 0;
     SpecularFor(m.material, scenery, power, strength);
-    glUniform1f(mergedUniforms_.power, power);
-    glUniform1f(mergedUniforms_.strength, strength);
-    glUniform1i(mergedUniforms_.paletteBase, bases[g]);
+    mergedUniforms_.values.Set1f(mergedUniforms_.power, power);
+    mergedUniforms_.values.Set1f(mergedUniforms_.strength, strength);
+    mergedUniforms_.values.Set1i(mergedUniforms_.paletteBase, bases[g]);
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
     CountDraw(m.triangles, static_cast<int64_t>(m.signature.size()));
@@ -518,7 +519,7 @@ void GlesRenderer::DrawShadows(const DrawList& list, const Mat4& viewProjection)
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glUseProgram(shadowProgram_);
-  glUniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, viewProjection.m);
+  shadowValues_.SetMatrix4(shadowViewProjection_, viewProjection.m);
   StreamQuads(shadowQuads_, shadows_);
 }
 
@@ -529,9 +530,10 @@ void GlesRenderer::DrawParticles(const std::vector<ParticleQuad>& quads, const D
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glUseProgram(particleProgram_);
-  glUniformMatrix4fv(particleUniforms_.viewProjection, 1, GL_FALSE, viewProjection.m);
-  glUniform3f(particleUniforms_.right, list.camera.right.x, list.camera.right.y, list.camera.right.z);
-  glUniform3f(particleUniforms_.up, list.camera.up.x, list.camera.up.y, list.camera.up.z);
+  UniformCache& values = particleUniforms_.values;
+  values.SetMatrix4(particleUniforms_.viewProjection, viewProjection.m);
+  values.Set3f(particleUniforms_.right, list.camera.right.x, list.camera.right.y, list.camera.right.z);
+  values.Set3f(particleUniforms_.up, list.camera.up.x, list.camera.up.y, list.camera.up.z);
   StreamQuads(particleQuads_, quads);
   CountParticles(static_cast<int64_t>(quads.size()));
 }

@@ -21,6 +21,7 @@
 #include "platform/render/gles/backdrop.h"
 #include "platform/render/gles/kept_buffer.h"
 #include "platform/render/gles/scene_target.h"
+#include "platform/render/gles/uniform_cache.h"
 #include "platform/render/image.h"
 #include "platform/render/renderer.h"
 
@@ -92,9 +93,11 @@ class GlesRenderer : public Renderer {
   struct SceneUniforms {
     GLint power = -1, strength = -1, contact = -1, paletteBase = -1;
     GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, eye = -1, shadowPlane = -1;
+    UniformCache values;
   };
   struct ParticleUniforms {
     GLint viewProjection = -1, right = -1, up = -1;
+    UniformCache values;
   };
 
   GlesRenderer() = default;
@@ -106,7 +109,7 @@ class GlesRenderer : public Renderer {
   void DrawInstanced(const DrawBatch& batch, size_t firstInstance, bool blended);
   void DrawMerged(const DrawList& list, const std::vector<size_t>& batches);
   void BuildMerged(MergedMesh& m, const DrawList& list, const std::vector<size_t>& batches);
-  void SetSceneUniforms(GLuint program, const SceneUniforms& u, const DrawList& list, const Mat4& viewProjection);
+  void SetSceneUniforms(GLuint program, SceneUniforms& u, const DrawList& list, const Mat4& viewProjection);
   void DrawShadows(const DrawList& list, const Mat4& viewProjection);
   void DrawParticles(const std::vector<ParticleQuad>& quads, const DrawList& list, const Mat4& viewProjection);
   void FindShadowPlane(const DrawList& list);
@@ -117,6 +120,7 @@ class GlesRenderer : public Renderer {
   SceneUniforms meshUniforms_, mergedUniforms_;
   ParticleUniforms particleUniforms_;
   GLint shadowViewProjection_ = -1;
+  UniformCache shadowValues_;
   GLuint paletteTexture_ = 0;
   GLint maxPaletteRows_ = 2048;
   std::map<const Material*, MergedMesh> merged_;
