@@ -18,6 +18,9 @@ struct Book {
   std::vector<SpriteRecipe> recipes{White};
   // Lower-case sprite name -> recipe.
   std::map<std::string, std::string> aliases;
+  // Lower-case recipe name -> the first recipe of that name: the interface asks for every
+  // sprite of every frame, and comparing against each name lower-cased cost a string each.
+  std::map<std::string, std::string> byLowerName{{"white", "white"}};
 };
 
 Book& TheBook() {
@@ -33,10 +36,9 @@ std::string Lower(std::string_view s) {
 
 // The recipe called `name`, ignoring case, or "".
 std::string FindRecipe(std::string_view name) {
-  std::string lower = Lower(name);
-  for (const std::string& recipe : TheBook().names)
-    if (Lower(recipe) == lower) return recipe;
-  return {};
+  const auto& byLower = TheBook().byLowerName;
+  auto it = byLower.find(Lower(name));
+  return it != byLower.end() ? it->second : std::string();
 }
 
 // Recipes painted ahead on worker threads, each once unless the thread that draws needs one
@@ -134,6 +136,7 @@ void AddSpriteRecipe(std::string name, SpriteRecipe recipe) {
     book.recipes[static_cast<size_t>(it - book.names.begin())] = std::move(recipe);
     return;
   }
+  book.byLowerName.emplace(Lower(name), name);  // an earlier one of the same name stays first
   book.names.push_back(std::move(name));
   book.recipes.push_back(std::move(recipe));
 }

@@ -34,6 +34,9 @@ TEST(SpriteBookTest, RecipesAreAddedReplacedInPlaceAndFoundByName) {
 TEST(SpriteBookTest, SpritesFindTheirRecipeByGeneratorNameOrAlias) {
   AddSpriteRecipe("bookTestDot", [] { return Square(3); });
   AddSpriteAlias("BookTestAlias", "bookTestDot");
+  // Two names that differ only in case: a name in any case finds the first one added.
+  AddSpriteRecipe("bookTestTwin", [] { return Square(2); });
+  AddSpriteRecipe("BookTestTwin", [] { return Square(4); });
   struct Case {
     Sprite sprite;
     const char* recipe;
@@ -46,6 +49,8 @@ TEST(SpriteBookTest, SpritesFindTheirRecipeByGeneratorNameOrAlias) {
       {{.name = "booktestdot"}, "bookTestDot", false},
       {{.name = "bookTestALIAS"}, "bookTestDot", false},
       {{.name = "somethingElse"}, "white", false},
+      {{.name = "anything", .generator = "BOOKTESTTWIN"}, "bookTestTwin", false},
+      {{.name = "booktesttwin"}, "bookTestTwin", false},
       {{}, "white", false},
   };
   for (const Case& c : cases) {
