@@ -11,6 +11,9 @@
 //     (SwiftShader) and in the native window (Xvfb, Mesa's llvmpipe);
 //   - a mid-range phone: the same in the page with Chromium's processor slowed down 4 times,
 //     playing level 30 (--throttle-level N, --throttle R).
+// These frames run on real time, so a slow frame holds more physics steps (printed beside
+// them): figures from a busy machine are not comparable with a quiet one's.
+// bench/web/side_by_side.mjs compares the page with the native window on the same frames.
 //
 //   node bench/web/page_bench.mjs [--seconds S] [--native build/bin/tovarin] [--throttle-only]
 // Run `make web` and `make build` first. Figures only: nothing here passes or fails.
@@ -53,10 +56,10 @@ function transfer() {
 // "stats: 60 frames, frame 16.67 ms, cpu 3.10 ms, …" lines: the mean of the lines after the
 // first two seconds (the heap falling in, shaders compiling).
 function statsFigures(lines) {
-  const parsed = lines.map((l) => l.match(/^stats: (\d+) frames, frame ([\d.]+) ms, cpu ([\d.]+) ms/)).filter(Boolean);
+  const parsed = lines.map((l) => l.match(/^stats: (\d+) frames, frame ([\d.]+) ms, cpu ([\d.]+) ms(?:.*, ([\d.]+) physics steps)?/)).filter(Boolean);
   const steady = parsed.slice(2);
-  const mean = (i) => steady.reduce((s, m) => s + Number(m[i]), 0) / Math.max(1, steady.length);
-  return { seconds: steady.length, frameMs: mean(2), cpuMs: mean(3) };
+  const mean = (i) => steady.reduce((s, m) => s + Number(m[i] || 0), 0) / Math.max(1, steady.length);
+  return { seconds: steady.length, frameMs: mean(2), cpuMs: mean(3), steps: mean(4) };
 }
 
 async function firstFrames(browser, base, visits = 5) {
@@ -142,7 +145,7 @@ if (throttleOnly) {
   await browser.close();
   server.close();
   console.log(`level ${throttleLevel} drawn at 390x844, processor ${throttleRate}x slower, ${seconds} s, means over ${slow.seconds} s:`);
-  console.log(`  page:   frame ${slow.frameMs.toFixed(2)} ms, engine cpu ${slow.cpuMs.toFixed(2)} ms`);
+  console.log(`  page:   frame ${slow.frameMs.toFixed(2)} ms, engine cpu ${slow.cpuMs.toFixed(2)} ms, ${slow.steps.toFixed(2)} physics steps a frame`);
   process.exit(0);
 }
 const sizes = transfer();
@@ -177,6 +180,7 @@ if (webRows.length && nativeRows.length)
 console.log(`level ${level.number} (${level.pairs} pairs) drawn, bot playing, ${seconds} s, means over ${web.seconds} s / ${desktop.seconds} s:`);
 console.log(`  page:   frame ${web.frameMs.toFixed(2)} ms, engine cpu ${web.cpuMs.toFixed(2)} ms`);
 console.log(`  native: frame ${desktop.frameMs.toFixed(2)} ms, engine cpu ${desktop.cpuMs.toFixed(2)} ms`);
-console.log(`  page / native engine cpu: ${(web.cpuMs / desktop.cpuMs).toFixed(2)}x`);
+console.log(`  page / native engine cpu: ${(web.cpuMs / desktop.cpuMs).toFixed(2)}x (natively llvmpipe's vertex work is in it; ` +
+            'node bench/web/side_by_side.mjs compares like with like)');
 console.log(`level ${throttleLevel} drawn at 390x844, processor ${throttleRate}x slower (a mid-range phone), means over ${slow.seconds} s:`);
-console.log(`  page:   frame ${slow.frameMs.toFixed(2)} ms, engine cpu ${slow.cpuMs.toFixed(2)} ms`);
+console.log(`  page:   frame ${slow.frameMs.toFixed(2)} ms, engine cpu ${slow.cpuMs.toFixed(2)} ms, ${slow.steps.toFixed(2)} physics steps a frame`);
