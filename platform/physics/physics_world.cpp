@@ -19,16 +19,17 @@ WorldImpl::~WorldImpl() {
 }
 
 ObjectRec& WorldImpl::RecFor(GameObject* obj) {
-  auto& slot = recs[obj];
+  auto& slot = recs[obj->InstanceId()];
   if (!slot) {
     slot = std::make_unique<ObjectRec>();
     slot->obj = obj;
+    slot->id = obj->InstanceId();
   }
   return *slot;
 }
 
 ObjectRec* WorldImpl::Find(const GameObject* obj) {
-  auto it = recs.find(obj);
+  auto it = recs.find(obj->InstanceId());
   return it == recs.end() ? nullptr : it->second.get();
 }
 

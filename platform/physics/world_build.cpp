@@ -134,7 +134,7 @@ void WorldImpl::Flush() {
   for (ObjectRec* r : batch) {
     r->dirty = false;
     Rebuild(*r);
-    if (r->bodies.empty() && r->colliders.empty()) recs.erase(r->obj);
+    if (r->bodies.empty() && r->colliders.empty()) recs.erase(r->id);
   }
   RefreshTriggerList();
 }

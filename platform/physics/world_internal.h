@@ -50,6 +50,7 @@ struct Part {
 /// Everything the world knows about one object.
 struct ObjectRec {
   GameObject* obj = nullptr;
+  uint64_t id = 0;  // the object's InstanceId, its key in WorldImpl::recs
   std::vector<Rigidbody*> bodies;    // in the world, in order; the first is the one used
   std::vector<Collider*> colliders;  // in the world, in order
   bool dirty = false;
@@ -149,7 +150,10 @@ struct WorldImpl {
   btEmptyShape emptyShape;
   float stepDt = Engine::kFixedStep;
 
-  std::unordered_map<const GameObject*, std::unique_ptr<ObjectRec>> recs;
+  // By the object's id, not its address: an object made where a destroyed one lay (its
+  // record still waiting for the next flush to take its parts out) gets a record of its own,
+  // built in its own turn, so the world's order does not follow the allocator.
+  std::unordered_map<uint64_t, std::unique_ptr<ObjectRec>> recs;
   std::vector<ObjectRec*> built;     // build order
   std::vector<ObjectRec*> dynamics;  // built with a dynamic body
   std::vector<ObjectRec*> dirty;

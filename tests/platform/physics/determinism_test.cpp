@@ -96,5 +96,18 @@ TEST_F(DeterminismTest, TheHeapFallsAlikeWhateverRanBeforeAndWhereverItsMemoryLi
   EXPECT_EQ(differ, 0u) << "of " << first.size() << " objects";
 }
 
+// The next level's objects are made in the same load that destroys the last one's, where
+// the allocator hands their memory out again; their records in the world must not be taken
+// for the old ones' (whose removal waits for the next step), or they are built in the old
+// ones' turn and the heap falls otherwise.
+TEST_F(DeterminismTest, AHeapMadeWhereTheLastOneLayFallsAsInAFreshWorld) {
+  std::vector<Pose> fresh = RunHeap();
+  std::vector<Pose> again = RunHeap();  // made as the first one's objects are destroyed
+  ASSERT_EQ(fresh.size(), again.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < fresh.size(); ++i) differ += std::memcmp(&fresh[i], &again[i], sizeof(Pose)) != 0 ? 1 : 0;
+  EXPECT_EQ(differ, 0u) << "of " << fresh.size() << " objects";
+}
+
 }  // namespace
 }  // namespace tov
