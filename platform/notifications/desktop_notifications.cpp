@@ -33,6 +33,8 @@ struct DesktopNotificationBackend::State {
   std::optional<NotificationLaunch> launch;
   bool stop = false;
   bool changed = false;
+  // The game has changed the schedule in this run: the start's grace is over.
+  bool armedThisRun = false;
   bool saidNoService = false;
   bool saidFailure = false;
   Steady::time_point retryAt{};
@@ -49,6 +51,7 @@ DesktopNotificationBackend::DesktopNotificationBackend(DesktopNotificationOption
   state_->store = folder.empty() ? ReminderStore::OpenInMemory() : ReminderStore::Open(folder / ReminderStore::kFileName);
   if (NotificationPresenter* presenter = state_->options.presenter.get())
     presenter->onActivated = [this](const NotificationLaunch& launch) { Activated(launch); };
+  Publish();
   if (state_->options.ownThread) state_->thread = std::thread([this] { RunThread(); });
 }
 
@@ -65,9 +68,10 @@ void DesktopNotificationBackend::CancelAll() {
   {
     std::lock_guard lock(state_->mutex);
     state_->store->CancelAll();
-    state_->changed = true;
+    state_->changed = state_->armedThisRun = true;
   }
   Wake();
+  Publish();
 }
 
 int DesktopNotificationBackend::Schedule(const NotificationRequest& request) {
@@ -76,9 +80,10 @@ int DesktopNotificationBackend::Schedule(const NotificationRequest& request) {
   {
     std::lock_guard lock(state_->mutex);
     id = state_->store->Add(n);
-    state_->changed = true;
+    state_->changed = state_->armedThisRun = true;
   }
   Wake();
+  Publish();
   return id;
 }
 
@@ -89,9 +94,10 @@ std::vector<int> DesktopNotificationBackend::ReplaceAll(const std::vector<Notifi
   {
     std::lock_guard lock(state_->mutex);
     ids = state_->store->ReplaceAll(list);
-    state_->changed = true;
+    state_->changed = state_->armedThisRun = true;
   }
   Wake();
+  Publish();
   if (ids.empty()) ids.assign(requests.size(), 0);
   return ids;
 }
@@ -108,6 +114,7 @@ std::optional<NotificationLaunch> DesktopNotificationBackend::TakeLaunch() {
 
 std::vector<ScheduledNotification> DesktopNotificationBackend::DeliverDue() {
   if (state_->options.ownThread) return {};
+  if (state_->options.graceOnFrames && InGrace()) return {};
   return Deliver(Clock::Now()).shown;
 }
 
@@ -118,8 +125,23 @@ void DesktopNotificationBackend::OfferReminders() {
 DeliveryReport DesktopNotificationBackend::DeliverNow() { return Deliver(Clock::Now()); }
 
 bool DesktopNotificationBackend::EraseAll() {
+  bool erased;
+  {
+    std::lock_guard lock(state_->mutex);
+    erased = state_->store->EraseAll();
+  }
+  Publish();
+  return erased;
+}
+
+void DesktopNotificationBackend::Publish() {
+  NotificationPresenter* presenter = state_->options.presenter.get();
+  if (presenter) presenter->Armed(Pending());
+}
+
+bool DesktopNotificationBackend::InGrace() const {
   std::lock_guard lock(state_->mutex);
-  return state_->store->EraseAll();
+  return !state_->armedThisRun && Steady::now() < state_->started + state_->options.startGrace;
 }
 
 bool DesktopNotificationBackend::persistent() const { return state_->store->Persistent(); }
@@ -136,6 +158,13 @@ DeliveryReport DesktopNotificationBackend::Deliver(WallTime now) {
     due = state_->store->ClaimDue(now);
   }
   if (due.empty()) return report;
+  report = ShowClaimed(std::move(due), now);
+  Publish();
+  return report;
+}
+
+DeliveryReport DesktopNotificationBackend::ShowClaimed(std::vector<ScheduledNotification> due, WallTime now) {
+  DeliveryReport report;
 
   // Soonest first: everything missed but the newest one is dropped.
   const WallTime missedBefore = now - state_->options.missedAfter;
@@ -195,7 +224,8 @@ void DesktopNotificationBackend::RunThread() {
       if (state_->stop) return;
       state_->changed = false;
       const Steady::time_point steadyNow = Steady::now();
-      const Steady::time_point graceEnd = state_->started + state_->options.startGrace;
+      const Steady::time_point graceEnd =
+          state_->armedThisRun ? Steady::time_point{} : state_->started + state_->options.startGrace;
       const Steady::time_point notBefore = std::max(graceEnd, state_->retryAt);
       if (steadyNow < notBefore) {
         sleep = std::min(sleep, std::chrono::duration_cast<milliseconds>(notBefore - steadyNow) + milliseconds(1));

@@ -33,9 +33,12 @@ struct DesktopNotificationOptions {
   /// Shows due notifications from a thread of the back end's own; off: only from
   /// DeliverDue (every frame) and DeliverNow.
   bool ownThread = true;
-  /// The thread shows nothing in its first moments, so a start of the game that arms a new
-  /// series replaces reminders that fell due while it was closed instead of showing them.
+  /// The thread shows nothing in its first moments, or until the game first changes the
+  /// schedule, so a start of the game that arms a new series replaces reminders that fell
+  /// due while it was closed instead of showing them.
   std::chrono::milliseconds startGrace{3000};
+  /// DeliverDue keeps startGrace too (a page, which has no thread but its frames).
+  bool graceOnFrames = false;
   /// Due longer ago than this when claimed: missed (see above).
   std::chrono::seconds missedAfter{15 * 60};
   /// After a click was recorded, on the back end's thread: bring the game to the front.
@@ -80,7 +83,12 @@ class DesktopNotificationBackend : public NotificationBackend {
   void RunThread();
   void Wake();
   DeliveryReport Deliver(WallTime now);
+  /// Shows claimed notifications (dropping the missed ones); puts back what it could not show.
+  DeliveryReport ShowClaimed(std::vector<ScheduledNotification> due, WallTime now);
   void Activated(const NotificationLaunch& launch);
+  /// Hands the presenter the schedule as it now is (NotificationPresenter::Armed).
+  void Publish();
+  bool InGrace() const;
 
   std::unique_ptr<State> state_;
 };

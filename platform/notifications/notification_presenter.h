@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/notifications/notifications.h"
 
@@ -33,6 +34,11 @@ class NotificationPresenter {
   /// to show notifications asks for it here, on the game's own terms, never earlier. The
   /// desktop's service needs none.
   virtual void Offer() {}
+  /// The schedule now holds `pending` (after each change the back end makes to it, and once
+  /// when it opens it): a presenter that can show notifications while the game is closed
+  /// (the page's service worker) keeps a copy, so what was cancelled or replaced never shows.
+  /// Called on the thread that made the change.
+  virtual void Armed(const std::vector<ScheduledNotification>& pending) { (void)pending; }
 
   /// The player clicked a notification this presenter showed.
   std::function<void(const NotificationLaunch&)> onActivated;

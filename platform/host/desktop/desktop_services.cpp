@@ -1,5 +1,6 @@
 #include "platform/host/desktop/desktop_services.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -67,8 +68,11 @@ void InstallDesktopServices(Engine& engine, const DesktopServicesOptions& option
   notifications.presenter = MakeDesktopPresenter(options.dataDir, options.icon);
   notifications.onActivated = options.onActivated;
 #ifdef __EMSCRIPTEN__
-  // No threads in the browser: due reminders are looked for once a frame instead.
+  // No threads in the browser: due reminders are looked for once a frame instead, after
+  // the game has taken the schedule back (or a while, for a game that arms nothing).
   notifications.ownThread = false;
+  notifications.graceOnFrames = true;
+  notifications.startGrace = std::chrono::seconds(30);
 #endif
   engine.Module<NotificationsModule>().UseBackend(std::make_shared<DesktopNotificationBackend>(std::move(notifications)));
   engine.Module<MessagingModule>().UseBackend(std::make_shared<DesktopMessagingBackend>(options.dataDir));

@@ -4,23 +4,34 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/log.h"
 
 namespace {
 
 tov::BrowserNotificationPresenter* current = nullptr;
 
+// What the page and its service worker know of a reminder (index.html, sw.js).
+nlohmann::json ReminderJson(const tov::ScheduledNotification& n) {
+  return {{"id", n.id},
+          {"due", tov::Clock::ToUnixMs(n.due)},
+          {"title", n.title},
+          {"body", n.message},
+          {"data", n.data},
+          {"silent", n.silent}};
+}
+
 // 2: handed to the service worker; 1: not allowed (yet); 0: the browser has no notifications.
-EM_JS(int, tovarin_show_reminder, (int id, const char* title, const char* body, const char* data, int silent), {
-  if (typeof Notification === 'undefined' || !('serviceWorker' in navigator)) return 0;
+EM_JS(int, tovarin_show_reminder, (const char* json), {
+  if (typeof Notification === 'undefined' || !('serviceWorker' in navigator) || !Module.showReminder) return 0;
   if (Notification.permission !== 'granted') return 1;
-  var shown = { id: id, data: UTF8ToString(data) };
-  var options = { body: UTF8ToString(body), icon: 'icon-192.png', badge: 'icon-192.png', tag: 'tovarin-reminder',
-                  renotify: true, silent: !!silent, data: shown };
-  var text = UTF8ToString(title);
-  navigator.serviceWorker.ready.then(function(r) { return r.showNotification(text, options); })
-    .catch(function(e) { console.info('notifications: the browser did not show reminder ' + id + ': ' + e.message); });
+  Module.showReminder(JSON.parse(UTF8ToString(json)));
   return 2;
+});
+
+EM_JS(void, tovarin_hand_reminders, (const char* json), {
+  if (Module.handReminders) Module.handReminders(JSON.parse(UTF8ToString(json)));
 });
 
 EM_JS(void, tovarin_offer_reminders, (), {
@@ -42,11 +53,17 @@ BrowserNotificationPresenter::~BrowserNotificationPresenter() {
 }
 
 NotificationPresenter::Result BrowserNotificationPresenter::Show(const ScheduledNotification& n, std::string* why) {
-  const int shown = tovarin_show_reminder(n.id, n.title.c_str(), n.message.c_str(), n.data.c_str(), n.silent ? 1 : 0);
+  const int shown = tovarin_show_reminder(ReminderJson(n).dump().c_str());
   if (shown == 2) return Result::Shown;
   if (LocalNotifications::ShowMessage(n.title + "\n" + n.message)) return Result::Shown;
   *why = shown == 0 ? "this browser shows no notifications" : "the player has not allowed notifications";
   return Result::NoService;
+}
+
+void BrowserNotificationPresenter::Armed(const std::vector<ScheduledNotification>& pending) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const ScheduledNotification& n : pending) list.push_back(ReminderJson(n));
+  tovarin_hand_reminders(list.dump().c_str());
 }
 
 void BrowserNotificationPresenter::Offer() { tovarin_offer_reminders(); }

@@ -1,6 +1,6 @@
 // The desktop schedule on disk and its deliveries, without a desktop: owner-only file,
 // damaged and foreign files set aside, ids, one claim per reminder across processes, and
-// reminders missed while nothing could show them.
+// reminders missed while nothing could show them, and what a presenter is handed.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -30,6 +30,26 @@ using std::chrono::minutes;
 using tov::Clock;
 using tov::ReminderStore;
 using tov::ScheduledNotification;
+
+// Records each schedule the back end hands it, as the ids armed.
+class KeepingPresenter : public tov::NotificationPresenter {
+ public:
+  explicit KeepingPresenter(std::vector<std::vector<int>>* armed) : armed_(armed) {}
+  Result Show(const ScheduledNotification&, std::string*) override { return Result::Shown; }
+  void WaitFor(std::chrono::milliseconds) override {}
+  void Wake() override {}
+  void Armed(const std::vector<ScheduledNotification>& pending) override {
+    std::vector<int>& ids = armed_->emplace_back();
+    for (const ScheduledNotification& n : pending) ids.push_back(n.id);
+  }
+
+ private:
+  std::vector<std::vector<int>>* armed_;
+};
+
+tov::NotificationRequest In(int64_t seconds, std::string message = "Lets Break This Puzzle") {
+  return {.delaySeconds = seconds, .title = "Tovarin", .message = std::move(message)};
+}
 
 ScheduledNotification At(tov::WallTime due, std::string message = "Lets Break This Puzzle") {
   return {0, due, "Tovarin", std::move(message), tov::kMessageIcon, {0, 0.6f, 1, 1}, false, ""};
@@ -214,6 +234,33 @@ TEST_F(ReminderStoreTest, RemindersMissedWhileNothingRanShowOnlyTheLatest) {
   Clock::AdvanceFake(120);
   schedule.Schedule({.delaySeconds = 0, .title = "Tovarin", .message = "now"});
   EXPECT_EQ(schedule.DeliverNow().shown.size(), 2u);
+}
+
+TEST_F(ReminderStoreTest, ThePresenterIsHandedTheScheduleAtOpenAndAfterEveryChange) {
+  tov::DesktopNotificationBackend({.dataFolder = dir.path(), .presenter = nullptr, .ownThread = false}).Schedule(In(60));
+  std::vector<std::vector<int>> armed;
+  tov::DesktopNotificationBackend schedule(
+      {.dataFolder = dir.path(), .presenter = std::make_unique<KeepingPresenter>(&armed), .ownThread = false});
+  schedule.ReplaceAll({In(0), In(3600)});
+  schedule.DeliverDue();  // shows the first: it leaves the copy too
+  schedule.Schedule(In(7200));
+  schedule.CancelAll();
+  EXPECT_EQ(armed, (std::vector<std::vector<int>>{{1}, {2, 3}, {3}, {3, 4}, {}}));
+}
+
+TEST_F(ReminderStoreTest, APagesFramesShowNothingUntilTheGameHasTakenTheScheduleBack) {
+  tov::DesktopNotificationBackend({.dataFolder = dir.path(), .presenter = nullptr, .ownThread = false})
+      .Schedule(In(0, "due while the game was closed"));
+  tov::DesktopNotificationBackend page({.dataFolder = dir.path(),
+                                        .presenter = nullptr,
+                                        .ownThread = false,
+                                        .startGrace = hours(1),
+                                        .graceOnFrames = true});
+  EXPECT_TRUE(page.DeliverDue().empty());
+  page.ReplaceAll({In(0, "the new week")});
+  std::vector<ScheduledNotification> shown = page.DeliverDue();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].message, "the new week");
 }
 
 TEST_F(ReminderStoreTest, TheRecordingFakeShowsAReminderAtTheFrameItFallsDue) {
