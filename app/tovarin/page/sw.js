@@ -29,14 +29,14 @@ self.addEventListener('install', (event) => event.waitUntil(keepRelease()));
 self.addEventListener('message', (event) => {
   const message = event.data;
   if (message === 'take-over') self.skipWaiting();
-  if (message && message.type === 'reminders') {
+  if (message && message.type === 'reminders' && Array.isArray(message.list)) {
     event.waitUntil(inTurn(async () => {
       await keepSchedule(message.list, Date.now());
       const first = message.list.length > 0 ? message.list[0].due : null;
       if (event.source) event.source.postMessage({ type: 'reminders-kept', count: message.list.length, first });
     }));
   }
-  if (message && message.type === 'show-reminder') {
+  if (message && message.type === 'show-reminder' && message.reminder) {
     // The open page's own reminder: shown unless this worker showed it already. Without
     // storage the page is trusted.
     event.waitUntil(inTurn(async () => {
