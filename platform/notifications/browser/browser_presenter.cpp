@@ -12,6 +12,9 @@ namespace {
 
 tov::BrowserNotificationPresenter* current = nullptr;
 
+// A text that is not UTF-8 is passed on with its bad bytes replaced, never thrown on.
+std::string Dump(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+
 // What the page and its service worker know of a reminder (index.html, sw.js).
 nlohmann::json ReminderJson(const tov::ScheduledNotification& n) {
   return {{"id", n.id},
@@ -53,7 +56,7 @@ BrowserNotificationPresenter::~BrowserNotificationPresenter() {
 }
 
 NotificationPresenter::Result BrowserNotificationPresenter::Show(const ScheduledNotification& n, std::string* why) {
-  const int shown = tovarin_show_reminder(ReminderJson(n).dump().c_str());
+  const int shown = tovarin_show_reminder(Dump(ReminderJson(n)).c_str());
   if (shown == 2) return Result::Shown;
   if (LocalNotifications::ShowMessage(n.title + "\n" + n.message)) return Result::Shown;
   *why = shown == 0 ? "this browser shows no notifications" : "the player has not allowed notifications";
@@ -63,7 +66,7 @@ NotificationPresenter::Result BrowserNotificationPresenter::Show(const Scheduled
 void BrowserNotificationPresenter::Armed(const std::vector<ScheduledNotification>& pending) {
   nlohmann::json list = nlohmann::json::array();
   for (const ScheduledNotification& n : pending) list.push_back(ReminderJson(n));
-  tovarin_hand_reminders(list.dump().c_str());
+  tovarin_hand_reminders(Dump(list).c_str());
 }
 
 void BrowserNotificationPresenter::Offer() { tovarin_offer_reminders(); }
