@@ -3,6 +3,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "assets/content/json_reader.h"
+
 namespace content {
 
 using detail::Json;

@@ -11,10 +11,15 @@
 // "standIn" is optional: a load fills always, in 0.5 s; shows never fail; videos last 5 s.
 #include <string>
 
-#include "assets/content/json_reader.h"
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/ads/stand_in_ads.h"
 
 namespace content {
+
+namespace detail {
+class Reader;
+}  // namespace detail
 
 struct AdsConfig {
   /// The primary network's rewarded-video unit of the game, the network's test unit, and
@@ -30,6 +35,6 @@ struct AdsConfig {
 };
 
 /// Reads root["ads"] into `out`; false with the error recorded in `r`.
-bool ReadAdsConfig(detail::Reader& r, const detail::Json& root, AdsConfig& out);
+bool ReadAdsConfig(detail::Reader& r, const nlohmann::json& root, AdsConfig& out);
 
 }  // namespace content

@@ -9,7 +9,7 @@
 #include "platform/ads/ads_module.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/reflect.h"
+#include "platform/core/reflect_json.h"
 
 tov::Ref<PrimaryAdNetwork> PrimaryAdNetwork::instance;
 

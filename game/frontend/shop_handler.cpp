@@ -4,7 +4,7 @@
 #include "game/progress/game_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/reflect.h"
+#include "platform/core/reflect_json.h"
 #include "platform/tween/tween.h"
 
 tov::Ref<ShopHandler> ShopHandler::instance;

@@ -2,7 +2,7 @@
 
 #include "game/play/pickable.h"
 #include "platform/core/log.h"
-#include "platform/core/reflect.h"
+#include "platform/core/reflect_json.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"

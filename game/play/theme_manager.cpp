@@ -5,7 +5,7 @@
 #include "game/progress/game_data.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/core/reflect.h"
+#include "platform/core/reflect_json.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "platform/analytics/analytics.h"
+#include "platform/analytics/analytics_json.h"
 
 #include <mutex>
 #include <utility>

@@ -17,8 +17,6 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/engine.h"
 
 namespace tov {
@@ -71,9 +69,6 @@ inline constexpr const char* kUserPropertySignUpMethod = "sign_up_method";
 
 /// "string", "int64" or "double".
 const char* AnalyticsTypeName(const AnalyticsValue& value);
-/// {"event": name, "params": [{"name", "type", "value"}...], "user": {...}}: one event as a
-/// JSON object, parameters in their order.
-nlohmann::json AnalyticsEventJson(const AnalyticsEvent& event);
 
 using DependencyContinuation = std::function<void(DependencyStatus)>;
 

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/analytics/analytics_json.h"
 #include "platform/analytics/analytics_worker.h"
 #include "platform/core/log.h"
 #include "platform/storage/folder.h"

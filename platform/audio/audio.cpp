@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
-#include "platform/core/reflect.h"
+#include "platform/core/reflect_json.h"
 
 namespace tov {
 

@@ -1,13 +1,18 @@
 #pragma once
 // Components describe their fields (and the methods a scene may bind) by name. The
 // inspector of the scenario runner turns this into JSON; scene bindings and the runner's
-// "call" look methods up here.
+// "call" look methods up here. Only JSON's declarations come in here, since nearly every
+// component includes this: a component that builds a JSON value of its own, or reads a
+// call's arguments by hand, includes reflect_json.h.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
@@ -35,37 +40,34 @@ class Reflector {
   virtual void Method(std::string_view /*name*/, MethodFn /*fn*/) {}
 
   // Conveniences.
-  void Field(std::string_view n, int v) { Value(n, v); }
-  void Field(std::string_view n, float v) { Value(n, v); }
-  void Field(std::string_view n, double v) { Value(n, v); }
-  void Field(std::string_view n, bool v) { Value(n, v); }
-  void Field(std::string_view n, const std::string& v) { Value(n, v); }
-  void Field(std::string_view n, const char* v) { Value(n, std::string(v)); }
-  void Field(std::string_view n, Vec3 v) { Value(n, Json::array({v.x, v.y, v.z})); }
-  void Field(std::string_view n, Color c) { Value(n, Json::array({c.r, c.g, c.b, c.a})); }
-  void Field(std::string_view n, const Ref<GameObject>& r) { ObjectRef(n, r.get()); }
-  void Field(std::string_view n, const std::vector<Ref<GameObject>>& list) {
-    std::vector<const GameObject*> objs;
-    for (auto& r : list) objs.push_back(r.get());
-    ObjectList(n, objs);
-  }
+  void Field(std::string_view n, int v);
+  void Field(std::string_view n, float v);
+  void Field(std::string_view n, double v);
+  void Field(std::string_view n, bool v);
+  void Field(std::string_view n, const std::string& v);
+  void Field(std::string_view n, const char* v);
+  void Field(std::string_view n, Vec3 v);
+  void Field(std::string_view n, Color c);
+  void Field(std::string_view n, const Ref<GameObject>& r);
+  void Field(std::string_view n, const std::vector<Ref<GameObject>>& list);
   template <class T>
     requires std::is_base_of_v<Component, T>
   void Field(std::string_view n, const Ref<T>& r) { ComponentRef(n, r.get()); }
-  void Field(std::string_view n, const std::vector<int>& v) { Value(n, Json(v)); }
-  void Field(std::string_view n, const std::vector<std::string>& v) { Value(n, Json(v)); }
+  void Field(std::string_view n, const std::vector<int>& v);
+  void Field(std::string_view n, const std::vector<std::string>& v);
 
   /// Argument `i` of a call as T: T{} when the call has fewer arguments; an argument of
-  /// another kind throws (the runner answers "bad arguments").
+  /// another kind throws (the runner answers "bad arguments"). T is one of ArgType's.
   template <class T>
-  static T Arg(const Json& args, size_t i = 0) {
-    if (!args.is_array() || i >= args.size()) return T{};
-    return args[i].get<T>();
-  }
+  static T Arg(const Json& args, size_t i = 0);
+  template <class T>
+  static constexpr bool ArgType = std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, double> ||
+                                  std::is_same_v<T, bool> || std::is_same_v<T, std::string>;
 
   /// Binds a member with arguments converted from JSON (numbers, flags, texts) by `Arg`.
   template <class C, class... A>
   void Bind(std::string_view name, C* self, void (C::*method)(A...)) {
+    static_assert((ArgType<std::decay_t<A>> && ...), "a bound method takes only int, float, double, bool or string arguments");
     Method(name, [self, method](const Json& args) { CallWith<C, A...>(self, method, args, std::index_sequence_for<A...>{}); });
   }
 
@@ -75,5 +77,12 @@ class Reflector {
     (self->*method)(Arg<std::decay_t<A>>(args, I)...);
   }
 };
+
+// Defined once, where the whole JSON library is (reflect.cpp).
+extern template int Reflector::Arg<int>(const Json&, size_t);
+extern template float Reflector::Arg<float>(const Json&, size_t);
+extern template double Reflector::Arg<double>(const Json&, size_t);
+extern template bool Reflector::Arg<bool>(const Json&, size_t);
+extern template std::string Reflector::Arg<std::string>(const Json&, size_t);
 
 }  // namespace tov

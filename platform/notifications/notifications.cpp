@@ -1,4 +1,5 @@
 #include "platform/notifications/notifications.h"
+#include "platform/notifications/notifications_json.h"
 
 #include <algorithm>
 #include <chrono>

@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
@@ -71,12 +69,6 @@ struct NotificationRecord {
   /// Schedule: the delay asked for.
   int64_t delaySeconds = 0;
 };
-
-/// {"call":"schedule","id":…,"due":"2028-01-01T18:00:00","title":…,"message":…,"smallIcon":…,
-///  "color":[r,g,b,a],"silent":…,"delay":seconds}, {"call":"cancelAll"} or {"call":"show",…}.
-nlohmann::ordered_json NotificationRecordJson(const NotificationRecord& record);
-/// {"id":…,"due":…,"title":…,"message":…,"smallIcon":…,"color":[…],"silent":…}.
-nlohmann::ordered_json ScheduledNotificationJson(const ScheduledNotification& n);
 
 class NotificationBackend {
  public:

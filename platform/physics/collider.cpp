@@ -1,6 +1,6 @@
 #include "platform/physics/collider.h"
 
-#include "platform/core/reflect.h"
+#include "platform/core/reflect_json.h"
 #include "platform/physics/physics_world.h"
 
 namespace tov {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/reflect.h"
+#include "platform/core/reflect_json.h"
 
 namespace tov {
 namespace {

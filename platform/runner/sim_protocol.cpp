@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/analytics/analytics_json.h"
 #include "platform/analytics/desktop_analytics.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"

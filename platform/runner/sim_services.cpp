@@ -5,6 +5,7 @@
 
 #include "platform/inspect/inspector.h"
 #include "platform/messaging/push_inbox.h"
+#include "platform/notifications/notifications_json.h"
 #include "platform/runner/sim_command.h"
 
 namespace tov {

@@ -1,6 +1,6 @@
 #include "platform/ui/button.h"
 
-#include "platform/core/reflect.h"
+#include "platform/core/reflect_json.h"
 
 namespace tov {
 

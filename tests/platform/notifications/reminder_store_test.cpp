@@ -16,6 +16,7 @@
 
 #include "platform/core/log.h"
 #include "platform/notifications/desktop_notifications.h"
+#include "platform/notifications/notifications_json.h"
 #include "platform/notifications/reminder_store.h"
 #include "platform/prefs/prefs_store.h"
 #include "support/counting_vfs.h"

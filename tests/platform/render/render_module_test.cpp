@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/reflect.h"
+#include "platform/core/reflect_json.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/core/reflect.h"
+#include "platform/core/reflect_json.h"
 #include "platform/ui/ui.h"
 
 namespace tov {
