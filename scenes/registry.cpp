@@ -7,6 +7,7 @@
 #include "assets/content/content.h"
 #include "assets/sprites/sprites.h"
 #include "platform/audio/audio.h"
+#include "platform/core/engine.h"
 #include "scenes/shared/assets.h"
 #include "scenes/game_play/game_play_scene.h"
 #include "scenes/home_page/home_page_scene.h"

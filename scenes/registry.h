@@ -3,7 +3,10 @@
 #include <string>
 
 #include "platform/ads/stand_in_ads.h"
-#include "platform/core/engine.h"
+
+namespace tov {
+class Engine;
+}  // namespace tov
 
 namespace scenes {
 

@@ -1,6 +1,7 @@
 // Hot paths of the frame: delayed calls, routine wake-ups and tween updates.
 #include <benchmark/benchmark.h>
 
+#include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/tween/tween.h"
 

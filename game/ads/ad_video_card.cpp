@@ -5,6 +5,7 @@
 
 #include "game/progress/game_data.h"
 #include "platform/ads/ads_module.h"
+#include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 #include "platform/input/input.h"
 

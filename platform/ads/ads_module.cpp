@@ -1,4 +1,5 @@
 #include "platform/ads/ads_module.h"
+#include "platform/core/engine.h"
 
 namespace tov {
 

@@ -16,7 +16,7 @@
 #include "platform/ads/placement_ads.h"
 #include "platform/ads/rewarded_ads.h"
 #include "platform/ads/stand_in_ads.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_module.h"
 
 namespace tov {
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/analytics/analytics_worker.h"
+#include "platform/core/engine.h"
 
 namespace tov {
 

@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_module.h"
 
 namespace tov {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect_json.h"
 

@@ -6,7 +6,7 @@
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_module.h"
 
 namespace tov {
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cassert>
 
+#include "platform/core/component.h"
 #include "platform/core/log.h"
 #include "platform/core/main_thread_queue.h"
 

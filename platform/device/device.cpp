@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace tov {

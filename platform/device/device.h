@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_module.h"
 
 namespace tov {
 

@@ -9,7 +9,7 @@
 // shows as pressed in the one frame after it went down (held keys repeat nothing).
 #include <array>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_module.h"
 #include "platform/core/math.h"
 
 namespace tov {

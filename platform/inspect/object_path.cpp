@@ -1,3 +1,6 @@
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/inspect/object_path.h"
 
 #include <algorithm>

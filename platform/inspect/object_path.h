@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/engine.h"
-
 namespace tov {
+
+class Component;
+class Engine;
+class GameObject;
 
 inline constexpr std::string_view kPersistentPathPrefix = "DontDestroyOnLoad";
 /// The prefix of objects outside every scene (templates); such paths do not resolve.

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/main_thread_queue.h"
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_module.h"
 
 namespace tov {
 

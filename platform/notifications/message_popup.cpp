@@ -1,5 +1,6 @@
 #include "platform/notifications/message_popup.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 
 namespace tov {

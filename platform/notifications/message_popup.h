@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_module.h"
 #include "platform/core/ref.h"
 #include "platform/ui/widgets.h"
 

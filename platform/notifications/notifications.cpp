@@ -1,3 +1,4 @@
+#include "platform/core/engine.h"
 #include "platform/notifications/notifications.h"
 #include "platform/notifications/notifications_json.h"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/core/clock.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_module.h"
 #include "platform/core/math.h"
 
 namespace tov {

@@ -1,5 +1,6 @@
 #include "platform/physics/collider.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/reflect_json.h"
 #include "platform/physics/physics_world.h"
 

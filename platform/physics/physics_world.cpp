@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine.h"
 #include "platform/physics/world_internal.h"
 
 namespace tov {
@@ -195,5 +196,11 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   hit.distance = cb.m_closestHitFraction * reach;
   return true;
 }
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
+  return Engine::Current().Module<PhysicsWorld>().Raycast(origin, direction, hit, maxDistance, layerMask);
+}
+Vec3 Physics::gravity() { return Engine::Current().Module<PhysicsWorld>().gravity(); }
+void Physics::SetGravity(Vec3 g) { Engine::Current().Module<PhysicsWorld>().SetGravity(g); }
 
 }  // namespace tov

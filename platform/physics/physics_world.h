@@ -24,7 +24,7 @@
 #include <limits>
 #include <memory>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_module.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/physics/collider.h"
@@ -87,11 +87,9 @@ class PhysicsWorld : public EngineModule {
 /// Unity-style facade over the current engine's world, for game code.
 struct Physics {
   static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfiniteDistance,
-                      uint32_t layerMask = kAllLayers) {
-    return Engine::Current().Module<PhysicsWorld>().Raycast(origin, direction, hit, maxDistance, layerMask);
-  }
-  static Vec3 gravity() { return Engine::Current().Module<PhysicsWorld>().gravity(); }
-  static void SetGravity(Vec3 g) { Engine::Current().Module<PhysicsWorld>().SetGravity(g); }
+                      uint32_t layerMask = kAllLayers);
+  static Vec3 gravity();
+  static void SetGravity(Vec3 g);
 };
 
 }  // namespace tov

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/ref.h"
 #include "platform/physics/pair_order.h"
 #include "platform/physics/physics_world.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_module.h"
 
 namespace tov {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine_module.h"
 #include "platform/core/random.h"
 
 namespace tov {

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_module.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/renderer.h"
 

@@ -1,3 +1,5 @@
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
 #include "platform/tween/tween.h"
 
 #include <algorithm>
@@ -83,6 +85,11 @@ void TweenRunner::OnTimeAdvanced(float /*gameDt*/) {
   // Completions may start new tweens (and replace others): run them on a settled list.
   for (auto& c : finished)
     if (c.target) c.fn();
+}
+
+void Tween::Cancel(GameObject* obj) { Engine::Current().Module<TweenRunner>().Cancel(obj); }
+void Tween::Run(GameObject* obj, TweenKind kind, Vec3 to, TweenOptions o) {
+  Engine::Current().Module<TweenRunner>().Start(obj, kind, to, std::move(o));
 }
 
 }  // namespace tov

@@ -11,7 +11,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_module.h"
+#include "platform/core/game_object.h"
 #include "platform/tween/ease.h"
 
 namespace tov {
@@ -72,12 +73,10 @@ struct Tween {
   static void MoveLocalTo(GameObject* obj, Vec3 localTo, TweenOptions o = {}) { Run(obj, TweenKind::LocalPosition, localTo, std::move(o)); }
   static void ScaleTo(GameObject* obj, Vec3 scale, TweenOptions o = {}) { Run(obj, TweenKind::LocalScale, scale, std::move(o)); }
   static void RotateTo(GameObject* obj, Vec3 eulerDegrees, TweenOptions o = {}) { Run(obj, TweenKind::Rotation, eulerDegrees, std::move(o)); }
-  static void Cancel(GameObject* obj) { Engine::Current().Module<TweenRunner>().Cancel(obj); }
+  static void Cancel(GameObject* obj);
 
  private:
-  static void Run(GameObject* obj, TweenKind kind, Vec3 to, TweenOptions o) {
-    Engine::Current().Module<TweenRunner>().Start(obj, kind, to, std::move(o));
-  }
+  static void Run(GameObject* obj, TweenKind kind, Vec3 to, TweenOptions o);
 };
 
 }  // namespace tov

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 

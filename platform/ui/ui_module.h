@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_module.h"
 #include "platform/core/ref.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"

@@ -6,6 +6,7 @@
 #include "game/frontend/shop_handler.h"
 #include "game/play/boosters/magnet_power.h"
 #include "game/play/game_manager.h"
+#include "platform/core/engine.h"
 #include "platform/tween/tween.h"
 #include "tools/autoplay/autoplay_bot.h"
 

@@ -14,6 +14,7 @@
 #include "game/play/object_picker.h"
 #include "game/play/on_release_object.h"
 #include "game/play/pickable.h"
+#include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"

@@ -17,11 +17,15 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/core/math.h"
 #include "platform/core/random.h"
 #include "platform/core/ref.h"
 
 class GameManager;
+namespace tov {
+class Engine;
+class GameObject;
+}  // namespace tov
 
 enum class AutoplayResult { NoLevel, Playing, Won, Lost };
 

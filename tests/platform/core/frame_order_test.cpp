@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/main_thread_queue.h"
 #include "support/engine_fixture.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "support/engine_fixture.h"

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "support/engine_fixture.h"
 

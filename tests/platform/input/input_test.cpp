@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/core/component.h"
 #include "platform/core/log.h"
 #include "support/engine_fixture.h"
 

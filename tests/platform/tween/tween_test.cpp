@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/component.h"
 #include "platform/tween/tween.h"
 #include "support/engine_fixture.h"
 
