@@ -33,6 +33,7 @@
 #include "assets/content/content.h"
 #include "bench/bare_bullet.h"
 #include "bench/runner.h"
+#include "game/progress/booster_table.h"
 #include "game/progress/game_data.h"
 #include "platform/host/headless_host.h"
 #include "platform/physics/collider.h"
@@ -85,7 +86,7 @@ bool Parse(const std::vector<std::string>& args, LevelOptions& o) {
 
 // The shipped content, with a generated level of `objects` appended when asked.
 content::Result<content::Content> LevelContent(const LevelOptions& o, int& index) {
-  auto loaded = content::LoadContent(content::DefaultContentDir());
+  auto loaded = content::LoadContent(content::DefaultContentDir(), kBoosterNames);
   if (!loaded) return loaded;
   content::Content& c = loaded.value;
   index = o.level;

@@ -6,6 +6,7 @@
 #include "assets/content/config.h"
 #include "assets/content/content.h"
 #include "assets/sprites/sprites.h"
+#include "game/progress/booster_table.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "scenes/shared/assets.h"
@@ -28,7 +29,7 @@ struct Loaded {
 const Loaded& LoadOnce() {
   static const Loaded loaded = [] {
     const auto dir = content::DefaultContentDir();
-    content::Result<content::Content> c = content::LoadContent(dir);
+    content::Result<content::Content> c = content::LoadContent(dir, kBoosterNames);
     if (!c) return Loaded{nullptr, nullptr, c.error};
     content::Result<content::GameConfig> config = content::LoadConfig(dir / "config.json");
     if (!config) return Loaded{nullptr, nullptr, config.error};

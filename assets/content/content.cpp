@@ -98,7 +98,7 @@ Result<std::vector<ThemeDef>> LoadThemes(const std::filesystem::path& file) {
   return LoadList<ThemeDef>(file, "themes", ReadTheme);
 }
 
-Result<Content> LoadContent(const std::filesystem::path& dir) {
+Result<Content> LoadContent(const std::filesystem::path& dir, BoosterNames boosters) {
   Content c;
   auto catalogue = LoadCatalogue(dir / "objects.json");
   if (!catalogue) return {{}, catalogue.error};
@@ -108,8 +108,8 @@ Result<Content> LoadContent(const std::filesystem::path& dir) {
   if (!times) return {{}, times.error};
   auto themes = LoadThemes(dir / "themes.json");
   if (!themes) return {{}, themes.error};
-  auto boosters = LoadBoosters(dir / "boosters.json");
-  if (!boosters) return {{}, boosters.error};
+  auto numbers = LoadBoosters(dir / "boosters.json", boosters);
+  if (!numbers) return {{}, numbers.error};
 
   Reader levelsFile(dir / "levels.json");
   for (size_t i = 0; i < levels.value.size() && !levelsFile.Failed(); ++i)
@@ -138,7 +138,7 @@ Result<Content> LoadContent(const std::filesystem::path& dir) {
   c.levels = std::move(levels.value);
   c.timeTable = std::move(times.value);
   c.themes = std::move(themes.value);
-  c.boosters = boosters.value;
+  c.boosters = numbers.value;
   return {std::move(c), {}};
 }
 

@@ -5,6 +5,7 @@
 // "content/levels.json: levels[4].pairs: expected a positive integer".
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,13 +121,18 @@ Result<std::vector<int32_t>> LoadTimeTable(const std::filesystem::path& file);
 /// themes.json: {"themes": [{"name", "background", "wall", "ring", "door", "hole"}, ...]}.
 Result<std::vector<ThemeDef>> LoadThemes(const std::filesystem::path& file);
 
-/// boosters.json: {"magnet": {"Pick_NO_Obj": pairs from 1 to 100}}.
-Result<BoostersDef> LoadBoosters(const std::filesystem::path& file);
+/// The game's boosters by their content names ("magnet"): the game's booster table
+/// (kBoosterNames, game/progress/booster_table.h), which this layer cannot read itself.
+using BoosterNames = std::span<const std::string_view>;
 
-/// Loads the five files from `dir` and checks them against each other: every level's
-/// kinds are in the catalogue, its theme is in themes.json and the time table covers
-/// every level.
-Result<Content> LoadContent(const std::filesystem::path& dir);
+/// boosters.json: {"magnet": {"Pick_NO_Obj": pairs from 1 to 100}}; an entry that is not
+/// one of `boosters`, or a booster that takes no numbers, is an error naming it.
+Result<BoostersDef> LoadBoosters(const std::filesystem::path& file, BoosterNames boosters);
+
+/// Loads the five files from `dir` and checks them against each other and the game: every
+/// level's kinds are in the catalogue, its theme is in themes.json, the time table covers
+/// every level and boosters.json names only `boosters`.
+Result<Content> LoadContent(const std::filesystem::path& dir, BoosterNames boosters);
 
 /// $TOVARIN_CONTENT_DIR when set and not empty, else the source tree's content folder.
 std::filesystem::path DefaultContentDir();

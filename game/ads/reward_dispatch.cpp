@@ -6,6 +6,7 @@
 #include "game/frontend/shop_handler.h"
 #include "game/frontend/spin_video.h"
 #include "game/play/game_manager.h"
+#include "game/progress/booster_table.h"
 #include "game/progress/game_data.h"
 #include "game/progress/ledger.h"
 #include "platform/core/log.h"
@@ -20,21 +21,15 @@ void RefreshLevelBoosters() {
   if (GameManager::instance) GameManager::instance->UpdateHindAndFreez();
 }
 
-// One more of a booster; then every live page that shows booster counts shows it (the
-// magnet has a badge at home and in a level), and the shop that asked takes presses again.
-struct StockRow {
-  std::string_view kind;
-  /// The stored key, for the ledger line.
-  const char* key;
-  void (*add)(int);
-};
-
-constexpr StockRow kStocks[] = {
-    {"Magnet", "magnets", GameData::AddMagnets},
-    {"Time", "ExtraTime", GameData::AddExtraTime},
-    {"Hind", "Hind", GameData::AddHind},
-    {"Freeze", "FreezTime", GameData::AddFreezTime},
-};
+// The level's and the wheel's own kinds, granted before any booster's.
+constexpr std::string_view kOwnKinds[] = {"Spin", "ExtraTime", "EarnedCoins_X2"};
+constexpr bool BoosterKindsFree() {
+  for (const BoosterRow& row : kBoosters)
+    for (std::string_view own : kOwnKinds)
+      if (row.rewardKind == own || row.rewardKind == "none" || row.rewardKind.empty()) return false;
+  return true;
+}
+static_assert(BoosterKindsFree(), "a booster's reward kind is taken by another reward");
 
 // Uses the kind up; true when it was `kind`.
 bool Take(std::string_view kind) {
@@ -47,23 +42,25 @@ bool Take(std::string_view kind) {
 }  // namespace
 
 bool GrantPendingReward() {
-  // In this order: the wheel, the level's two rewards, then the four stocks.
-  if (Take("Spin")) {
+  // In this order: the wheel, the level's two rewards, then the boosters' stocks.
+  if (Take(kOwnKinds[0])) {
     GrantSpinReward();
     return true;
   }
-  if (Take("ExtraTime")) {
+  if (Take(kOwnKinds[1])) {
     if (GameManager::instance) GameManager::instance->ExtraTimeReward();
     return true;
   }
-  if (Take("EarnedCoins_X2")) {
+  if (Take(kOwnKinds[2])) {
     if (GameManager::instance) GameManager::instance->DoubleCoinsReward();
     return true;
   }
-  for (const StockRow& row : kStocks) {
-    if (!Take(row.kind)) continue;
-    row.add(1);
-    LogLedger(row.key, 1, "video in the shop");
+  // One more of a booster; then every live page that shows booster counts shows it (the
+  // magnet has a badge at home and in a level), and the shop that asked takes presses again.
+  for (const BoosterRow& row : kBoosters) {
+    if (!Take(row.rewardKind)) continue;
+    GameData::AddStock(row.kind, 1);
+    LogLedger(row.stockKey, 1, "video in the shop");
     RefreshHomeBoosters();
     RefreshLevelBoosters();
     // Only the shop asks for these kinds: its panel says the booster came, and its video

@@ -5,8 +5,8 @@
 //   "Spin"            the watch-video spin of the lucky wheel that asked
 //   "ExtraTime"       the lose pop-up's continue (GameManager.ExtraTimeReward)
 //   "EarnedCoins_X2"  the coin multiplier (GameManager.DoubleCoinsReward)
-//   "Magnet", "Time"  one more magnet / extra time; the live home page shows the new count
-//   "Hind", "Freeze"  one more hint / freeze; the live level shows the new count
+//   a booster's kind  one more of it (its row's rewardKind, booster_table.h: "Magnet",
+//                     "Time", "Hind", "Freeze"); the live pages show the new count
 //
 // Kinds are compared exactly, in this order. A match sets the kind to "none" before the
 // grant, so one video never grants twice; any other kind (also "" and "none") grants nothing

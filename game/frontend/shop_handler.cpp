@@ -101,10 +101,7 @@ void ShopHandler::OpenShopFor(int k) {
 }
 
 std::string ShopHandler::OfferLine(const std::string& rewardKind) {
-  if (rewardKind == "Magnet") return "Watch a video: +1 magnet";
-  if (rewardKind == "Time") return "Watch a video: +1 extra time";
-  if (rewardKind == "Hind") return "Watch a video: +1 hint";
-  if (rewardKind == "Freeze") return "Watch a video: +1 freeze";
+  if (const BoosterRow* row = BoosterForReward(rewardKind)) return row->offer;
   return "Watch videos for free boosters";
 }
 

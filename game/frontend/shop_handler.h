@@ -1,14 +1,16 @@
 #pragma once
 // The shop panel: a pop-up, placed in the home and the play scene, that offers one unit of a
-// booster for a rewarded video. Whoever opens it for booster k (0 magnet, 1 extra time,
-// 2 hint, 3 freeze) also shows that booster's icon and sets the reward kind the video will
-// ask for, which is the icon's name (OpenShopFor does all three). OpenShop alone keeps the
+// booster for a rewarded video. Whoever opens it for booster k (the booster's number,
+// booster_table.h: 0 magnet, 1 extra time, 2 hint, 3 freeze) also shows that booster's icon
+// and sets the reward kind the video will ask for, which is the icon's name (OpenShopFor
+// does all three). OpenShop alone keeps the
 // icon and reward kind of the last opening in this scene.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game/progress/booster_table.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/ui/action_lock.h"
@@ -19,8 +21,8 @@ class ShopHandler : public tov::Component {
   TOV_COMPONENT(ShopHandler)
 
  public:
-  /// Booster icons, 0 magnet, 1 extra time, 2 hint, 3 freeze, each named after the reward
-  /// kind that grants one of it: "Magnet", "Time", "Hind", "Freeze".
+  /// Booster icons by the boosters' numbers, each named after the reward kind that grants
+  /// one of it ("Magnet", "Time", "Hind", "Freeze").
   std::vector<std::shared_ptr<tov::Sprite>> mIcons;
   /// The reward kind the watch-video button asks for; no value until an opening sets it.
   std::optional<std::string> buttonClickName;
@@ -45,7 +47,8 @@ class ShopHandler : public tov::Component {
   tov::ActionLockPtr watchLock = tov::MakeActionLock();
   static tov::Ref<ShopHandler> instance;
 
-  static constexpr int kMagnet = 0, kTime = 1, kHind = 2, kFreeze = 3;
+  static constexpr int kMagnet = static_cast<int>(Booster::Magnet), kTime = static_cast<int>(Booster::ExtraTime),
+                       kHind = static_cast<int>(Booster::Hint), kFreeze = static_cast<int>(Booster::Freeze);
 
   void Start() override;
   void Update() override;

@@ -2,7 +2,6 @@
 
 #include "game/frontend/home_page.h"
 #include "game/frontend/spin_video.h"
-#include "game/frontend/stock_prize.h"
 #include "game/frontend/wheel_angle.h"
 #include "game/progress/game_data.h"
 #include "platform/core/engine.h"
@@ -22,22 +21,19 @@ constexpr float kGrantDelay = 0.8f;
 constexpr size_t kFirstPicture = 2, kPictureCount = 6;
 
 struct Prize {
-  float snap;
-  SpinPrizeKind kind;
-  StockPrize stock;
-  size_t picture;
+  SpinSegment segment;
   const char* stopLabel;
   const char* grantLabel;
 };
 
 // In the order the wheel tests them; the artwork prints the segments in this order too.
 const Prize kPrizes[] = {
-    {60, SpinPrizeKind::Coins, {GameData::AddCoins, 1000, "Coins"}, 7, "1000 coins", "1000 coins"},
-    {120, SpinPrizeKind::Hint, {GameData::AddHind, 1, "Hind"}, 3, "hind", "Hind"},
-    {180, SpinPrizeKind::Freeze, {GameData::AddFreezTime, 1, "FreezTime"}, 4, "freeze", "freeze"},
-    {240, SpinPrizeKind::Coins, {GameData::AddCoins, 500, "Coins"}, 6, "500 coins", "500 coins"},
-    {300, SpinPrizeKind::Magnet, {GameData::AddMagnets, 1, "magnets"}, 2, "magnet", "magnet"},
-    {360, SpinPrizeKind::ExtraTime, {GameData::AddExtraTime, 1, "ExtraTime"}, 5, "extratime", "extraTime"},
+    {{60, {std::nullopt, 1000}, 7}, "1000 coins", "1000 coins"},
+    {{120, {Booster::Hint, 1}, 3}, "hind", "Hind"},
+    {{180, {Booster::Freeze, 1}, 4}, "freeze", "freeze"},
+    {{240, {std::nullopt, 500}, 6}, "500 coins", "500 coins"},
+    {{300, {Booster::Magnet, 1}, 2}, "magnet", "magnet"},
+    {{360, {Booster::ExtraTime, 1}, 5}, "extratime", "extraTime"},
 };
 
 // The segment of an angle in [0, 360): 30 and 90 both belong to the first.
@@ -58,7 +54,7 @@ void SetActiveChild(const tov::Ref<tov::GameObject>& parent, size_t index, bool 
 
 std::vector<SpinSegment> Spinner::Segments() {
   std::vector<SpinSegment> out;
-  for (const Prize& p : kPrizes) out.push_back({p.snap, p.kind, p.stock.amount});
+  for (const Prize& p : kPrizes) out.push_back(p.segment);
   return out;
 }
 
@@ -83,7 +79,7 @@ void Spinner::Turn() {
 void Spinner::Stopped() {
   speed = 0;
   const Prize& prize = PrizeAt(WheelAngle(*gameObject()));
-  tov::Tween::RotateTo(gameObject(), {0, 0, prize.snap});
+  tov::Tween::RotateTo(gameObject(), {0, 0, prize.segment.snap});
   tov::Log::Write(prize.stopLabel);
   tov::Invoke(this, &Spinner::SpinReward, kGrantDelay);
 }
@@ -109,8 +105,8 @@ void Spinner::StopSpin() { spin = 2; }
 void Spinner::SpinReward() {
   const Prize& prize = PrizeAt(WheelAngle(*gameObject()));
   if (spinReward) spinReward->SetActive(true);
-  prize.stock.Grant("lucky spin");
-  SetActiveChild(spinReward, prize.picture, true);
+  prize.segment.prize.Grant("lucky spin");
+  SetActiveChild(spinReward, prize.segment.picture, true);
   tov::Log::Write(prize.grantLabel);
   spinLock->End();
 }

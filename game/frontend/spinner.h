@@ -9,15 +9,14 @@
 #include <vector>
 
 #include "game/frontend/lucky_wheel.h"
+#include "game/frontend/stock_prize.h"
 
-enum class SpinPrizeKind { Coins, Hint, Freeze, Magnet, ExtraTime };
-
-/// One segment of the wheel: the angle it snaps to (its centre under the pointer) and
-/// what it pays.
+/// One segment of the wheel: the angle it snaps to (its centre under the pointer), what it
+/// pays, and the prize panel's child that shows it.
 struct SpinSegment {
   float snap;
-  SpinPrizeKind kind;
-  int amount;
+  StockPrize prize;
+  size_t picture;
 };
 
 class Spinner : public LuckyWheel {
@@ -33,7 +32,7 @@ class Spinner : public LuckyWheel {
   /// The wheel turns 90 × speed degrees per second.
   float speed = 0.0f;
 
-  /// The segments in the order the wheel tests them, for the wheel's artwork.
+  /// The segments in the order the wheel tests them, for the wheel's artwork and pictures.
   static std::vector<SpinSegment> Segments();
 
   void Awake() override;

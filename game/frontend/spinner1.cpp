@@ -3,7 +3,6 @@
 #include <string>
 
 #include "game/frontend/spin_video.h"
-#include "game/frontend/stock_prize.h"
 #include "game/frontend/wheel_angle.h"
 #include "game/progress/game_data.h"
 #include "platform/core/random.h"
@@ -17,20 +16,16 @@ constexpr size_t kPictureCount = 4;
 // An odd draw is replaced by one of these, so the step count is always even.
 constexpr int kEvenSteps[6] = {22, 24, 28, 28, 30, 28};
 
-struct Landing {
-  int angle;
-  StockPrize stock;
-  size_t picture;
-};
-
-const Landing kLandings[] = {
-    {0, {GameData::AddMagnets, 1, "magnets"}, 0},
-    {90, {GameData::AddHind, 1, "Hind"}, 1},
-    {180, {GameData::AddFreezTime, 1, "FreezTime"}, 2},
-    {270, {GameData::AddExtraTime, 1, "ExtraTime"}, 3},
+const WheelLanding kLandings[] = {
+    {0, {Booster::Magnet, 1}},
+    {90, {Booster::Hint, 1}},
+    {180, {Booster::Freeze, 1}},
+    {270, {Booster::ExtraTime, 1}},
 };
 
 }  // namespace
+
+std::span<const WheelLanding> Spinner1::Landings() { return kLandings; }
 
 std::string Spinner1::CountText(int stock) { return stock == 0 ? "+" : std::to_string(stock); }
 
@@ -70,12 +65,12 @@ tov::Routine Spinner1::Spin() {
 
 void Spinner1::Land() {
   finalAngle = RoundHalfEven(WheelAngle(*gameObject()));
-  for (const Landing& landing : kLandings) {
-    if (landing.angle != finalAngle) continue;
-    landing.stock.Grant("prize wheel");
+  for (size_t picture = 0; picture < std::size(kLandings); ++picture) {
+    if (kLandings[picture].angle != finalAngle) continue;
+    kLandings[picture].prize.Grant("prize wheel");
     if (spinReward) {
       spinReward->SetActive(true);
-      if (landing.picture < spinReward->childCount()) spinReward->GetChild(landing.picture)->SetActive(true);
+      if (picture < spinReward->childCount()) spinReward->GetChild(picture)->SetActive(true);
     }
   }
   RefreshCounts();

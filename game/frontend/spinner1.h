@@ -4,10 +4,19 @@
 // pauses; an even number of steps lands it on a multiple of 90°, and the landing angle
 // picks the prize. It sits on the wheel disc. Presses of its spin button are ignored while
 // a spin runs.
+#include <span>
 #include <string>
 
 #include "game/frontend/lucky_wheel.h"
+#include "game/frontend/stock_prize.h"
 #include "platform/core/routine.h"
+
+/// A landing of the wheel: the angle it stops at and what it pays there; the prize
+/// panel's child of the same index shows it.
+struct WheelLanding {
+  int angle;
+  StockPrize prize;
+};
 
 class Spinner1 : public LuckyWheel {
   TOV_COMPONENT(Spinner1)
@@ -23,6 +32,8 @@ class Spinner1 : public LuckyWheel {
   /// False while a spin runs.
   bool CoroutineAllowed = true;
 
+  /// The landings in the order of their prize pictures.
+  static std::span<const WheelLanding> Landings();
   /// A count label's text: the stock, or "+" when it is 0.
   static std::string CountText(int stock);
 

@@ -19,13 +19,8 @@ constexpr const char* kPercentageLevel = "PercentageLevel";
 constexpr const char* kMusic = "music";
 constexpr const char* kDate = "Date";
 constexpr const char* kDate2 = "Date2";
-constexpr const char* kMagnets = "magnets";
-constexpr const char* kExtraTime = "ExtraTime";
-constexpr const char* kHind = "Hind";
-constexpr const char* kFreezTime = "FreezTime";
-constexpr const char* kMagnetSelected = "MgntSelected";
-constexpr const char* kExtraTimeSelected = "ExtraTimeSelected";
-constexpr const char* kCoins = "Coins";
+// (The boosters' stocks and selections are in their rows, booster_table.h.)
+constexpr const char* kCoins = GameData::kCoinsKey;
 constexpr const char* kDragTutorial = "DragTutorial";
 constexpr const char* kRelaxedMode = "RelaxedMode";
 
@@ -70,23 +65,35 @@ void GameData::SetDate(std::string_view date) { Prefs::SetString(kDate, date); }
 std::string GameData::GetDate2() { return Prefs::GetString(kDate2); }
 void GameData::SetDate2(std::string_view date) { Prefs::SetString(kDate2, date); }
 
-int GameData::GetMagnets() { return Balance(kMagnets); }
-void GameData::SetMagnets(int magnets) { Prefs::SetInt(kMagnets, magnets); }
-void GameData::AddMagnets(int change) { AddToBalance(kMagnets, change); }
-int GameData::GetExtraTime() { return Balance(kExtraTime); }
-void GameData::SetExtraTime(int extraTime) { Prefs::SetInt(kExtraTime, extraTime); }
-void GameData::AddExtraTime(int change) { AddToBalance(kExtraTime, change); }
-int GameData::GetHind() { return Balance(kHind); }
-void GameData::SetHind(int hind) { Prefs::SetInt(kHind, hind); }
-void GameData::AddHind(int change) { AddToBalance(kHind, change); }
-int GameData::GetFreezTime() { return Balance(kFreezTime); }
-void GameData::SetFreezTime(int freezTime) { Prefs::SetInt(kFreezTime, freezTime); }
-void GameData::AddFreezTime(int change) { AddToBalance(kFreezTime, change); }
+int GameData::GetStock(Booster booster) { return Balance(BoosterOf(booster).stockKey); }
+void GameData::SetStock(Booster booster, int stock) { Prefs::SetInt(BoosterOf(booster).stockKey, stock); }
+void GameData::AddStock(Booster booster, int change) { AddToBalance(BoosterOf(booster).stockKey, change); }
 
-int GameData::Get_Is_MagnetSelected() { return Selection(kMagnetSelected, GetMagnets()); }
-void GameData::Set_Is_MagnetSelected(int mgtSelected) { Prefs::SetInt(kMagnetSelected, mgtSelected); }
-int GameData::Get_Is_ExtraTimeSelected() { return Selection(kExtraTimeSelected, GetExtraTime()); }
-void GameData::Set_Is_ExtraTimeSelected(int extraTmSelected) { Prefs::SetInt(kExtraTimeSelected, extraTmSelected); }
+int GameData::GetSelected(Booster booster) {
+  const char* key = BoosterOf(booster).selectKey;
+  return key ? Selection(key, GetStock(booster)) : 0;
+}
+void GameData::SetSelected(Booster booster, int selected) {
+  if (const char* key = BoosterOf(booster).selectKey) Prefs::SetInt(key, selected);
+}
+
+int GameData::GetMagnets() { return GetStock(Booster::Magnet); }
+void GameData::SetMagnets(int magnets) { SetStock(Booster::Magnet, magnets); }
+void GameData::AddMagnets(int change) { AddStock(Booster::Magnet, change); }
+int GameData::GetExtraTime() { return GetStock(Booster::ExtraTime); }
+void GameData::SetExtraTime(int extraTime) { SetStock(Booster::ExtraTime, extraTime); }
+void GameData::AddExtraTime(int change) { AddStock(Booster::ExtraTime, change); }
+int GameData::GetHind() { return GetStock(Booster::Hint); }
+void GameData::SetHind(int hind) { SetStock(Booster::Hint, hind); }
+void GameData::AddHind(int change) { AddStock(Booster::Hint, change); }
+int GameData::GetFreezTime() { return GetStock(Booster::Freeze); }
+void GameData::SetFreezTime(int freezTime) { SetStock(Booster::Freeze, freezTime); }
+void GameData::AddFreezTime(int change) { AddStock(Booster::Freeze, change); }
+
+int GameData::Get_Is_MagnetSelected() { return GetSelected(Booster::Magnet); }
+void GameData::Set_Is_MagnetSelected(int mgtSelected) { SetSelected(Booster::Magnet, mgtSelected); }
+int GameData::Get_Is_ExtraTimeSelected() { return GetSelected(Booster::ExtraTime); }
+void GameData::Set_Is_ExtraTimeSelected(int extraTmSelected) { SetSelected(Booster::ExtraTime, extraTmSelected); }
 
 int GameData::GetDragTutorial() { return Prefs::GetInt(kDragTutorial); }
 void GameData::SetDragTutorial(int done) { Prefs::SetInt(kDragTutorial, done); }

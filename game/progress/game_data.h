@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/progress/booster_table.h"
+
 class GameData {
  public:
   GameData() = delete;
@@ -29,7 +31,16 @@ class GameData {
   static std::string GetDate2();
   static void SetDate2(std::string_view date);
 
-  // Booster stocks.
+  /// A booster's stock, under its row's stored key (booster_table.h).
+  static int GetStock(Booster booster);
+  static void SetStock(Booster booster, int stock);
+  static void AddStock(Booster booster, int change);
+  /// A booster's pre-selection for the next level: 1 selected, 0 not (always 0 for a
+  /// booster with no stored selection; setting one is then ignored).
+  static int GetSelected(Booster booster);
+  static void SetSelected(Booster booster, int selected);
+
+  // Each booster's stock by its own name.
   static int GetMagnets();
   static void SetMagnets(int magnets);
   static void AddMagnets(int change);
@@ -59,6 +70,8 @@ class GameData {
   static int GetRelaxedMode();
   static void SetRelaxedMode(int relaxed);
 
+  /// The coin balance ("Coins").
+  static constexpr const char* kCoinsKey = "Coins";
   static int GetCoins();
   static void SetCoins(int coins);
   static void AddCoins(int change);

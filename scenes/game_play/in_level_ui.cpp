@@ -163,7 +163,7 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   const BoosterPlaces places = BoosterPlacesFor(tov::Canvas::ScreenSize(), tov::Input::Current().safeInsets().bottom);
   BoosterButtons hint = BoosterButton(s, inGame, a,
                                       {.name = "HintButton", .anchor = kBottomLeft, .at = places.hint, .size = places.size,
-                                       .icon = a.sprites.hint, .color = kGold, .addButton = true},
+                                       .icon = a.sprites.BoosterIcon(Booster::Hint), .color = kGold, .addButton = true},
                                       gm.hint.numberOfHinds_text);
   gm.hint.hindBtn = hint.use;
   hint.use->lock = hint.add->lock = gm.hint.lock;
@@ -171,7 +171,7 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   OnClick(hint.add, gm, &GameManager::HindAddBtn, "HindAddBtn");
   BoosterButtons freeze = BoosterButton(s, inGame, a,
                                         {.name = "FreezeButton", .anchor = kBottomRight, .at = places.freeze, .size = places.size,
-                                         .icon = a.sprites.freeze, .color = kBlue, .addButton = true},
+                                         .icon = a.sprites.BoosterIcon(Booster::Freeze), .color = kBlue, .addButton = true},
                                         gm.freeze.numberOftimeFreeze_text);
   gm.freeze.timefreezeBtn = freeze.use;
   freeze.use->lock = freeze.add->lock = gm.freeze.lock;
@@ -180,7 +180,7 @@ GameObject* BuildInLevelUi(tov::Scene& s, const GamePlayAssets& a, GameManager& 
   // The magnet works while its button is off.
   BoosterButtons magnetButton = BoosterButton(s, inGame, a,
                                               {.name = "MagnetButton", .anchor = kBottomLeft, .at = places.magnet,
-                                               .size = places.size, .icon = a.sprites.magnet, .color = kRed},
+                                               .size = places.size, .icon = a.sprites.BoosterIcon(Booster::Magnet), .color = kRed},
                                               magnet.numberOfMagnets_text);
   gm.magnetBtn = magnetButton.use;
   magnetButton.use->lock = magnet.lock;

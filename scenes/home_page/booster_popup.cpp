@@ -44,8 +44,9 @@ BoosterCounts BuildBoosterPopup(tov::Scene& s, GameObject* canvas, const FrontEn
   tov::Button* magnet = nullptr;
   tov::Button* extra = nullptr;
   BoosterCounts counts{};
-  counts.magnet = BoosterTile(s, "MagnetButton", panel, -200, a, a.sprites.magnet, "MAGNET", "pulls pairs out", magnet);
-  counts.extraTime = BoosterTile(s, "ExtraTimeButton", panel, 200, a, sp.clock, "EXTRA TIME", "+60 s on the clock", extra);
+  counts.magnet = BoosterTile(s, "MagnetButton", panel, -200, a, sp.BoosterIcon(Booster::Magnet), "MAGNET", "pulls pairs out", magnet);
+  counts.extraTime =
+      BoosterTile(s, "ExtraTimeButton", panel, 200, a, sp.BoosterIcon(Booster::ExtraTime), "EXTRA TIME", "+60 s on the clock", extra);
   OnClick(magnet, home, &home, &HomePage::OnSelectMagnet, "OnSelectMagnet");
   OnClick(extra, home, &home, &HomePage::OnSelectExtraTime, "OnSelectExtraTime");
 

@@ -1,7 +1,9 @@
 // The daily lucky spin: a dark cover and the six-segment wheel's card, which slides down
 // into place. The wheel's segments are printed in the order of its prize table, so each
 // icon sits where the wheel pays it.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/frontend/spin_controls.h"
 #include "scenes/shared/palette.h"
@@ -23,14 +25,10 @@ constexpr float kSpinY = -480;
 GameObject* PrizePanel(tov::Scene& s, GameObject* card, const FrontEndAssets& a, HomePage& home, Spinner& wheel) {
   GameObject* reward = PrizeCard(s, card, a);
   OnClick(AddClaim(s, reward, a), home, &wheel, &Spinner::OnclickClaim, "OnclickClaim");
-  const struct {
-    const char* name;
-    SpinPrizeKind kind;
-    int amount;
-  } pictures[] = {{"Magnet", SpinPrizeKind::Magnet, 1},       {"Hint", SpinPrizeKind::Hint, 1},
-                  {"Freeze", SpinPrizeKind::Freeze, 1},       {"ExtraTime", SpinPrizeKind::ExtraTime, 1},
-                  {"Coins500", SpinPrizeKind::Coins, 500},    {"Coins1000", SpinPrizeKind::Coins, 1000}};
-  for (const auto& p : pictures) PrizePicture(s, reward, p.name, a, PrizeIcon(a, p.kind), PrizeText(p.kind, p.amount));
+  std::vector<SpinSegment> byPicture = Spinner::Segments();
+  std::sort(byPicture.begin(), byPicture.end(), [](const SpinSegment& x, const SpinSegment& y) { return x.picture < y.picture; });
+  for (const SpinSegment& seg : byPicture)
+    PrizePicture(s, reward, PrizeName(seg.prize).c_str(), a, PrizeIcon(a, seg.prize), PrizeText(seg.prize));
   return reward;
 }
 
@@ -44,7 +42,7 @@ Spinner& BuildLuckySpin(tov::Scene& s, GameObject* canvas, const FrontEndAssets&
   // A segment snapped to angle z lies under the pointer (90°) when the wheel is at z, so
   // it is printed at 90 - z on the disc.
   for (const SpinSegment& seg : Spinner::Segments())
-    SegmentMark(s, disc, 90 - seg.snap, PrizeIcon(a, seg.kind), seg.kind == SpinPrizeKind::Coins ? std::to_string(seg.amount) : "");
+    SegmentMark(s, disc, 90 - seg.snap, PrizeIcon(a, seg.prize), seg.prize.booster ? "" : std::to_string(seg.prize.amount));
   WheelPointer(s, card, a);
 
   WheelButtons buttons = AddWheelButtons(s, card, a, kSpinY);

@@ -17,17 +17,6 @@ using tov::GameObject;
 using namespace ui;
 using namespace palette;
 
-// A landing at `angle` brings the quarter printed at 90 - angle under the pointer.
-struct Quarter {
-  const char* name;
-  int landing;
-  SpinPrizeKind kind;
-};
-constexpr Quarter kQuarters[] = {{"Magnet", 0, SpinPrizeKind::Magnet},
-                                 {"Hint", 90, SpinPrizeKind::Hint},
-                                 {"Freeze", 180, SpinPrizeKind::Freeze},
-                                 {"ExtraTime", 270, SpinPrizeKind::ExtraTime}};
-
 tov::Text* CountChip(tov::Scene& s, GameObject* card, const char* name, float x, const SpritePtr& icon, const GameSprites& sp,
                      int stock) {
   GameObject* chip = Element(s, name, card, {.position = {x, -670}, .size = {260, 90}});
@@ -43,7 +32,8 @@ Spinner1& BuildPrizeWheel(tov::Scene& s, GameObject* canvas, const FrontEndAsset
   GameObject* card = WheelCard(s, canvas, "PrizeWheel", a, "PRIZE WHEEL", Spinner1::kHidden);
   GameObject* disc = WheelDisc(s, card, a, a.sprites.wheel4, 4, 45);
   auto* wheel = disc->AddComponent<Spinner1>();
-  for (const Quarter& q : kQuarters) SegmentMark(s, disc, static_cast<float>(90 - q.landing), PrizeIcon(a, q.kind), "");
+  // A landing at `angle` brings the quarter printed at 90 - angle under the pointer.
+  for (const WheelLanding& q : Spinner1::Landings()) SegmentMark(s, disc, static_cast<float>(90 - q.angle), PrizeIcon(a, q.prize), "");
   WheelPointer(s, card, a);
 
   // The spin button a little higher than the daily wheel's: its line and the two counts
@@ -54,13 +44,14 @@ Spinner1& BuildPrizeWheel(tov::Scene& s, GameObject* canvas, const FrontEndAsset
 
   // Children 0 to 3 are the prize pictures; the title and the claim button come after.
   GameObject* reward = PrizeCard(s, card, a);
-  for (const Quarter& q : kQuarters) PrizePicture(s, reward, q.name, a, PrizeIcon(a, q.kind), PrizeText(q.kind, 1));
+  for (const WheelLanding& q : Spinner1::Landings())
+    PrizePicture(s, reward, PrizeName(q.prize).c_str(), a, PrizeIcon(a, q.prize), PrizeText(q.prize));
   OnClick(AddClaim(s, reward, a), home, wheel, &Spinner1::OnclickClaim, "OnclickClaim");
 
   WireWheel(*wheel, cover, card, buttons, reward, a);
   const GameSprites& sp = a.play->sprites;
-  wheel->magnetText = CountChip(s, card, "MagnetCount", -160, a.sprites.magnet, sp, GameData::GetMagnets());
-  wheel->extraTime = CountChip(s, card, "ExtraTimeCount", 160, sp.clock, sp, GameData::GetExtraTime());
+  wheel->magnetText = CountChip(s, card, "MagnetCount", -160, sp.BoosterIcon(Booster::Magnet), sp, GameData::GetMagnets());
+  wheel->extraTime = CountChip(s, card, "ExtraTimeCount", 160, sp.BoosterIcon(Booster::ExtraTime), sp, GameData::GetExtraTime());
 
   auto* controls = card->AddComponent<Spin1Controls>();
   controls->spinner = wheel;

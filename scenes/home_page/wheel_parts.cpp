@@ -119,27 +119,16 @@ void WireWheel(LuckyWheel& wheel, GameObject* cover, GameObject* card, const Whe
   wheel.spinReward = reward;
 }
 
-const SpritePtr& PrizeIcon(const FrontEndAssets& a, SpinPrizeKind kind) {
-  const GameSprites& sp = a.play->sprites;
-  switch (kind) {
-    case SpinPrizeKind::Coins: return sp.coin;
-    case SpinPrizeKind::Hint: return sp.hint;
-    case SpinPrizeKind::Freeze: return sp.freeze;
-    case SpinPrizeKind::Magnet: return a.sprites.magnet;
-    case SpinPrizeKind::ExtraTime: return sp.clock;
-  }
-  return sp.coin;
+const SpritePtr& PrizeIcon(const FrontEndAssets& a, const StockPrize& prize) {
+  return prize.booster ? a.play->sprites.BoosterIcon(*prize.booster) : a.play->sprites.coin;
 }
 
-std::string PrizeText(SpinPrizeKind kind, int amount) {
-  switch (kind) {
-    case SpinPrizeKind::Coins: return std::to_string(amount) + " COINS";
-    case SpinPrizeKind::Hint: return std::to_string(amount) + " HINT";
-    case SpinPrizeKind::Freeze: return std::to_string(amount) + " FREEZE";
-    case SpinPrizeKind::Magnet: return std::to_string(amount) + " MAGNET";
-    case SpinPrizeKind::ExtraTime: return std::to_string(amount) + " EXTRA TIME";
-  }
-  return {};
+std::string PrizeText(const StockPrize& prize) {
+  return std::to_string(prize.amount) + " " + (prize.booster ? BoosterOf(*prize.booster).title : "COINS");
+}
+
+std::string PrizeName(const StockPrize& prize) {
+  return prize.booster ? BoosterOf(*prize.booster).tag : "Coins" + std::to_string(prize.amount);
 }
 
 }  // namespace scenes::home

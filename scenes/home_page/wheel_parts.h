@@ -5,6 +5,7 @@
 
 #include "game/frontend/lucky_wheel.h"
 #include "game/frontend/spinner.h"
+#include "game/frontend/stock_prize.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "scenes/shared/front_end_assets.h"
@@ -49,9 +50,11 @@ tov::Button* AddClaim(tov::Scene& s, tov::GameObject* reward, const FrontEndAsse
 /// Fills the fields both wheels share.
 void WireWheel(LuckyWheel& wheel, tov::GameObject* cover, tov::GameObject* card, const WheelButtons& buttons,
                tov::GameObject* reward, const FrontEndAssets& a);
-/// The icon of a prize kind.
-const SpritePtr& PrizeIcon(const FrontEndAssets& a, SpinPrizeKind kind);
+/// The icon of a prize: its booster's, or the coin.
+const SpritePtr& PrizeIcon(const FrontEndAssets& a, const StockPrize& prize);
 /// "1000 COINS", "1 HINT", …
-std::string PrizeText(SpinPrizeKind kind, int amount);
+std::string PrizeText(const StockPrize& prize);
+/// A prize picture's object name: its booster's ("Hint") or "Coins" and the amount.
+std::string PrizeName(const StockPrize& prize);
 
 }  // namespace scenes::home

@@ -39,9 +39,6 @@ GameSprites MakeSprites() {
   s.badge = Sprite("planeImg", "badge");
   s.coin = Sprite("coin", "coin");
   s.pause = Sprite("pause", "pause");
-  s.hint = Sprite("hint", "hint");
-  s.freeze = Sprite("freeze", "freeze");
-  s.magnet = Sprite("magnet", "magnet");
   s.home = Sprite("home", "home");
   s.next = Sprite("next", "next");
   s.video = Sprite("video", "video");
@@ -52,6 +49,7 @@ GameSprites MakeSprites() {
   s.segment = Sprite("segment", "roundRectSmall");
   s.dim = Sprite("dim", "white");
   s.hand = Sprite("hand", "hand");
+  for (const BoosterRow& row : kBoosters) s.boosters[static_cast<size_t>(row.kind)] = Sprite(row.icon, row.icon);
   return s;
 }
 

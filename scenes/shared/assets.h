@@ -2,6 +2,7 @@
 // What the play scene is made of, built once per process from the content: one mesh and
 // one hull point list per object kind, the theme materials, the play box meshes, sprites
 // and sounds. Every GamePlay load shares these (the scene never changes them).
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "assets/content/ads_config.h"
 #include "assets/content/content.h"
+#include "game/progress/booster_table.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -35,8 +37,12 @@ struct ThemeMaterials {
 };
 
 struct GameSprites {
-  SpritePtr panel, button, pill, round, bar, barFill, timer, timerFrozen, tick, plus, badge, coin, pause, hint,
-      freeze, magnet, home, next, video, clock, pointer, shine, segment, dim, hand, calm;
+  SpritePtr panel, button, pill, round, bar, barFill, timer, timerFrozen, tick, plus, badge, coin, pause, home, next,
+      video, clock, pointer, shine, segment, dim, hand, calm;
+  /// The boosters' icons by their numbers, each named after its recipe (booster_table.h).
+  std::array<SpritePtr, kBoosterCount> boosters;
+
+  const SpritePtr& BoosterIcon(Booster booster) const { return boosters[static_cast<size_t>(booster)]; }
 };
 
 struct GameSounds {

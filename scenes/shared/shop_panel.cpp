@@ -1,9 +1,11 @@
 #include "scenes/shared/shop_panel.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
 #include "game/effects/audio_manager.h"
+#include "game/progress/booster_table.h"
 #include "scenes/shared/ui_kit.h"
 
 namespace scenes {
@@ -21,12 +23,16 @@ constexpr Color kDim{0.0f, 0.0f, 0.05f, 0.6f};
 
 SpritePtr Art(std::string name, std::string recipe) { return RecipeSprite(std::move(name), std::move(recipe)); }
 
-// The panel's own sprites, shared by every scene that places it. The icons carry the
-// reward kinds as their names.
+// The panel's own sprites, shared by every scene that places it. The icons, by the
+// boosters' numbers, carry the reward kinds as their names.
 struct ShopArt {
   SpritePtr panel = Art("panel", "panel"), button = Art("button", "button"), round = Art("round", "circle"),
             dim = Art("dim", "white"), glow = Art("glow", "glow"), video = Art("video", "video"), gift = Art("gift", "gift");
-  SpritePtr icons[4] = {Art("Magnet", "magnet"), Art("Time", "extraTime"), Art("Hind", "hint"), Art("Freeze", "freeze")};
+  std::array<SpritePtr, kBoosterCount> icons = [] {
+    std::array<SpritePtr, kBoosterCount> out;
+    for (const BoosterRow& row : kBoosters) out[static_cast<size_t>(row.kind)] = Art(std::string(row.rewardKind), row.icon);
+    return out;
+  }();
 };
 
 const ShopArt& Sprites() {

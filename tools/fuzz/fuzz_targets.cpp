@@ -12,6 +12,7 @@
 
 #include "assets/content/config.h"
 #include "assets/content/content.h"
+#include "game/progress/booster_table.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/messaging/desktop_messaging.h"
@@ -119,10 +120,10 @@ int ContentLoader(const uint8_t* data, size_t size) {
     case 1: error = content::LoadLevels(file).error; break;
     case 2: error = content::LoadTimeTable(file).error; break;
     case 3: error = content::LoadThemes(file).error; break;
-    case 4: error = content::LoadBoosters(file).error; break;
+    case 4: error = content::LoadBoosters(file, kBoosterNames).error; break;
     case 5: error = content::LoadConfig(file).error; break;
     default: {
-      auto all = content::LoadContent(ContentCopy());
+      auto all = content::LoadContent(ContentCopy(), kBoosterNames);
       error = all.error;
       if (!error.empty() && !all.value.levels.empty()) Broken("half-loaded content: " + error);
       break;

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/progress/booster_table.h"
 #include "platform/core/log.h"
 #include "tools/levels/kind_likeness.h"
 #include "tools/levels/level_curve.h"
@@ -88,7 +89,7 @@ CurveInputs InputsFor(const content::Content& c, int keep, uint64_t seed, int co
 }
 
 int RunLevelTool(const ToolOptions& o, std::ostream& report, std::ostream& log) {
-  content::Result<content::Content> c = content::LoadContent(o.contentDir);
+  content::Result<content::Content> c = content::LoadContent(o.contentDir, kBoosterNames);
   if (!c) {
     log << "tovarin-levels: " << c.error << "\n";
     return 2;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "game/progress/booster_table.h"
+#include "game/progress/game_data.h"
 #include "platform/ads/ads_module.h"
 #include "platform/ads/stand_in_ads.h"
 #include "platform/core/log.h"
@@ -35,7 +37,11 @@ MonkeyWatch::MonkeyWatch(tov::HeadlessHost& host) : host_(host) {
 }
 
 const std::vector<std::string>& MonkeyWatch::Keys() {
-  static const std::vector<std::string> keys = {"Coins", "Hind", "FreezTime", "magnets", "ExtraTime"};
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> out = {GameData::kCoinsKey};
+    for (const BoosterRow& row : kBoosters) out.emplace_back(row.stockKey);
+    return out;
+  }();
   return keys;
 }
 

@@ -1,19 +1,39 @@
 #include "tools/stocks/start_stocks.h"
 
+#include <array>
 #include <charconv>
 #include <limits>
 
+#include "game/progress/booster_table.h"
+#include "game/progress/game_data.h"
 #include "platform/prefs/prefs_store.h"
 
 namespace {
 
-// The stored keys --give may write: the four booster stocks and the coin balance.
-constexpr std::string_view kGiveKeys[] = {"Hind", "FreezTime", "magnets", "ExtraTime", "Coins"};
+// The stored keys --give may write: every booster's stock, then the coin balance.
+constexpr std::array<std::string_view, kBoosterCount + 1> kGiveKeys = [] {
+  std::array<std::string_view, kBoosterCount + 1> out{};
+  for (size_t i = 0; i < kBoosterCount; ++i) out[i] = kBoosters[i].stockKey;
+  out[kBoosterCount] = GameData::kCoinsKey;
+  return out;
+}();
 
-struct Selection {
-  std::string_view name, key, stock;
-};
-constexpr Selection kSelections[] = {{"magnet", "MgntSelected", "magnets"}, {"extratime", "ExtraTimeSelected", "ExtraTime"}};
+// The boosters --select may pick: those with a stored pre-selection.
+std::vector<const BoosterRow*> Selectable() {
+  std::vector<const BoosterRow*> out;
+  for (const BoosterRow& row : kBoosters)
+    if (row.selectKey) out.push_back(&row);
+  return out;
+}
+
+// "magnet and extratime" (or "a, b and c").
+std::string SelectableNames() {
+  const std::vector<const BoosterRow*> rows = Selectable();
+  std::string out;
+  for (size_t i = 0; i < rows.size(); ++i)
+    out += (i == 0 ? "" : i + 1 == rows.size() ? " and " : ", ") + std::string(rows[i]->name);
+  return out;
+}
 
 std::vector<std::string_view> Split(std::string_view list) {
   std::vector<std::string_view> out;
@@ -29,7 +49,7 @@ std::vector<std::string_view> Split(std::string_view list) {
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 template <size_t N>
-std::string Names(const std::string_view (&names)[N]) {
+std::string Names(const std::array<std::string_view, N>& names) {
   std::string out;
   for (std::string_view n : names) out += (out.empty() ? "" : ", ") + std::string(n);
   return out;
@@ -60,11 +80,9 @@ std::string StartStocks::AddGive(std::string_view list) {
 std::string StartStocks::AddSelect(std::string_view list) {
   std::vector<std::pair<std::string, int32_t>> parsed;
   for (std::string_view entry : Split(list)) {
-    const Selection* found = nullptr;
-    for (const Selection& s : kSelections)
-      if (s.name == entry) found = &s;
-    if (!found) return "--select wants a list of magnet and extratime, got " + Quoted(entry);
-    parsed.emplace_back(std::string(found->key), 1);
+    const BoosterRow* found = BoosterNamed(entry);
+    if (!found || !found->selectKey) return "--select wants a list of " + SelectableNames() + ", got " + Quoted(entry);
+    parsed.emplace_back(found->selectKey, 1);
   }
   values.insert(values.end(), parsed.begin(), parsed.end());
   return {};
@@ -73,15 +91,15 @@ std::string StartStocks::AddSelect(std::string_view list) {
 void StartStocks::AddRelaxed() { values.emplace_back("RelaxedMode", 1); }
 
 std::string StartStocks::CheckAgainst(tov::PrefsStore& store) const {
-  for (const Selection& s : kSelections) {
+  for (const BoosterRow* row : Selectable()) {
     bool selected = false;
-    int32_t stock = store.GetInt(s.stock);
+    int32_t stock = store.GetInt(row->stockKey);
     for (const auto& [key, value] : values) {
-      if (key == s.key) selected = true;
-      if (key == s.stock) stock = value;
+      if (key == row->selectKey) selected = true;
+      if (key == row->stockKey) stock = value;
     }
     if (selected && stock <= 0)
-      return "--select " + std::string(s.name) + " needs one in stock: add --give " + std::string(s.stock) + "=1";
+      return "--select " + std::string(row->name) + " needs one in stock: add --give " + row->stockKey + "=1";
   }
   return {};
 }

@@ -82,7 +82,7 @@ void ExtraTimeBooster::CallExtraTime(GameManager& gm) {
     tov::Prefs::Transaction together;
     GameData::Set_Is_ExtraTimeSelected(0);
     GameData::AddExtraTime(-1);
-    LogLedger("ExtraTime", -1, "extra time at level start (" + gm.RunOccasion() + ")");
+    LogLedger(BoosterOf(Booster::ExtraTime).stockKey, -1, "extra time at level start (" + gm.RunOccasion() + ")");
   }
   ExtraTime_Text->SetLocalPosition(Vec3::Zero());
   tov::Tween::ScaleTo(ExtraTime_Text.get(), Vec3::One(), {.duration = kLabelTweenSeconds, .ease = Ease::Spring});

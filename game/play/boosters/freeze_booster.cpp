@@ -24,7 +24,7 @@ void FreezeBooster::FreezeTime(GameManager& gm) {
   }
   if (!lock->Begin()) return;
   GameData::AddFreezTime(-1);
-  LogLedger("FreezTime", -1, "freeze used");
+  LogLedger(BoosterOf(Booster::Freeze).stockKey, -1, "freeze used");
   ShowCount(gm);
   gm.countdown.timerIsRunning = false;
   ShowTimerBackground(gm, timmerBgFeeze);

@@ -47,7 +47,7 @@ void HintBooster::OnClickHind(GameManager& gm) {
   if (!gm.ObjectParent || gm.ObjectParent->childCount() == 0) return;
   if (!lock->Begin()) return;
   GameData::AddHind(-1);
-  LogLedger("Hind", -1, "hint used");
+  LogLedger(BoosterOf(Booster::Hint).stockKey, -1, "hint used");
   spentHint = true;
   ShowCount(gm);
   gm.StartRoutine(gm.CollectObj(kChooseAfter));
@@ -115,7 +115,7 @@ void HintBooster::Cancel(GameManager& gm, const std::string& why) {
   if (spentHint) {
     tov::Log::Write("Hind: " + why + "; the hint is given back");
     GameData::AddHind(1);
-    LogLedger("Hind", 1, "hint given back");
+    LogLedger(BoosterOf(Booster::Hint).stockKey, 1, "hint given back");
     spentHint = false;
     ShowCount(gm);
   } else {

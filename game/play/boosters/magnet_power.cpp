@@ -63,7 +63,7 @@ void MagnetPower::CallMagnet() {
     GameData::Set_Is_MagnetSelected(0);
     // The home page lets the player select the magnet only with a stock above 0.
     GameData::AddMagnets(-1);
-    LogLedger("magnets", -1, "magnet at level start (" + (GameManager::instance ? GameManager::instance->RunOccasion() : std::string("no run")) + ")");
+    LogLedger(BoosterOf(Booster::Magnet).stockKey, -1, "magnet at level start (" + (GameManager::instance ? GameManager::instance->RunOccasion() : std::string("no run")) + ")");
   }
   UpdateMagnetCount();
   OnClickMagnet();
@@ -83,7 +83,7 @@ void MagnetPower::UseMagnet() {
   // A level with too few pairs left would take the magnet and do nothing with it.
   if (level && static_cast<int>(level->childCount() / 2) >= Pick_NO_Obj) {
     GameData::AddMagnets(-1);
-    LogLedger("magnets", -1, "magnet used");
+    LogLedger(BoosterOf(Booster::Magnet).stockKey, -1, "magnet used");
     UpdateMagnetCount();
   }
   OnClickMagnet();

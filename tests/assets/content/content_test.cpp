@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/progress/booster_table.h"
 #include "support/temp_dir.h"
 
 namespace content {
@@ -18,7 +19,7 @@ namespace {
 using nlohmann::json;
 
 TEST(ShippedContent, LoadsAndFitsTheGame) {
-  Result<Content> c = LoadContent(std::filesystem::path(TOVARIN_SOURCE_DIR) / "content");
+  Result<Content> c = LoadContent(std::filesystem::path(TOVARIN_SOURCE_DIR) / "content", kBoosterNames);
   ASSERT_TRUE(c.Ok()) << c.error;
   const Content& v = c.value;
   EXPECT_GE(v.catalogue.kinds.size(), 24u);
@@ -101,7 +102,7 @@ struct Fixture {
 TEST(ContentFixture, LoadsWithDefaults) {
   tov::testing::TempDir dir;
   Fixture().Write(dir.path());
-  Result<Content> c = LoadContent(dir.path());
+  Result<Content> c = LoadContent(dir.path(), kBoosterNames);
   ASSERT_TRUE(c.Ok()) << c.error;
   EXPECT_EQ(c.value.levels[1].seed, 4294967295u);
   EXPECT_EQ(c.value.themes[0].wall.shininess, 0.2f);
@@ -169,6 +170,8 @@ TEST(ContentErrors, NameTheFileAndThePlace) {
       {"boosters", "/magnet/Pick_NO_Obj", Remove(), "boosters.json: magnet.Pick_NO_Obj: missing"},
       {"boosters", "/magnet", Remove(), "boosters.json: magnet: missing"},
       {"boosters", "/hint", 1, "boosters.json: hint: unknown key"},
+      {"boosters", "/magnett", json::object({{"Pick_NO_Obj", 3}}),
+       "boosters.json: magnett: unknown key: not a booster (the boosters are hint, freeze, magnet, extratime)"},
   };
   for (const BadCase& bc : cases) {
     SCOPED_TRACE(bc.expected);
@@ -185,12 +188,23 @@ TEST(ContentErrors, NameTheFileAndThePlace) {
       doc[ptr] = bc.value;
     tov::testing::TempDir dir;
     f.Write(dir.path());
-    Result<Content> c = LoadContent(dir.path());
+    Result<Content> c = LoadContent(dir.path(), kBoosterNames);
     ASSERT_FALSE(c.Ok());
     std::string want = (dir.path() / bc.expected).generic_string();
     EXPECT_EQ(c.error.substr(0, want.size()), want) << c.error;
     EXPECT_TRUE(c.value.catalogue.kinds.empty() && c.value.levels.empty() && c.value.themes.empty()) << "half-loaded";
   }
+}
+
+// The loader knows the boosters only from the table it is given: content that names one
+// the game does not have is refused.
+TEST(ContentErrors, BoostersOnlyFromTheGamesTable) {
+  tov::testing::TempDir dir;
+  Fixture().Write(dir.path());
+  const std::string_view withoutMagnet[] = {"hint", "freeze"};
+  Result<BoostersDef> b = LoadBoosters(dir / "boosters.json", withoutMagnet);
+  EXPECT_EQ(b.error, (dir / "boosters.json").generic_string() + ": magnet: unknown key: not a booster (the boosters are hint, freeze)");
+  EXPECT_TRUE(LoadBoosters(dir / "boosters.json", kBoosterNames).Ok());
 }
 
 TEST(ContentErrors, BrokenOrMissingFiles) {
@@ -209,16 +223,16 @@ TEST(ContentErrors, BrokenOrMissingFiles) {
     tov::testing::TempDir dir;
     Fixture().Write(dir.path());
     std::ofstream(dir / rc.file) << rc.text;
-    Result<Content> c = LoadContent(dir.path());
+    Result<Content> c = LoadContent(dir.path(), kBoosterNames);
     std::string want = (dir.path() / rc.expected).generic_string();
     EXPECT_EQ(c.error.substr(0, want.size()), want) << c.error;
   }
   tov::testing::TempDir dir;
   Fixture().Write(dir.path());
   std::filesystem::remove(dir / "themes.json");
-  EXPECT_EQ(LoadContent(dir.path()).error, (dir.path() / "themes.json").generic_string() + ": cannot read the file");
+  EXPECT_EQ(LoadContent(dir.path(), kBoosterNames).error, (dir.path() / "themes.json").generic_string() + ": cannot read the file");
   std::filesystem::create_directory(dir / "themes.json");  // a folder where the file should be
-  EXPECT_EQ(LoadContent(dir.path()).error, (dir.path() / "themes.json").generic_string() + ": cannot read the file: it is a folder");
+  EXPECT_EQ(LoadContent(dir.path(), kBoosterNames).error, (dir.path() / "themes.json").generic_string() + ": cannot read the file: it is a folder");
 }
 
 TEST(KindMesh, ScaledToSizeCentredAndColouredPerPart) {

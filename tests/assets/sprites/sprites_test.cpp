@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "assets/sprites/sprites.h"
+#include "game/progress/booster_table.h"
 #include "platform/render/sprite_recipes.h"
 
 namespace tov {
@@ -85,6 +86,10 @@ TEST_F(SpriteArtTest, IconsHaveTheirColoursAndClearCorners) {
 TEST_F(SpriteArtTest, PanelsAreNineSlicedAndIconsAreNot) {
   for (const char* name : {"roundRect", "panel", "button", "timerBg"}) EXPECT_TRUE(DrawSpriteRecipe(name)->sliced()) << name;
   for (const char* name : {"coin", "starFilled", "circle", "multiplierBar"}) EXPECT_FALSE(DrawSpriteRecipe(name)->sliced()) << name;
+}
+
+TEST_F(SpriteArtTest, EveryBoosterHasItsIcon) {
+  for (const BoosterRow& row : kBoosters) EXPECT_TRUE(DrawSpriteRecipe(row.icon)) << row.name << ": no recipe " << row.icon;
 }
 
 TEST_F(SpriteArtTest, TheScenesSpriteNamesFindTheirRecipes) {

@@ -17,6 +17,7 @@
 #include "game/play/match_point_manager.h"
 #include "game/play/on_release_object.h"
 #include "game/play/theme_manager.h"
+#include "game/progress/booster_table.h"
 #include "platform/input/input.h"
 #include "platform/inspect/inspector.h"
 #include "platform/physics/physics_world.h"
@@ -244,7 +245,7 @@ TEST_F(GamePlaySceneTest, AtEveryShapeTheBarAndBoostersStayInTheSafeAreaAndOffTh
 }
 
 TEST(HeapLayoutTest, EveryShippedLevelStartsInsideTheBoxWithEachKindTwice) {
-  auto c = content::LoadContent(content::DefaultContentDir());
+  auto c = content::LoadContent(content::DefaultContentDir(), kBoosterNames);
   ASSERT_TRUE(c.Ok()) << c.error;
   for (float aspect : {720.0f / 1280.0f, 9.0f / 21.0f}) {
     const scenes::box::HeapArea area = scenes::box::HeapAreaFor(aspect);

@@ -4,6 +4,7 @@
 
 #include "game/ads/ads_handler.h"
 #include "game/frontend/shop_handler.h"
+#include "game/progress/booster_table.h"
 #include "platform/ads/ads_module.h"
 #include "support/play_scene_fixture.h"
 
@@ -37,6 +38,19 @@ TEST_F(ShopPanelTest, TheVideoButtonAsksForTheKindOfTheLastOpening) {
     Shop().OpenShopFor(k);
     EXPECT_EQ(*Shop().buttonClickName, Shop().mIcons[static_cast<size_t>(k)]->name);
     EXPECT_EQ(Shop().iconObj->sprite, Shop().mIcons[static_cast<size_t>(k)]);
+  }
+}
+
+// Each booster's opening shows its own icon and line and will ask a video for its own kind.
+TEST_F(ShopPanelTest, EveryBoosterOpensTheShopWithItsRow) {
+  Load();
+  for (const BoosterRow& row : kBoosters) {
+    SCOPED_TRACE(row.name);
+    Shop().OpenShopFor(static_cast<int>(row.kind));
+    host().Frame();
+    EXPECT_EQ(Shop().iconObj->sprite->generator, row.icon);
+    EXPECT_EQ(Shop().offerText->text, row.offer);
+    EXPECT_EQ(Shop().buttonClickName, std::string(row.rewardKind));
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "assets/content/content.h"
+#include "game/progress/booster_table.h"
 #include "support/temp_dir.h"
 #include "tools/levels/level_curve.h"
 #include "tools/levels/level_proof.h"
@@ -23,7 +24,7 @@ using levels::LevelPlan;
 
 const content::Content& Shipped() {
   static const content::Content c = [] {
-    auto loaded = content::LoadContent(content::DefaultContentDir());
+    auto loaded = content::LoadContent(content::DefaultContentDir(), kBoosterNames);
     EXPECT_TRUE(loaded.Ok()) << loaded.error;
     return loaded.value;
   }();
@@ -73,7 +74,7 @@ TEST(LevelToolTest, TheContentLoaderTakesWhatTheToolWrites) {
   const auto plans = Plan(5);
   tov::testing::TempDir dir;
   WriteContent(dir.path(), Defs(plans), Times(plans));
-  auto loaded = content::LoadContent(dir.path());
+  auto loaded = content::LoadContent(dir.path(), kBoosterNames);
   ASSERT_TRUE(loaded.Ok()) << loaded.error;
   ASSERT_EQ(loaded.value.levels.size(), 200u);
   for (size_t i = 0; i < plans.size(); ++i) {
@@ -85,7 +86,7 @@ TEST(LevelToolTest, TheContentLoaderTakesWhatTheToolWrites) {
   auto defs = Defs(plans);
   defs[40].theme = "Moon";
   std::ofstream(dir / "levels.json") << levels::LevelsJson(defs);
-  auto bad = content::LoadContent(dir.path());
+  auto bad = content::LoadContent(dir.path(), kBoosterNames);
   EXPECT_NE(bad.error.find("levels[40].theme: unknown theme \"Moon\""), std::string::npos) << bad.error;
 }
 
