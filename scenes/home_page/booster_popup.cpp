@@ -1,6 +1,9 @@
 // The booster pre-selection pop-up: a dark cover whose first child is the panel that grows
 // and shrinks, with a tile per booster (its icon, its badge with the count, what it does),
 // a play button and a close button.
+#include <string>
+
+#include "game/progress/booster_table.h"
 #include "platform/core/engine.h"
 #include "scenes/shared/palette.h"
 #include "scenes/shared/ui_kit.h"
@@ -15,12 +18,14 @@ using namespace ui;
 using namespace palette;
 
 // One booster's tile; the count label's parent is the badge whose sprite the page switches.
-tov::Text* BoosterTile(tov::Scene& s, const char* name, GameObject* panel, float x, const FrontEndAssets& a,
-                       const SpritePtr& icon, const char* title, const char* what, tov::Button*& button) {
-  button = MakeButton(s, name, panel, {.position = {x, 60}, .size = {360, 470}}, a.play->sprites.panel, {0.93f, 0.95f, 1, 1});
+tov::Text* BoosterTile(tov::Scene& s, GameObject* panel, float x, const FrontEndAssets& a, Booster booster, const char* what,
+                       tov::Button*& button) {
+  const BoosterRow& row = BoosterOf(booster);
+  const SpritePtr& icon = a.play->sprites.BoosterIcon(booster);
+  button = MakeButton(s, std::string(row.tag) + "Button", panel, {.position = {x, 60}, .size = {360, 470}}, a.play->sprites.panel, {0.93f, 0.95f, 1, 1});
   GameObject* tile = button->gameObject();
   AddDecoration(Element(s, "Icon", tile, {.position = {0, 80}, .size = {210, 210}}), icon, Color::White());
-  Label(s, "Name", tile, {.position = {0, -80}, .size = {340, 70}}, title, 52, kInk);
+  Label(s, "Name", tile, {.position = {0, -80}, .size = {340, 70}}, row.title, 52, kInk);
   Label(s, "What", tile, {.position = {0, -150}, .size = {340, 60}}, what, 34, {0.4f, 0.36f, 0.5f, 1});
   GameObject* badge = Element(s, "Badge", tile, {.anchor = kTopRight, .position = {-40, -40}, .size = {100, 100}});
   AddImage(badge, a.play->sprites.plus, Color::White());
@@ -44,9 +49,8 @@ BoosterCounts BuildBoosterPopup(tov::Scene& s, GameObject* canvas, const FrontEn
   tov::Button* magnet = nullptr;
   tov::Button* extra = nullptr;
   BoosterCounts counts{};
-  counts.magnet = BoosterTile(s, "MagnetButton", panel, -200, a, sp.BoosterIcon(Booster::Magnet), "MAGNET", "pulls pairs out", magnet);
-  counts.extraTime =
-      BoosterTile(s, "ExtraTimeButton", panel, 200, a, sp.BoosterIcon(Booster::ExtraTime), "EXTRA TIME", "+60 s on the clock", extra);
+  counts.magnet = BoosterTile(s, panel, -200, a, Booster::Magnet, "pulls pairs out", magnet);
+  counts.extraTime = BoosterTile(s, panel, 200, a, Booster::ExtraTime, "+60 s on the clock", extra);
   OnClick(magnet, home, &home, &HomePage::OnSelectMagnet, "OnSelectMagnet");
   OnClick(extra, home, &home, &HomePage::OnSelectExtraTime, "OnSelectExtraTime");
 

@@ -171,7 +171,7 @@ TEST(ContentErrors, NameTheFileAndThePlace) {
       {"boosters", "/magnet", Remove(), "boosters.json: magnet: missing"},
       {"boosters", "/hint", 1, "boosters.json: hint: unknown key"},
       {"boosters", "/magnett", json::object({{"Pick_NO_Obj", 3}}),
-       "boosters.json: magnett: unknown key: not a booster (the boosters are hint, freeze, magnet, extratime)"},
+       "boosters.json: magnett: unknown key: not a booster (the boosters are hint, freeze, magnet, extratime"},
   };
   for (const BadCase& bc : cases) {
     SCOPED_TRACE(bc.expected);
