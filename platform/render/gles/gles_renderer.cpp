@@ -324,29 +324,34 @@ void GlesRenderer::DrawBatches(const DrawList& list, const Mat4& viewProjection)
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  if (!merged.empty()) {
-    SetSceneUniforms(mergedProgram_, mergedUniforms_, list, viewProjection);
-    DrawMerged(list, merged);
-  }
-
-  // Every instanced batch's copies go into one buffer; each draw points into its part.
-  frameInstances_.clear();
+  // Opaque front to back: the heap's many copies, then the merged objects with the scenery
+  // under them last, so the floor behind an object fails the depth test before it is lit.
   std::vector<size_t> first(list.batches.size(), 0);
-  for (size_t i : instanced) {
-    first[i] = frameInstances_.size();
-    frameInstances_.insert(frameInstances_.end(), list.batches[i].instances.begin(), list.batches[i].instances.end());
+  UploadInstances(list, instanced, blended, first);
+  if (!instanced.empty()) {
+    SetSceneUniforms(meshProgram_, meshUniforms_, list, viewProjection);
+    for (size_t i : instanced) DrawInstanced(list.batches[i], first[i], false);
   }
-  for (size_t i : blended) {
-    first[i] = frameInstances_.size();
-    frameInstances_.insert(frameInstances_.end(), list.batches[i].instances.begin(), list.batches[i].instances.end());
+  if (!merged.empty()) DrawMerged(list, merged, viewProjection);
+  if (!blended.empty()) {
+    SetSceneUniforms(meshProgram_, meshUniforms_, list, viewProjection);
+    for (size_t i : blended) DrawInstanced(list.batches[i], first[i], true);
   }
-  if (frameInstances_.empty()) return;
-  instances_.Upload(GL_ARRAY_BUFFER, frameInstances_.data(), frameInstances_.size() * sizeof(InstanceData));
-  SetSceneUniforms(meshProgram_, meshUniforms_, list, viewProjection);
-  for (size_t i : instanced) DrawInstanced(list.batches[i], first[i], false);
-  for (size_t i : blended) DrawInstanced(list.batches[i], first[i], true);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+void GlesRenderer::UploadInstances(const DrawList& list, const std::vector<size_t>& instanced, const std::vector<size_t>& blended,
+                                   std::vector<size_t>& first) {
+  // Every instanced batch's copies go into one buffer; each draw points into its part.
+  frameInstances_.clear();
+  for (const std::vector<size_t>* part : {&instanced, &blended})
+    for (size_t i : *part) {
+      first[i] = frameInstances_.size();
+      frameInstances_.insert(frameInstances_.end(), list.batches[i].instances.begin(), list.batches[i].instances.end());
+    }
+  if (frameInstances_.empty()) return;
+  instances_.Upload(GL_ARRAY_BUFFER, frameInstances_.data(), frameInstances_.size() * sizeof(InstanceData));
 }
 
 void GlesRenderer::DrawInstanced(const DrawBatch& b, size_t firstInstance, bool blended) {
@@ -377,8 +382,9 @@ void GlesRenderer::DrawInstanced(const DrawBatch& b, size_t firstInstance, bool 
   CountDraw(static_cast<int64_t>(b.mesh->Data().TriangleCount()) * n, n);
 }
 
-void GlesRenderer::DrawMerged(const DrawList& list, const std::vector<size_t>& batches) {
-  // Groups by material, in the order the materials first appear.
+void GlesRenderer::DrawMerged(const DrawList& list, const std::vector<size_t>& batches, const Mat4& viewProjection) {
+  // Groups by material, in the order the materials first appear; those of scenery alone go
+  // last, under the objects drawn before them.
   std::vector<std::pair<const Material*, std::vector<size_t>>> groups;
   for (size_t i : batches) {
     const Material* m = list.batches[i].material.get();
@@ -386,6 +392,13 @@ void GlesRenderer::DrawMerged(const DrawList& list, const std::vector<size_t>& b
     if (it == groups.end()) groups.push_back({m, {i}});
     else it->second.push_back(i);
   }
+  auto allScenery = [&](const std::vector<size_t>& members) {
+    return std::all_of(members.begin(), members.end(), [&](size_t i) {
+      const DrawBatch& b = list.batches[i];
+      return std::all_of(b.instances.begin(), b.instances.end(), [&](const InstanceData& d) { return IsScenery(BoxOf(b.mesh->GetBounds(), d.world)); });
+    });
+  };
+  std::stable_partition(groups.begin(), groups.end(), [&](const auto& g) { return !allScenery(g.second); });
   for (auto& [material, m] : merged_) m.used = false;
 
   // One palette row per object: four matrix columns, the tint, the contact strength.
@@ -421,6 +434,7 @@ void GlesRenderer::DrawMerged(const DrawList& list, const std::vector<size_t>& b
     uploadedPalette_ = palette_;
   }
   glEnable(GL_CULL_FACE);
+  SetSceneUniforms(mergedProgram_, mergedUniforms_, list, viewProjection);
   for (size_t g = 0; g < groups.size(); ++g) {
     const MergedMesh& m = merged_[groups[g].first];
     bool scenery = false;

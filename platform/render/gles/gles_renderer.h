@@ -1,6 +1,7 @@
 #pragma once
 // The OpenGL ES 3.0 renderer of the window host. Per frame: clear; one instanced draw per
-// batch (opaque batches first, then those with translucent instances); one instanced
+// batch (opaque batches first, front to back: the heap, then the scenery under it; then those
+// with translucent instances); one instanced
 // draw of soft shadow discs under the small objects (not under flat ones, such as doors
 // lying on the floor); one of the particles; then the scene reaches the window through its
 // smoothing of edges (scene_target.h). The UI pass (ui_pass.h) draws on top. Needs a
@@ -107,7 +108,9 @@ class GlesRenderer : public Renderer {
   void ForgetDeadMeshes();
   void DrawBatches(const DrawList& list, const Mat4& viewProjection);
   void DrawInstanced(const DrawBatch& batch, size_t firstInstance, bool blended);
-  void DrawMerged(const DrawList& list, const std::vector<size_t>& batches);
+  void DrawMerged(const DrawList& list, const std::vector<size_t>& batches, const Mat4& viewProjection);
+  void UploadInstances(const DrawList& list, const std::vector<size_t>& instanced, const std::vector<size_t>& blended,
+                       std::vector<size_t>& first);
   void BuildMerged(MergedMesh& m, const DrawList& list, const std::vector<size_t>& batches);
   void SetSceneUniforms(GLuint program, SceneUniforms& u, const DrawList& list, const Mat4& viewProjection);
   void DrawShadows(const DrawList& list, const Mat4& viewProjection);

@@ -103,7 +103,8 @@ void main() {
     vec3 h = normalize(l + v);
     lit += uLightColor * pow(max(dot(n, h), 0.0), uSpecPower) * uSpecStrength;
   }
-  lit += uAmbient * pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.2;
+  float rim = 1.0 - max(dot(n, v), 0.0);
+  lit += uAmbient * (rim * rim * rim) * 0.2;
   fragColor = vec4(lit * vColor.a, vColor.a);
 }
 )";
