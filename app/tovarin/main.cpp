@@ -219,13 +219,16 @@ int ParseArgs(int argc, char** argv, Args& args) {
 
 int RunInWindow(const std::filesystem::path& dataDir, const WindowArgs& args, bool autoplay, bool boosters) {
 #ifdef TOVARIN_HAS_WINDOW
-  // The content loads and the interface's art is painted on other threads while the
-  // window opens.
+  // The content loads on another thread while the window opens; the interface's art is
+  // painted on others once the first picture is up (the first page paints the little it
+  // shows itself), so that they do not compete with the start on a busy machine.
   scenes::StartLoading();
   sprites::RegisterAll();
-  tov::PaintSpriteRecipesAhead(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 5u)) - 1,
-                               tov::LowerThisThreadPriority);
   tov::WindowRunOptions run;
+  run.host.afterFirstFrame = [] {
+    tov::PaintSpriteRecipesAhead(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 5u)) - 1,
+                                 tov::LowerThisThreadPriority);
+  };
   run.host.dataDir = dataDir;
   run.host.stats = args.stats;
   run.host.frameStep = args.frameStep;

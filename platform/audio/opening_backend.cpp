@@ -6,8 +6,10 @@
 
 namespace tov {
 
-OpeningAudioBackend::OpeningAudioBackend(Opener open) {
+OpeningAudioBackend::OpeningAudioBackend(Opener open, std::function<void()> onThreadStart)
+    : onThreadStart_(std::move(onThreadStart)) {
   opener_ = std::thread([this, open = std::move(open)] {
+    if (onThreadStart_) onThreadStart_();
     std::unique_ptr<AudioBackend> device = open();
     std::lock_guard lock(mutex_);
     opened_ = std::move(device);
@@ -91,7 +93,8 @@ void OpeningAudioBackend::SetSuspended(bool suspended) {
 }
 
 void OpeningAudioBackend::Prepare(std::vector<std::shared_ptr<const AudioClip>> clips) {
-  preparers_.emplace_back([clips = std::move(clips)] {
+  preparers_.emplace_back([clips = std::move(clips), start = onThreadStart_] {
+    if (start) start();
     for (const auto& clip : clips)
       if (clip) clip->samples();
   });

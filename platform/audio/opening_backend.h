@@ -23,8 +23,10 @@ namespace tov {
 class OpeningAudioBackend : public AudioBackend {
  public:
   using Opener = std::function<std::unique_ptr<AudioBackend>()>;
-  /// Starts `open` on a thread at once.
-  explicit OpeningAudioBackend(Opener open);
+  /// Starts `open` on a thread at once. Each thread of its own (the opening, the
+  /// preparations) first calls `onThreadStart` when given (to lower its priority: they are
+  /// what the first frames need least).
+  explicit OpeningAudioBackend(Opener open, std::function<void()> onThreadStart = {});
   /// Waits for the opening and for every preparation.
   ~OpeningAudioBackend() override;
 
@@ -55,6 +57,8 @@ class OpeningAudioBackend : public AudioBackend {
   mutable std::mutex mutex_;
   bool finished_ = false;
   std::unique_ptr<AudioBackend> opened_;
+
+  std::function<void()> onThreadStart_;
 
   // Main thread only.
   std::unique_ptr<AudioBackend> device_;

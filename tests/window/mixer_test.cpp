@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -95,6 +97,24 @@ TEST(MixerTest, ADeviceOpenedOnItsThreadTakesOverTheLoopsStartedMeanwhile) {
   EXPECT_FALSE(opening.IsPlaying(1));
   opening.Play(3, "buttonsound", click.get(), 1.0f, false);
   EXPECT_TRUE(opening.IsPlaying(3));
+}
+
+TEST(MixerTest, TheOpeningAndEveryPreparationRunTheThreadStartOnThreadsOfTheirOwn) {
+  AudioDriver dummy("dummy");
+  std::mutex mutex;
+  std::set<std::thread::id> started;
+  {
+    OpeningAudioBackend opening([]() -> std::unique_ptr<AudioBackend> { return MixerAudioBackend::Open(); },
+                                [&] {
+                                  std::lock_guard lock(mutex);
+                                  started.insert(std::this_thread::get_id());
+                                });
+    opening.Prepare({sounds::Click()});
+    opening.Prepare({sounds::MusicLoop()});
+    opening.WaitOpened();
+  }  // the preparations are waited for here
+  EXPECT_EQ(started.size(), 3u) << "the opening and both preparations";
+  EXPECT_EQ(started.count(std::this_thread::get_id()), 0u) << "none on the caller's thread";
 }
 
 TEST(MixerTest, ADeviceThatWillNotOpenOnItsThreadLeavesTheSoundsSilentAndSaysSoOnce) {

@@ -484,6 +484,30 @@ int CountLines(const std::string& prefix) {
   return n;
 }
 
+TEST(WindowHostTest, WorkForAfterTheFirstPictureRunsOnceItIsShownAndOnlyThen) {
+  WindowHost::Options o;
+  o.hidden = true;
+  o.sound = false;
+  o.vsync = false;
+  o.desktopServices = false;
+  int calls = 0;
+  bool shownFirst = false;
+  o.afterFirstFrame = [&] {
+    ++calls;
+    shownFirst = CountLines("window: first frame shown") == 1;
+  };
+  Log::Clear();
+  std::string error;
+  auto host = WindowHost::Open(o, &error);
+  ASSERT_TRUE(host) << error;
+  host->engine().RegisterScene("Box", BuildBox);
+  host->engine().LoadSceneNow("Box");
+  EXPECT_EQ(calls, 0);
+  host->RunSeconds(0.1f, 1.0f / 30);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(shownFirst);
+}
+
 TEST(WindowHostTest, StatisticsAreLoggedOnceASecond) {
   Log::Clear();
   auto host = OpenHost({}, true);

@@ -17,6 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/device/sdl/sdl_device.h"
 #include "platform/host/frame_pacer.h"
+#include "platform/host/thread_priority.h"
 
 namespace tov {
 namespace {
@@ -51,11 +52,11 @@ void WindowHost::PrepareDataFolder() {}  // a desktop's data folder is on its di
 void WindowHost::ReadWindowInsets() {}
 
 void WindowHost::UsePlatformBackends() {
-  // Off the first frame's path: the device opens on a thread of its own.
+  // Off the first frame's path: the device opens on a thread of its own, of low priority
+  // as are those that compute the sounds, so that neither slows the start on a busy machine.
   if (options_.sound)
-    engine_->Module<AudioModule>().UseBackend(std::make_unique<OpeningAudioBackend>([]() -> std::unique_ptr<AudioBackend> {
-      return MixerAudioBackend::Open();
-    }));
+    engine_->Module<AudioModule>().UseBackend(std::make_unique<OpeningAudioBackend>(
+        []() -> std::unique_ptr<AudioBackend> { return MixerAudioBackend::Open(); }, LowerThisThreadPriority));
   engine_->Module<DeviceModule>().UseBackend(std::make_unique<SdlDeviceBackend>());
 }
 

@@ -453,6 +453,7 @@ void WindowHost::Frame(float dt, RgbaImage* capture, bool wholeWindow) {
   if (!firstFrameShown_) FirstFrameShown();
   // The start benchmark waits for this line.
   if (!firstFrameShown_) Log::Write("window: first frame shown");
+  if (!firstFrameShown_ && options_.afterFirstFrame) options_.afterFirstFrame();
   firstFrameShown_ = true;
 }
 

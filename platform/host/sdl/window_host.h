@@ -24,6 +24,7 @@
 // browser_host.cpp, one of which each build takes.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -127,6 +128,8 @@ class WindowHost {
     bool desktopServices = true;
     /// How the stand-in ad networks behave (content/config.json, --ads).
     StandInSettings ads{};
+    /// Called once the first picture is shown: work the start need not wait for.
+    std::function<void()> afterFirstFrame{};
   };
 
   /// Opens the window and the engine; null with `error` set (one line) on failure.
