@@ -98,6 +98,9 @@ void GameManager::Update() {
 // --- pause, leaving the level ---
 
 void GameManager::OnClickPause() {
+  // The shop holds the level already; a pause taken while it grows would stop its tweens
+  // with the clock and leave it over the pause page, its X unable to close it.
+  if (ShopHandler::instance && ShopHandler::instance->IsOpen()) return;
   // Held from the press: the clock cannot run out, nor a booster open the shop, under the
   // page while it opens.
   pausing = true;

@@ -94,4 +94,26 @@ TEST_F(LevelHoldTest, TheClockStandsWhileTheShopIsOpen) {
   EXPECT_LT(gm().countdown.timeRemaining, opened - 0.6f) << "the clock runs again once the shop has gone";
 }
 
+// The back key pressed as the shop grows from an empty booster (before it counts as shown)
+// used to open the pause page under it: the shop stood whole over the paused level, its
+// close tween stopped with the clock. The shop holds the level already; no pause comes.
+TEST_F(LevelHoldTest, TheBackKeyAsTheShopOpensPausesNothing) {
+  for (int frames : {0, 2, 4}) {
+    SCOPED_TRACE(frames);
+    Load(0);
+    Tap("Canvas/InGameUi/HintButton");  // no hint: the shop opens for one
+    host().RunFrames(frames);
+    host().input().InjectKeyDown(tov::Key::Escape);
+    host().RunSeconds(0.6f);
+    EXPECT_FALSE(gm().pausing);
+    EXPECT_EQ(tov::Time::timeScale(), 1.0f);
+    EXPECT_EQ(Scale("Canvas/PausePage"), 0.0f);
+    // The way on: the shop's X, unless the back key came late enough to close the shop.
+    if (shop().IsOpen()) Tap("Canvas/ShopPanel/ShopBG/ShopPage/CloseButton");
+    host().RunSeconds(0.3f);
+    EXPECT_FALSE(shop().IsOpen());
+    EXPECT_FALSE(gm().LevelHeld());
+  }
+}
+
 }  // namespace
