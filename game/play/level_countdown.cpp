@@ -6,8 +6,32 @@
 #include "game/effects/audio_manager.h"
 #include "game/frontend/level_finish_timing.h"
 #include "game/play/game_manager.h"
+#include "game/play/match_point.h"
+#include "game/play/match_point_manager.h"
+#include "game/play/pickable.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
+
+namespace {
+
+// Whether the board's last pair is on its way out through the tray: nothing else left on
+// the board, and the pair going down the hole, its removal due, or the twin of slot one's
+// toy promised slot two or lying in it.
+bool LastPairUnderWay(const GameManager& gm) {
+  const MatchPointManager* slots = MatchPointManager::instance.get();
+  if (!gm.matchObjects || !slots) return false;
+  size_t rest = 0;
+  for (size_t i = 0; i < gm.matchObjects->childCount(); ++i) {
+    const tov::GameObject* toy = gm.matchObjects->GetChild(i);
+    if (slots->GoingDown(toy)) continue;
+    if (!InPlay(toy) || ++rest > 2) return false;
+  }
+  if (rest == 0) return gm.matchObjects->childCount() > 0;
+  const MatchPoint* two = slots->SlotTwo();
+  return slots->matchFg == 1 || (two && two->placeReserved);
+}
+
+}  // namespace
 
 void LevelCountdown::Awake(int levelIndex) {
   timeRemaining = static_cast<float>(LevelFinishTiming::instance->LevelFinishTime[static_cast<size_t>(levelIndex)]);
@@ -27,12 +51,17 @@ void LevelCountdown::Update(GameManager& gm) {
     return;
   }
   if (timeRemaining > 0) {
+    lastPairWait_ = 0.0f;
     timeRemaining -= tov::Time::deltaTime();
     DisplayTime(timeRemaining);
     ShowUrgency(true);
-  } else {
-    TimeUp(gm);
+    return;
   }
+  // The last pair let go over the tray with time on the clock wins: the time is up once it
+  // has gone down (the win test comes first), or once it has had the time that takes.
+  lastPairWait_ += tov::Time::deltaTime();
+  if (lastPairWait_ <= kLastPairGrace && LastPairUnderWay(gm)) return;
+  TimeUp(gm);
 }
 
 void LevelCountdown::ShowUrgency(bool running) {

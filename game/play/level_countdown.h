@@ -3,8 +3,9 @@
 // from the level time table when the level is built; the clock runs while `timerIsRunning`
 // and stops for a win, a freeze or the end of the time.
 //
-// When the time runs out (`TimeUp`, the frame after the clock reached zero): the lose
-// pop-up opens with the day's continue offer (LevelLostPage::LevelLoosePop), the clock
+// When the time runs out (`TimeUp`, the frame after the clock reached zero; a last pair
+// let go over the tray before that goes down first, and wins): the lose pop-up opens with
+// the day's continue offer (LevelLostPage::LevelLoosePop), the clock
 // stays at zero and the level counts as ended, so emptying the board no longer wins it.
 // A continue then brings 60 more seconds (ExtraTimeBooster), which `Give` adds.
 //
@@ -48,6 +49,9 @@ class LevelCountdown {
   static constexpr tov::Color kUrgentColor{1.0f, 0.32f, 0.3f, 1.0f};
   /// How much the clock swells at the start of each of its last seconds.
   static constexpr float kPulse = 0.22f;
+  /// How long a spent clock waits for the board's last pair, let go over the tray in time,
+  /// to fly into its slot, match and go down (0.3 s + 0.1 s + 0.6 s), with room to spare.
+  static constexpr float kLastPairGrace = 1.5f;
 
  private:
   void TimeUp(GameManager& gm);
@@ -57,6 +61,8 @@ class LevelCountdown {
   tov::Color calmColor_ = tov::Color::White();
   /// The whole second the clock showed last (its display value), for the tick.
   int shownSecond_ = -1;
+  /// Game seconds the spent clock has waited for the last pair.
+  float lastPairWait_ = 0.0f;
 
  public:
   /// How many times the time has run out in this level run: each is a continue's occasion.

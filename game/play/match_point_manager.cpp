@@ -36,6 +36,12 @@ void PlayParticles(tov::GameObject* obj) {
 
 }  // namespace
 
+bool MatchPointManager::GoingDown(const tov::GameObject* obj) const {
+  for (const auto& toy : goingDown_)
+    if (toy.get() == obj) return true;
+  return false;
+}
+
 MatchPoint* MatchPointManager::SlotOne() const { return SlotOf(placeOne); }
 MatchPoint* MatchPointManager::SlotTwo() const { return SlotOf(placeTwo); }
 
@@ -87,7 +93,9 @@ void MatchPointManager::DestroyObj() {
   // The match sound ignores the sound setting.
   if (AudioManager::instance) AudioManager::PlayFromStart(AudioManager::instance->matchSound);
 
+  std::erase_if(goingDown_, [](const tov::Ref<tov::GameObject>& toy) { return !toy; });
   for (tov::GameObject* obj : {a, b}) {
+    goingDown_.emplace_back(obj);
     // Nothing of the pair reaches a trigger again.
     tov::SetCollidersEnabled(obj, false);
     tov::Rigidbody::RemoveFrom(obj);

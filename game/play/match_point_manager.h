@@ -3,6 +3,8 @@
 // the door animation, particles and the match sound. Also shows the coin balance in the
 // in-level coin bar, keeps the coins earned in the level, and offers two coin routines for
 // the scene (the draining coin-rate bar and the flying-coin burst).
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
@@ -43,6 +45,9 @@ class MatchPointManager : public tov::Component {
   /// not used.
   tov::Routine CoinsAnim(float waitTime);
 
+  /// Whether `obj` is of a matched pair going down the hole (shrinking, not yet destroyed).
+  bool GoingDown(const tov::GameObject* obj) const;
+
   /// The slot records (null while the slot object or its component is missing).
   MatchPoint* SlotOne() const;
   MatchPoint* SlotTwo() const;
@@ -55,4 +60,7 @@ class MatchPointManager : public tov::Component {
   void ShowBalance(int coins);
   void ShowRate();
   void SpawnCoin();
+
+  /// The matched toys not yet destroyed; a destroyed one's entry reads null.
+  std::vector<tov::Ref<tov::GameObject>> goingDown_;
 };
