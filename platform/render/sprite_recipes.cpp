@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -21,6 +22,7 @@ struct Book {
   // Lower-case recipe name -> the first recipe of that name: the interface asks for every
   // sprite of every frame, and comparing against each name lower-cased cost a string each.
   std::map<std::string, std::string> byLowerName{{"white", "white"}};
+  std::set<std::string, std::less<>> exactNames{"white"};
 };
 
 Book& TheBook() {
@@ -137,6 +139,7 @@ void AddSpriteRecipe(std::string name, SpriteRecipe recipe) {
     return;
   }
   book.byLowerName.emplace(Lower(name), name);  // an earlier one of the same name stays first
+  book.exactNames.insert(name);
   book.names.push_back(std::move(name));
   book.recipes.push_back(std::move(recipe));
 }
@@ -146,8 +149,8 @@ void AddSpriteAlias(std::string_view spriteName, std::string recipe) { TheBook()
 const std::vector<std::string>& SpriteRecipeNames() { return TheBook().names; }
 
 bool IsSpriteRecipe(std::string_view name) {
-  const auto& names = SpriteRecipeNames();
-  return std::find(names.begin(), names.end(), name) != names.end();
+  const auto& names = TheBook().exactNames;
+  return names.find(name) != names.end();
 }
 
 std::optional<SpriteArt> DrawSpriteRecipe(std::string_view recipe) {

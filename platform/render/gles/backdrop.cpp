@@ -50,18 +50,18 @@ Backdrop::~Backdrop() {
   if (program_) glDeleteProgram(program_);
 }
 
-void Backdrop::Draw(int bufferWidth, int bufferHeight, int x, int y, int w, int h) const {
+void Backdrop::Draw(int bufferWidth, int bufferHeight, int x, int y, int w, int h) {
   if (!program_) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glViewport(0, 0, bufferWidth, bufferHeight);
   glUseProgram(program_);
-  glUniform2f(size_, static_cast<float>(bufferWidth), static_cast<float>(bufferHeight));
-  glUniform4f(view_, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
-  glUniform3f(top_, style.top.r, style.top.g, style.top.b);
-  glUniform3f(bottom_, style.bottom.r, style.bottom.g, style.bottom.b);
-  glUniform3f(dots_, style.dots.r, style.dots.g, style.dots.b);
+  values_.Set2f(size_, static_cast<float>(bufferWidth), static_cast<float>(bufferHeight));
+  values_.Set4f(view_, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
+  values_.Set3f(top_, style.top.r, style.top.g, style.top.b);
+  values_.Set3f(bottom_, style.bottom.r, style.bottom.g, style.bottom.b);
+  values_.Set3f(dots_, style.dots.r, style.dots.g, style.dots.b);
   glBindVertexArray(vao_);
   // Only the bars around the picture: the picture covers the rest, and a software
   // rasterizer (the page's, llvmpipe) pays for every pixel the wallpaper's shader fills.

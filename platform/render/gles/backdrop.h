@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/render/gles/uniform_cache.h"
 
 namespace tov {
 
@@ -27,11 +28,12 @@ class Backdrop {
 
   /// Fills a `bufferWidth` × `bufferHeight` frame buffer around the picture at (x, y, w, h)
   /// (origin bottom left). Leaves the viewport and scissor for the caller to set.
-  void Draw(int bufferWidth, int bufferHeight, int x, int y, int w, int h) const;
+  void Draw(int bufferWidth, int bufferHeight, int x, int y, int w, int h);
 
  private:
   GLuint program_ = 0, vao_ = 0;
   GLint size_ = -1, view_ = -1, top_ = -1, bottom_ = -1, dots_ = -1;
+  UniformCache values_;
 };
 
 }  // namespace tov

@@ -21,9 +21,17 @@ class UniformCache {
     const float f = static_cast<float>(v);
     if (Changed(location, &f, 1)) glUniform1i(location, v);
   }
+  void Set2f(GLint location, float x, float y) {
+    const float v[2] = {x, y};
+    if (Changed(location, v, 2)) glUniform2f(location, x, y);
+  }
   void Set3f(GLint location, float x, float y, float z) {
     const float v[3] = {x, y, z};
     if (Changed(location, v, 3)) glUniform3f(location, x, y, z);
+  }
+  void Set4f(GLint location, float x, float y, float z, float w) {
+    const float v[4] = {x, y, z, w};
+    if (Changed(location, v, 4)) glUniform4f(location, x, y, z, w);
   }
   void SetMatrix4(GLint location, const float* m) {
     if (Changed(location, m, 16)) glUniformMatrix4fv(location, 1, GL_FALSE, m);
