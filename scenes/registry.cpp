@@ -49,11 +49,10 @@ struct Loader {
 
 }  // namespace
 
-void StartLoading() {
-#ifndef __EMSCRIPTEN__
+void StartLoading(tov::Threads threads) {
+  if (threads == tov::Threads::None) return;
   static Loader loader;
   if (!loader.thread.joinable()) loader.thread = std::thread([] { LoadOnce(); });
-#endif
 }
 
 std::string RegisterAll(tov::Engine& engine) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ads/stand_in_ads.h"
+#include "platform/core/threads.h"
 
 namespace tov {
 class Engine;
@@ -15,8 +16,9 @@ namespace scenes {
 std::string RegisterAll(tov::Engine& engine);
 
 /// Starts loading the content on a thread of its own, for a window to open meanwhile;
-/// RegisterAll then waits for it. (In the browser, which has no threads, it does nothing.)
-void StartLoading();
+/// RegisterAll then waits for it. With Threads::None (a browser page) it does nothing and
+/// RegisterAll loads in place.
+void StartLoading(tov::Threads threads);
 
 /// The scene the game opens with.
 std::string FirstScene();

@@ -1,9 +1,10 @@
 // tovarin-sim: the scenario runner. Reads one JSON command per line on standard input and
 // writes one JSON answer per line on standard output; see docs/scenarios.md.
 //
-//   tovarin-sim [--data-dir DIR]
+//   tovarin-sim [--data-dir DIR] [--threads none]
 //
 // Without --data-dir the stored values live in a new temporary folder, removed at exit.
+// --threads none runs the engine's services as a browser page does, with no threads.
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -21,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage = "usage: tovarin-sim [--data-dir DIR]\n";
+constexpr const char* kUsage = "usage: tovarin-sim [--data-dir DIR] [--threads none]\n";
 
 // A fresh private folder under the system's temporary folder.
 std::optional<fs::path> MakeTempFolder() {
@@ -33,10 +34,10 @@ std::optional<fs::path> MakeTempFolder() {
   return fs::path(pattern);
 }
 
-int Serve(const fs::path& dataDir) {
-  tov::SimSession session({.dataDir = dataDir, .registerScenes = [](tov::Engine& engine) {
-                             return scenes::RegisterAll(engine);
-                           }});
+int Serve(const fs::path& dataDir, tov::Threads threads) {
+  tov::SimSession session({.dataDir = dataDir,
+                           .registerScenes = [](tov::Engine& engine) { return scenes::RegisterAll(engine); },
+                           .threads = threads});
   AddAutoplayOp(session);
   AddMonkeyOp(session);
   // Answers never mention it (they must not differ from run to run); the person running
@@ -59,6 +60,7 @@ int Serve(const fs::path& dataDir) {
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   std::optional<fs::path> requested;
+  tov::Threads threads = tov::Threads::Own;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--data-dir") {
@@ -67,6 +69,13 @@ int main(int argc, char** argv) {
         return 2;
       }
       requested = fs::path(argv[++i]);
+    } else if (arg == "--threads") {
+      if (i + 1 >= argc || std::string(argv[i + 1]) != "none") {
+        std::cerr << "tovarin-sim: --threads wants none\n" << kUsage;
+        return 2;
+      }
+      ++i;
+      threads = tov::Threads::None;
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       return 0;
@@ -83,7 +92,7 @@ int main(int argc, char** argv) {
       std::cerr << "tovarin-sim: " << error << "\n";
       return 1;
     }
-    return Serve(dir);
+    return Serve(dir, threads);
   }
 
   std::optional<fs::path> temp = MakeTempFolder();
@@ -91,7 +100,7 @@ int main(int argc, char** argv) {
     std::cerr << "tovarin-sim: cannot create a temporary data folder\n";
     return 1;
   }
-  int status = Serve(*temp);
+  int status = Serve(*temp, threads);
   std::error_code ec;
   fs::remove_all(*temp, ec);
   return status;

@@ -59,7 +59,7 @@ int RunHeadlessAutoplay(const HeadlessAutoplayOptions& options) {
   // window has them: a run re-arms the week and takes the messages dropped in meanwhile.
   const bool onDisk = !options.dataDir.empty();
   auto schedule = onDisk ? std::make_shared<tov::DesktopNotificationBackend>(tov::DesktopNotificationOptions{
-                               .dataFolder = options.dataDir, .presenter = nullptr, .ownThread = false})
+                               .dataFolder = options.dataDir, .presenter = nullptr, .threads = tov::Threads::None})
                          : nullptr;
   tov::HeadlessHost host({.dataDir = options.dataDir,
                           .seed = options.seed,

@@ -221,14 +221,19 @@ int RunInWindow(const std::filesystem::path& dataDir, const WindowArgs& args, bo
 #ifdef TOVARIN_HAS_WINDOW
   // The content loads on another thread while the window opens; the interface's art is
   // painted on others once the first picture is up (the first page paints the little it
-  // shows itself), so that they do not compete with the start on a busy machine.
-  scenes::StartLoading();
+  // shows itself), so that they do not compete with the start on a busy machine. Where the
+  // platform has no threads (the page) both happen in place, as they are needed.
+  const tov::Threads threads = tov::WindowThreads();
+  scenes::StartLoading(threads);
   sprites::RegisterAll();
   tov::WindowRunOptions run;
-  run.host.afterFirstFrame = [] {
-    tov::PaintSpriteRecipesAhead(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 5u)) - 1,
-                                 tov::LowerThisThreadPriority);
-  };
+  run.host.threads = threads;
+  if (threads == tov::Threads::Own) {
+    run.host.afterFirstFrame = [] {
+      tov::PaintSpriteRecipesAhead(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 5u)) - 1,
+                                   tov::LowerThisThreadPriority);
+    };
+  }
   run.host.dataDir = dataDir;
   run.host.stats = args.stats;
   run.host.frameStep = args.frameStep;

@@ -40,7 +40,7 @@ std::string Line(const ScheduledNotification& n, tov::WallTime now) {
 }  // namespace
 
 int ListReminders(const fs::path& dataDir) {
-  tov::DesktopNotificationBackend schedule({.dataFolder = dataDir, .presenter = nullptr, .ownThread = false});
+  tov::DesktopNotificationBackend schedule({.dataFolder = dataDir, .presenter = nullptr, .threads = tov::Threads::None});
   std::vector<ScheduledNotification> pending = schedule.Pending();
   const tov::WallTime now = tov::Clock::Now();
   if (pending.empty()) {
@@ -56,7 +56,7 @@ int DeliverDueReminders(const fs::path& dataDir) {
   // What goes wrong is told on the terminal (and to a timer's journal).
   tov::Log::SetEcho(true);
   tov::DesktopNotificationBackend schedule(
-      {.dataFolder = dataDir, .presenter = tov::MakeDesktopPresenter(dataDir, sprites::DrawGameIcon(256)), .ownThread = false});
+      {.dataFolder = dataDir, .presenter = tov::MakeDesktopPresenter(dataDir, sprites::DrawGameIcon(256)), .threads = tov::Threads::None});
   tov::DeliveryReport report = schedule.DeliverNow();
   const tov::WallTime now = tov::Clock::Now();
   for (const ScheduledNotification& n : report.shown) std::printf("shown: %s\n", Line(n, now).c_str());

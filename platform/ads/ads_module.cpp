@@ -17,7 +17,9 @@ AdsModule::~AdsModule() {
 void AdsModule::UseStandIns(const StandInAds::Options& options) {
   std::shared_ptr<StandInAds> old = std::move(standIns_);
   if (old) old->Shutdown();
-  standIns_ = StandInAds::Create(options, screen_);
+  StandInAds::Options own = options;
+  own.threads = engine_.threads();
+  standIns_ = StandInAds::Create(own, screen_);
   primary_ = standIns_->primary();
   secondary_ = standIns_->secondary();
 }

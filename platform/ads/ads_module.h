@@ -32,7 +32,7 @@ class AdsModule : public EngineModule {
   SecondaryAdsSdk& secondary() { return *secondary_; }
   AdScreen& screen() { return screen_; }
 
-  /// Replaces the back ends with new stand-in networks.
+  /// Replaces the back ends with new stand-in networks, on threads as the engine has them.
   void UseStandIns(const StandInAds::Options& options);
   /// Replaces the back ends with others (a phone's SDKs, a test's fakes); null keeps the
   /// current one of that network. The stand-ins, if replaced, are shut down.

@@ -16,7 +16,7 @@ bool Later(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due
 
 }  // namespace
 
-NetworkThread::NetworkThread(Clock clock, bool ownThread) : clock_(clock), ownThread_(ownThread) {
+NetworkThread::NetworkThread(Clock clock, Threads threads) : clock_(clock), ownThread_(threads == Threads::Own) {
   if (ownThread_) thread_ = std::thread([this] { Loop(); });
 }
 

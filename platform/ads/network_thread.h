@@ -5,7 +5,7 @@
 // moves (headless runs): its jobs run only inside AdvanceTo, which returns once every job
 // due by then has run, so a headless run repeats exactly. A page in a browser has no
 // threads: there the jobs run on the caller's thread inside AdvanceTo, at the end of a
-// frame, never inside the call that asked for them.
+// frame, never inside the call that asked for them; so do they with Threads::None natively.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -13,20 +13,16 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/threads.h"
+
 namespace tov {
 
 class NetworkThread {
  public:
   enum class Clock { Real, Stepped };
 
-  /// Whether this platform gives a network a thread of its own (a browser page does not).
-#ifdef __EMSCRIPTEN__
-  static constexpr bool kThreads = false;
-#else
-  static constexpr bool kThreads = true;
-#endif
-
-  explicit NetworkThread(Clock clock, bool ownThread = kThreads);
+  /// With Threads::None (a browser page) the jobs run inside AdvanceTo instead.
+  NetworkThread(Clock clock, Threads threads);
   /// Drops the jobs not yet run and joins the thread.
   ~NetworkThread();
   NetworkThread(const NetworkThread&) = delete;

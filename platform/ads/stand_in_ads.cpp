@@ -199,8 +199,8 @@ std::shared_ptr<StandInAds> StandInAds::Create(const Options& options, AdScreen&
 StandInAds::StandInAds(const Options& options, AdScreen& screen)
     : screen_(screen),
       state_(std::make_shared<State>()),
-      primaryThread_(std::make_unique<NetworkThread>(options.clock, options.ownThreads)),
-      secondaryThread_(std::make_unique<NetworkThread>(options.clock, options.ownThreads)) {
+      primaryThread_(std::make_unique<NetworkThread>(options.clock, options.threads)),
+      secondaryThread_(std::make_unique<NetworkThread>(options.clock, options.threads)) {
   state_->settings = options.settings;
   state_->rng.seed(options.seed);
   state_->record = options.record;

@@ -87,9 +87,9 @@ class StandInAds : public std::enable_shared_from_this<StandInAds> {
     uint64_t seed = 1;
     /// Keeps an AdsEvent record (headless runs read it; the window keeps none).
     bool record = true;
-    /// Each network on a thread of its own; without (a browser page) their work runs at
-    /// the end of each frame.
-    bool ownThreads = NetworkThread::kThreads;
+    /// Each network on a thread of its own; with none (a browser page) their work runs at
+    /// the end of each frame. AdsModule::UseStandIns gives its engine's.
+    Threads threads = Threads::Own;
   };
 
   /// `screen` must outlive this object.

@@ -40,6 +40,7 @@ nlohmann::json AnalyticsEventJson(const AnalyticsEvent& event) {
 // --- recording back end ---
 
 struct RecordingAnalyticsBackend::State {
+  explicit State(Threads threads) : worker(threads) {}
   mutable std::mutex mutex;
   DependencyStatus status = DependencyStatus::Available;
   std::vector<AnalyticsEvent> events;
@@ -53,8 +54,8 @@ struct RecordingAnalyticsBackend::State {
   AnalyticsWorker worker;
 };
 
-RecordingAnalyticsBackend::RecordingAnalyticsBackend(std::shared_ptr<AnalyticsBackend> inner)
-    : inner_(std::move(inner)), state_(std::make_unique<State>()) {}
+RecordingAnalyticsBackend::RecordingAnalyticsBackend(std::shared_ptr<AnalyticsBackend> inner, Threads threads)
+    : inner_(std::move(inner)), state_(std::make_unique<State>(threads)) {}
 
 RecordingAnalyticsBackend::~RecordingAnalyticsBackend() = default;
 
@@ -161,8 +162,8 @@ int RecordingAnalyticsBackend::dependencyChecks() const {
 
 // --- module and facade ---
 
-AnalyticsModule::AnalyticsModule(Engine&) {
-  auto recording = std::make_shared<RecordingAnalyticsBackend>();
+AnalyticsModule::AnalyticsModule(Engine& engine) {
+  auto recording = std::make_shared<RecordingAnalyticsBackend>(nullptr, engine.threads());
   recording_ = recording.get();
   backend_ = std::move(recording);
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/engine_module.h"
+#include "platform/core/threads.h"
 
 namespace tov {
 
@@ -92,7 +93,8 @@ class AnalyticsBackend {
 /// by SetDependencyStatus (default Available).
 class RecordingAnalyticsBackend : public AnalyticsBackend {
  public:
-  explicit RecordingAnalyticsBackend(std::shared_ptr<AnalyticsBackend> inner = nullptr);
+  /// Reports checks from a thread of its own, or with Threads::None from the main-thread queue.
+  explicit RecordingAnalyticsBackend(std::shared_ptr<AnalyticsBackend> inner = nullptr, Threads threads = Threads::Own);
   ~RecordingAnalyticsBackend() override;
 
   void CheckAndFixDependencies(DependencyContinuation done) override;

@@ -6,11 +6,19 @@
 
 namespace tov {
 
-#ifdef __EMSCRIPTEN__
-
-// Finishing the job here stands for joining the thread: it runs to its end before the owner
-// goes. Inside the job (the job destroying its owner) it was already taken, so nothing runs.
-AnalyticsWorker::~AnalyticsWorker() { RunQueued(queued_); }
+AnalyticsWorker::~AnalyticsWorker() {
+  // Without threads, finishing the job here stands for joining the thread: it runs to its
+  // end before the owner goes. Inside the job (the job destroying its owner) it was already
+  // taken, so nothing runs.
+  RunQueued(queued_);
+  std::lock_guard lock(mutex_);
+  if (!thread_.joinable()) return;
+  if (thread_.get_id() == std::this_thread::get_id()) {
+    thread_.detach();
+  } else {
+    thread_.join();
+  }
+}
 
 void AnalyticsWorker::RunQueued(const std::shared_ptr<Queued>& queued) {
   if (!queued || !queued->job) return;
@@ -22,31 +30,17 @@ void AnalyticsWorker::RunQueued(const std::shared_ptr<Queued>& queued) {
 }
 
 void AnalyticsWorker::Run(std::function<void()> job) {
-  RunQueued(queued_);
-  auto queued = std::make_shared<Queued>();
-  queued->job = std::move(job);
-  queued_ = queued;
-  MainThreadQueue::Post([weak = std::weak_ptr<Queued>(queued)] {
-    // Held for the call: the job may destroy the worker that owns it.
-    if (std::shared_ptr<Queued> q = weak.lock()) RunQueued(q);
-  });
-}
-
-void AnalyticsWorker::Wait() { RunQueued(queued_); }
-
-#else
-
-AnalyticsWorker::~AnalyticsWorker() {
-  std::lock_guard lock(mutex_);
-  if (!thread_.joinable()) return;
-  if (thread_.get_id() == std::this_thread::get_id()) {
-    thread_.detach();
-  } else {
-    thread_.join();
+  if (threads_ == Threads::None) {
+    RunQueued(queued_);
+    auto queued = std::make_shared<Queued>();
+    queued->job = std::move(job);
+    queued_ = queued;
+    MainThreadQueue::Post([weak = std::weak_ptr<Queued>(queued)] {
+      // Held for the call: the job may destroy the worker that owns it.
+      if (std::shared_ptr<Queued> q = weak.lock()) RunQueued(q);
+    });
+    return;
   }
-}
-
-void AnalyticsWorker::Run(std::function<void()> job) {
   std::lock_guard lock(mutex_);
   if (thread_.joinable()) thread_.join();
   thread_ = std::thread([job = std::move(job)]() mutable {
@@ -58,10 +52,9 @@ void AnalyticsWorker::Run(std::function<void()> job) {
 }
 
 void AnalyticsWorker::Wait() {
+  if (threads_ == Threads::None) return RunQueued(queued_);
   std::lock_guard lock(mutex_);
   if (thread_.joinable()) thread_.join();
 }
-
-#endif
 
 }  // namespace tov

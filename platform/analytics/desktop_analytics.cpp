@@ -13,6 +13,7 @@
 namespace tov {
 
 struct DesktopAnalyticsBackend::State {
+  explicit State(Threads threads) : worker(threads) {}
   std::mutex mutex;
   std::optional<PlainFile> out;
   bool failed = false;
@@ -22,13 +23,14 @@ struct DesktopAnalyticsBackend::State {
   AnalyticsWorker worker;
 };
 
-DesktopAnalyticsBackend::DesktopAnalyticsBackend(std::filesystem::path eventFile)
-    : eventFile_(std::move(eventFile)), state_(std::make_unique<State>()) {}
+DesktopAnalyticsBackend::DesktopAnalyticsBackend(std::filesystem::path eventFile, Threads threads)
+    : eventFile_(std::move(eventFile)), state_(std::make_unique<State>(threads)) {}
 
 DesktopAnalyticsBackend::~DesktopAnalyticsBackend() = default;
 
-std::shared_ptr<DesktopAnalyticsBackend> DesktopAnalyticsBackend::InDataFolder(const std::filesystem::path& dataFolder) {
-  return std::make_shared<DesktopAnalyticsBackend>(dataFolder / kFileName);
+std::shared_ptr<DesktopAnalyticsBackend> DesktopAnalyticsBackend::InDataFolder(const std::filesystem::path& dataFolder,
+                                                                              Threads threads) {
+  return std::make_shared<DesktopAnalyticsBackend>(dataFolder / kFileName, threads);
 }
 
 namespace {

@@ -19,10 +19,12 @@ class DesktopAnalyticsBackend : public AnalyticsBackend {
  public:
   static constexpr const char* kFileName = "analytics.jsonl";
 
-  explicit DesktopAnalyticsBackend(std::filesystem::path eventFile);
+  /// The dependency check runs on a thread of its own, or with Threads::None queued.
+  explicit DesktopAnalyticsBackend(std::filesystem::path eventFile, Threads threads = Threads::Own);
   ~DesktopAnalyticsBackend() override;
   /// The back end writing `kFileName` in `dataFolder`.
-  static std::shared_ptr<DesktopAnalyticsBackend> InDataFolder(const std::filesystem::path& dataFolder);
+  static std::shared_ptr<DesktopAnalyticsBackend> InDataFolder(const std::filesystem::path& dataFolder,
+                                                               Threads threads = Threads::Own);
 
   void CheckAndFixDependencies(DependencyContinuation done) override;
   void WaitForDependencyCheck() override;

@@ -1,7 +1,5 @@
 #include "platform/audio/opening_backend.h"
 
-#ifndef __EMSCRIPTEN__
-
 #include "platform/core/log.h"
 
 namespace tov {
@@ -101,5 +99,3 @@ void OpeningAudioBackend::Prepare(std::vector<std::shared_ptr<const AudioClip>> 
 }
 
 }  // namespace tov
-
-#endif

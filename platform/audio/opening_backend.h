@@ -7,7 +7,7 @@
 // sounds silent, said once in the log as when one is opened in place.
 //
 // Prepare hands clips whose samples are computed on a thread, well before their first play.
-// Not in the browser, which gives the page no threads.
+// Only where there are threads (Threads::Own): a browser page opens its device in place.
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,7 +17,6 @@
 
 #include "platform/audio/audio_backend.h"
 
-#ifndef __EMSCRIPTEN__
 namespace tov {
 
 class OpeningAudioBackend : public AudioBackend {
@@ -70,4 +69,3 @@ class OpeningAudioBackend : public AudioBackend {
 };
 
 }  // namespace tov
-#endif

@@ -19,7 +19,7 @@ size_t Engine::NextModuleSlot() {
   return next.fetch_add(1);
 }
 
-Engine::Engine() : persistent_(std::make_unique<Scene>(kPersistentSceneName)) {
+Engine::Engine(Threads threads) : threads_(threads), persistent_(std::make_unique<Scene>(kPersistentSceneName)) {
   assert(!gCurrent && "only one engine at a time");
   gCurrent = this;
 }

@@ -28,6 +28,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/scheduler.h"
+#include "platform/core/threads.h"
 
 namespace tov {
 
@@ -35,7 +36,7 @@ class Component;
 
 class Engine {
  public:
-  Engine();
+  explicit Engine(Threads threads = Threads::Own);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -46,6 +47,8 @@ class Engine {
 
   /// Runs one frame of `realSeconds`.
   void Frame(float realSeconds);
+  /// Whether this engine's services start threads of their own (threads.h).
+  Threads threads() const { return threads_; }
 
   // --- time ---
   static constexpr float kFixedStep = 0.02f;
@@ -164,6 +167,7 @@ class Engine {
   uint64_t frameCount_ = 0;
   uint64_t physicsSteps_ = 0;
 
+  const Threads threads_;
   std::map<std::string, SceneBuilder> builders_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;

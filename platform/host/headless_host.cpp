@@ -19,7 +19,7 @@ HeadlessHost::HeadlessHost(HeadlessHostOptions options) : options_(std::move(opt
   // The store first: it outlives the engine, whose teardown hooks may still write values.
   Prefs::Install(PrefsStore::OpenInFolder(options_.dataDir));
 
-  engine_ = std::make_unique<Engine>();
+  engine_ = std::make_unique<Engine>(options_.threads);
   input_ = &engine_->Module<Input>();
   input_->SetScreenSize(options_.screenWidth, options_.screenHeight);
   engine_->Module<UiModule>();
@@ -37,7 +37,7 @@ HeadlessHost::HeadlessHost(HeadlessHostOptions options) : options_(std::move(opt
   device_ = recordingDevice.get();
   device.UseBackend(std::move(recordingDevice));
 
-  auto recordingAnalytics = std::make_shared<RecordingAnalyticsBackend>(options_.analyticsOut);
+  auto recordingAnalytics = std::make_shared<RecordingAnalyticsBackend>(options_.analyticsOut, options_.threads);
   // A check finishing on its thread whenever the thread gets to it would land at a moment
   // of the clock's choosing (before or after the rest of its frame's work): held, it lands
   // at the end of the frame that asked for it, in every run.
@@ -49,7 +49,7 @@ HeadlessHost::HeadlessHost(HeadlessHostOptions options) : options_(std::move(opt
   notifications_ = recordingNotifications.get();
   engine_->Module<NotificationsModule>().UseBackend(std::move(recordingNotifications));
 
-  messaging_ = std::make_shared<FakeMessagingBackend>(FakeMessagingBackend::kFakeToken, /*gated=*/true);
+  messaging_ = std::make_shared<FakeMessagingBackend>(FakeMessagingBackend::kFakeToken, /*gated=*/true, options_.threads);
   engine_->Module<MessagingModule>().UseBackend(options_.messaging ? options_.messaging : messaging_);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/analytics/analytics.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/core/engine.h"
+#include "platform/core/threads.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/messaging/messaging.h"
@@ -46,6 +47,9 @@ struct HeadlessHostOptions {
   /// The push messaging back end (the game's headless mode passes its data folder's inbox);
   /// null: the gated fake, which messaging() also gives while another is installed.
   std::shared_ptr<MessagingBackend> messaging{};
+  /// Whether the engine's services start threads of their own; none runs them the way a
+  /// browser page does (threads.h).
+  Threads threads = Threads::Own;
 };
 
 class HeadlessHost {

@@ -91,36 +91,168 @@ std::string ReadOrMakePushToken(const fs::path& file, std::string* error) {
   return *token;
 }
 
-// The inbox's thread: inotify on the folder, and a full scan at start and on request. In the
-// browser, which has neither threads nor inotify, scans are queued calls, run on request
-// (a message file written from the page's console, say, then Sync).
-//
-// A message leaves the inbox only once a listener has had it: nothing is read while nobody
-// listens, a file is read when it is about to be handed over (at most kInFlight at a time,
-// the rest stay on disk), and it is removed after the handlers returned. A kill meanwhile
-// delivers it again at the next start rather than losing it. The file is locked while it is
-// handed over, so a second game on the same folder leaves it alone.
+// Reads the inbox: a full scan at start and on request, and the files that come. A message
+// leaves the inbox only once a listener has had it: nothing is read while nobody listens, a
+// file is read when it is about to be handed over (at most kInFlight at a time, the rest
+// stay on disk), and it is removed after the handlers returned. A kill meanwhile delivers it
+// again at the next start rather than losing it. The file is locked while it is handed over,
+// so a second game on the same folder leaves it alone.
 class DesktopMessagingBackend::Watcher {
  public:
   static constexpr size_t kInFlight = 16;
 
-#ifdef __EMSCRIPTEN__
-  Watcher(Folder inbox, MessagingHub& hub) : inbox_(std::move(inbox)), hub_(hub) { RequestScan(); }
-  void Stop() {}
-  void RequestScan() {
+  Watcher(Folder inbox, MessagingHub& hub) : inbox_(std::move(inbox)), hub_(hub) {}
+  virtual ~Watcher() = default;
+  Watcher(const Watcher&) = delete;
+  Watcher& operator=(const Watcher&) = delete;
+
+  // Ends the watching; what was handed to the hub settles later (the files stay until then).
+  virtual void Stop() = 0;
+  virtual void RequestScan() = 0;
+  // Returns after a full scan that started after this call.
+  virtual void Sync() = 0;
+
+ protected:
+  // Whether another message may be handed over now.
+  virtual bool WaitForRoom() = 0;
+  // A message was settled (handed over or not).
+  virtual void Settled(bool handed) = 0;
+
+  // Takes the files in name order; true if any was handed over.
+  bool TakeAll(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    bool took = false;
+    for (const std::string& name : names) {
+      if (!hub_.HasMessageListener()) break;
+      if (!WaitForRoom()) break;
+      took = Take(name) || took;
+    }
+    return took;
+  }
+
+  bool Scan() {
+    std::string error;
+    std::vector<std::string> names;
+    for (std::string& name : inbox_.List(&error))
+      if (push_inbox::IsMessageName(name)) names.push_back(std::move(name));
+    return TakeAll(std::move(names));
+  }
+
+  // True if the message was handed to the hub.
+  bool Take(const std::string& name) {
+    {
+      std::lock_guard lock(mutex_);
+      if (inFlight_.count(name)) return false;
+    }
+    std::string error;
+    std::optional<PlainFile> file = inbox_.OpenFile(name, {}, &error);
+    if (!file) {
+      if (inbox_.Look(name).kind != EntryKind::Missing) SetAside(name, error);
+      return false;
+    }
+    // Another game on this folder is handing it over, or has done so since it was listed.
+    if (!file->TryLock() || file->Unlinked()) return false;
+    std::string text;
+    bool tooBig = false;
+    std::optional<PushMessage> message;
+    if (!file->ReadAtMost(push_inbox::kMaxMessageBytes, &text, &tooBig, &error)) {
+      // `error` says why.
+    } else if (tooBig) {
+      error = "larger than " + std::to_string(push_inbox::kMaxMessageBytes) + " bytes";
+    } else {
+      message = push_inbox::Parse(text, &error);
+    }
+    if (!message) {
+      SetAside(name, error);
+      return false;
+    }
+    message->messageId = name;
+    {
+      std::lock_guard lock(mutex_);
+      inFlight_.insert(name);
+    }
+    auto held = std::make_shared<PlainFile>(std::move(*file));
+    hub_.Deliver(std::move(*message), [this, name, held](bool handed) mutable { Settle(name, handed, std::move(held)); });
+    return true;
+  }
+
+  // On the hub's thread: the file goes once its message was handed over; unlocked either way.
+  void Settle(const std::string& name, bool handed, std::shared_ptr<PlainFile> held) {
+    std::string error;
+    if (handed && !inbox_.Remove(name, &error))
+      Log::Write("messaging: " + error + "; the message " + name + " may come again");
+    held.reset();
+    {
+      std::lock_guard lock(mutex_);
+      inFlight_.erase(name);
+    }
+    Settled(handed);
+  }
+
+  void SetAside(const std::string& name, const std::string& why) {
+    std::string problem;
+    if (std::optional<Folder> rejected = inbox_.Sub(push_inbox::kRejectedName, {.create = true}, &problem)) {
+      std::string target = name;
+      for (int n = 1; rejected->Look(target).kind != EntryKind::Missing && n < 10000; ++n) target = name + "." + std::to_string(n);
+      if (inbox_.Rename(name, *rejected, target, &problem)) {
+        Log::Write("messaging: push message " + name + " is malformed (" + why + "); moved aside to " +
+                   (rejected->path() / target).string());
+        return;
+      }
+    }
+    // Left where it is would be read again at every scan: remove it (a link itself, never
+    // what it points to).
+    std::string ignored;
+    inbox_.Remove(name, &ignored);
+    Log::Write("messaging: push message " + name + " is malformed (" + why + ") and could not be moved aside (" +
+               problem + "); removed");
+  }
+
+  Folder inbox_;
+  MessagingHub& hub_;
+  std::mutex mutex_;
+  std::set<std::string> inFlight_;  // handed to the hub, not settled yet
+};
+
+namespace {
+
+// With no threads (a browser page, which has neither threads nor inotify): scans are queued
+// calls, run at the next frame or on request (a message file written from the page's
+// console, say, then Sync).
+class QueuedWatcher : public DesktopMessagingBackend::Watcher {
+ public:
+  QueuedWatcher(Folder inbox, MessagingHub& hub) : Watcher(std::move(inbox), hub) { RequestScan(); }
+  void Stop() override {}
+  void RequestScan() override {
     MainThreadQueue::Post([alive = std::weak_ptr<bool>(alive_), this] {
       if (alive.lock()) Scan();
     });
   }
   // Scans and hands over until nothing more can be taken.
-  void Sync() {
+  void Sync() override {
     while (Scan()) hub_.WaitIdle();
   }
 
  private:
+  // Stops at kInFlight: each settled message asks for another scan.
+  bool WaitForRoom() override {
+    std::lock_guard lock(mutex_);
+    return inFlight_.size() < kInFlight;
+  }
+  // Not handed over: nobody listens any more, and the next subscriber asks for a scan.
+  void Settled(bool handed) override {
+    if (handed) RequestScan();
+  }
+
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-#else
-  Watcher(Folder inbox, MessagingHub& hub) : inbox_(std::move(inbox)), hub_(hub) {
+};
+
+#ifndef __EMSCRIPTEN__
+// The inbox's thread: inotify on the folder, and a full scan at start and on request.
+class ThreadWatcher : public DesktopMessagingBackend::Watcher {
+ public:
+  ThreadWatcher(Folder inbox, MessagingHub& hub) : Watcher(std::move(inbox), hub) {
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     inotifyFd_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     // Not through a link put there since the folder was opened.
@@ -134,14 +266,13 @@ class DesktopMessagingBackend::Watcher {
     thread_ = std::thread([this] { Run(); });
   }
 
-  ~Watcher() {
+  ~ThreadWatcher() override {
     Stop();
     if (inotifyFd_ >= 0) ::close(inotifyFd_);
     ::close(wakeFd_);
   }
 
-  // Ends the thread; what was handed to the hub settles later (the files stay until then).
-  void Stop() {
+  void Stop() override {
     {
       std::lock_guard lock(mutex_);
       if (stop_) return;
@@ -152,10 +283,9 @@ class DesktopMessagingBackend::Watcher {
     thread_.join();
   }
 
-  void RequestScan() { ::eventfd_write(wakeFd_, 1); }
+  void RequestScan() override { ::eventfd_write(wakeFd_, 1); }
 
-  // Returns after a full scan that started after this call.
-  void Sync() {
+  void Sync() override {
     std::unique_lock lock(mutex_);
     const uint64_t wanted = ++scansAsked_;
     ::eventfd_write(wakeFd_, 1);
@@ -218,121 +348,14 @@ class DesktopMessagingBackend::Watcher {
     return full;
   }
 
-#endif
-
-  // Takes the files in name order; true if any was handed over.
-  bool TakeAll(std::vector<std::string> names) {
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    bool took = false;
-    for (const std::string& name : names) {
-      if (!hub_.HasMessageListener()) break;
-      if (!WaitForRoom()) break;
-      took = Take(name) || took;
-    }
-    return took;
-  }
-
-  bool Scan() {
-    std::string error;
-    std::vector<std::string> names;
-    for (std::string& name : inbox_.List(&error))
-      if (push_inbox::IsMessageName(name)) names.push_back(std::move(name));
-    return TakeAll(std::move(names));
-  }
-
-  // On the desktop, waits while kInFlight messages are handed over (the hub settles them on
-  // its own thread); in the browser, stops: each settled message asks for another scan.
-  bool WaitForRoom() {
+  // Waits while kInFlight messages are handed over (the hub settles them on its own thread).
+  bool WaitForRoom() override {
     std::unique_lock lock(mutex_);
-#ifdef __EMSCRIPTEN__
-    return inFlight_.size() < kInFlight;
-#else
     room_.wait(lock, [this] { return inFlight_.size() < kInFlight || stop_; });
     return !stop_;
-#endif
   }
+  void Settled(bool) override { room_.notify_all(); }
 
-  // True if the message was handed to the hub.
-  bool Take(const std::string& name) {
-    {
-      std::lock_guard lock(mutex_);
-      if (inFlight_.count(name)) return false;
-    }
-    std::string error;
-    std::optional<PlainFile> file = inbox_.OpenFile(name, {}, &error);
-    if (!file) {
-      if (inbox_.Look(name).kind != EntryKind::Missing) SetAside(name, error);
-      return false;
-    }
-    // Another game on this folder is handing it over, or has done so since it was listed.
-    if (!file->TryLock() || file->Unlinked()) return false;
-    std::string text;
-    bool tooBig = false;
-    std::optional<PushMessage> message;
-    if (!file->ReadAtMost(push_inbox::kMaxMessageBytes, &text, &tooBig, &error)) {
-      // `error` says why.
-    } else if (tooBig) {
-      error = "larger than " + std::to_string(push_inbox::kMaxMessageBytes) + " bytes";
-    } else {
-      message = push_inbox::Parse(text, &error);
-    }
-    if (!message) {
-      SetAside(name, error);
-      return false;
-    }
-    message->messageId = name;
-    {
-      std::lock_guard lock(mutex_);
-      inFlight_.insert(name);
-    }
-    auto held = std::make_shared<PlainFile>(std::move(*file));
-    hub_.Deliver(std::move(*message), [this, name, held](bool handed) mutable { Settle(name, handed, std::move(held)); });
-    return true;
-  }
-
-  // On the hub's thread: the file goes once its message was handed over; unlocked either way.
-  void Settle(const std::string& name, bool handed, std::shared_ptr<PlainFile> held) {
-    std::string error;
-    if (handed && !inbox_.Remove(name, &error))
-      Log::Write("messaging: " + error + "; the message " + name + " may come again");
-    held.reset();
-    {
-      std::lock_guard lock(mutex_);
-      inFlight_.erase(name);
-    }
-    // Not handed over: nobody listens any more, and the next subscriber asks for a scan.
-#ifndef __EMSCRIPTEN__
-    room_.notify_all();
-#else
-    if (handed) RequestScan();
-#endif
-  }
-
-  void SetAside(const std::string& name, const std::string& why) {
-    std::string problem;
-    if (std::optional<Folder> rejected = inbox_.Sub(push_inbox::kRejectedName, {.create = true}, &problem)) {
-      std::string target = name;
-      for (int n = 1; rejected->Look(target).kind != EntryKind::Missing && n < 10000; ++n) target = name + "." + std::to_string(n);
-      if (inbox_.Rename(name, *rejected, target, &problem)) {
-        Log::Write("messaging: push message " + name + " is malformed (" + why + "); moved aside to " +
-                   (rejected->path() / target).string());
-        return;
-      }
-    }
-    // Left where it is would be read again at every scan: remove it (a link itself, never
-    // what it points to).
-    std::string ignored;
-    inbox_.Remove(name, &ignored);
-    Log::Write("messaging: push message " + name + " is malformed (" + why + ") and could not be moved aside (" +
-               problem + "); removed");
-  }
-
-  Folder inbox_;
-  MessagingHub& hub_;
-  std::mutex mutex_;
-  std::set<std::string> inFlight_;  // handed to the hub, not settled yet
-#ifndef __EMSCRIPTEN__
   std::condition_variable room_;
   int wakeFd_ = -1;
   int inotifyFd_ = -1;
@@ -342,11 +365,22 @@ class DesktopMessagingBackend::Watcher {
   bool stop_ = false;
   std::vector<std::string> closed_;  // the watcher thread's own: files inotify named
   std::thread thread_;
-#endif
 };
+#endif
 
-DesktopMessagingBackend::DesktopMessagingBackend(fs::path dataFolder)
-    : dataFolder_(std::move(dataFolder)), inbox_(dataFolder_ / push_inbox::kFolderName) {
+std::unique_ptr<DesktopMessagingBackend::Watcher> MakeWatcher(Folder inbox, MessagingHub& hub, Threads threads) {
+#ifndef __EMSCRIPTEN__
+  if (threads == Threads::Own) return std::make_unique<ThreadWatcher>(std::move(inbox), hub);
+#else
+  (void)threads;  // a page has no inotify to watch with
+#endif
+  return std::make_unique<QueuedWatcher>(std::move(inbox), hub);
+}
+
+}  // namespace
+
+DesktopMessagingBackend::DesktopMessagingBackend(fs::path dataFolder, Threads threads)
+    : dataFolder_(std::move(dataFolder)), inbox_(dataFolder_ / push_inbox::kFolderName), hub_(false, threads) {
   std::string error;
   std::string token = ReadOrMakePushToken(dataFolder_ / kTokenFileName, &error);
   if (token.empty()) {
@@ -360,7 +394,7 @@ DesktopMessagingBackend::DesktopMessagingBackend(fs::path dataFolder)
     Log::Write("messaging: " + error + "; no push message can arrive");
     return;
   }
-  watcher_ = std::make_unique<Watcher>(std::move(*inbox), hub_);
+  watcher_ = MakeWatcher(std::move(*inbox), hub_, threads);
 }
 
 // The watcher's thread ends first; then the hub (declared after it) finishes the handler

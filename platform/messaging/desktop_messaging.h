@@ -19,8 +19,10 @@ class DesktopMessagingBackend : public MessagingBackend {
   static constexpr const char* kTokenFileName = "push-token";
 
   /// Reads or makes the token and starts watching the inbox of `dataFolder`. A folder that
-  /// cannot be used is logged once; no message arrives then.
-  explicit DesktopMessagingBackend(std::filesystem::path dataFolder);
+  /// cannot be used is logged once; no message arrives then. With Threads::None (a browser
+  /// page) nothing watches: the inbox is read by queued calls, at the start and once a
+  /// listener comes, and by WaitIdle; the hub's work runs from the main-thread queue too.
+  explicit DesktopMessagingBackend(std::filesystem::path dataFolder, Threads threads = Threads::Own);
   ~DesktopMessagingBackend() override;
 
   int SubscribeTokenReceived(TokenHandler handler) override { return hub_.SubscribeTokenReceived(std::move(handler)); }
@@ -31,8 +33,10 @@ class DesktopMessagingBackend : public MessagingBackend {
   void WaitIdle();
   const std::filesystem::path& inbox() const { return inbox_; }
 
- private:
+  /// What reads the inbox (internal to desktop_messaging.cpp).
   class Watcher;
+
+ private:
   std::filesystem::path dataFolder_;
   std::filesystem::path inbox_;
   // Before the hub: its thread is stopped first, and it outlives the hub's last handler.

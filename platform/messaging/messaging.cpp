@@ -12,14 +12,24 @@ namespace tov {
 
 // --- hub ---
 
-#ifdef __EMSCRIPTEN__
-// The browser gives the page no threads: the hub's jobs run from the main-thread queue at
-// the next frame (a gated hub's in WaitIdle), later than the caller, as from a thread.
-MessagingHub::MessagingHub(bool gated) : gated_(gated) {}
+MessagingHub::MessagingHub(bool gated, Threads threads) : gated_(gated), threads_(threads) {
+  if (threads_ == Threads::Own) thread_ = std::thread([this] { Run(); });
+}
 
-MessagingHub::~MessagingHub() = default;
+MessagingHub::~MessagingHub() {
+  if (threads_ == Threads::None) return;
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
 
 void MessagingHub::Wake() {
+  if (threads_ == Threads::Own) return changed_.notify_all();
+  // No thread: the jobs run from the main-thread queue at the next frame (a gated hub's in
+  // WaitIdle), later than the caller, as from a thread.
   if (gated_) return;
   MainThreadQueue::Post([hub = std::weak_ptr<MessagingHub*>(self_)] {
     if (auto alive = hub.lock()) (*alive)->RunJobs();
@@ -31,20 +41,6 @@ void MessagingHub::RunJobs() {
   // Not from inside a job: that one's handler runs already.
   while (!jobs_.empty() && !busy_) RunNext(lock);
 }
-#else
-MessagingHub::MessagingHub(bool gated) : gated_(gated), thread_([this] { Run(); }) {}
-
-MessagingHub::~MessagingHub() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  changed_.notify_all();
-  thread_.join();
-}
-
-void MessagingHub::Wake() { changed_.notify_all(); }
-#endif
 
 int MessagingHub::SubscribeTokenReceived(TokenHandler handler) {
   std::lock_guard lock(mutex_);
@@ -73,11 +69,8 @@ int MessagingHub::SubscribeMessageReceived(MessageHandler handler) {
 void MessagingHub::Unsubscribe(int subscription) {
   // On the hub's own thread (a handler ending its own subscription) there is nothing to wait for.
   std::unique_lock<std::mutex> call;
-#ifdef __EMSCRIPTEN__
-  if (!busy_) call = std::unique_lock(callMutex_);
-#else
-  if (std::this_thread::get_id() != thread_.get_id()) call = std::unique_lock(callMutex_);
-#endif
+  const bool fromHandler = threads_ == Threads::Own ? std::this_thread::get_id() == thread_.get_id() : busy_;
+  if (!fromHandler) call = std::unique_lock(callMutex_);
   std::lock_guard lock(mutex_);
   tokenHandlers_.erase(subscription);
   messageHandlers_.erase(subscription);
@@ -107,9 +100,7 @@ void MessagingHub::Post(Job job) {
 }
 
 void MessagingHub::WaitIdle() {
-#ifdef __EMSCRIPTEN__
-  RunJobs();
-#else
+  if (threads_ == Threads::None) return RunJobs();
   std::unique_lock lock(mutex_);
   // Idle already: waking the hub's thread would only hand the processor back and forth.
   if (jobs_.empty() && !busy_) return;
@@ -117,10 +108,8 @@ void MessagingHub::WaitIdle() {
   changed_.notify_all();
   changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
   --waiting_;
-#endif
 }
 
-#ifndef __EMSCRIPTEN__
 void MessagingHub::Run() {
   for (;;) {
     std::unique_lock lock(mutex_);
@@ -131,8 +120,6 @@ void MessagingHub::Run() {
     changed_.notify_all();
   }
 }
-
-#endif
 
 void MessagingHub::RunNext(std::unique_lock<std::mutex>& lock) {
   Job job = std::move(jobs_.front());
@@ -205,12 +192,14 @@ void MessagingHub::Hold(PushMessage message) {
 
 // --- fake ---
 
-FakeMessagingBackend::FakeMessagingBackend(std::string token, bool gated) : hub_(gated) { hub_.SetToken(std::move(token)); }
+FakeMessagingBackend::FakeMessagingBackend(std::string token, bool gated, Threads threads) : hub_(gated, threads) {
+  hub_.SetToken(std::move(token));
+}
 
 // --- module and facade ---
 
-MessagingModule::MessagingModule(Engine&) {
-  auto fake = std::make_shared<FakeMessagingBackend>();
+MessagingModule::MessagingModule(Engine& engine) {
+  auto fake = std::make_shared<FakeMessagingBackend>(FakeMessagingBackend::kFakeToken, false, engine.threads());
   fake_ = fake.get();
   backend_ = std::move(fake);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The push messaging SDK: the device's registration token and the messages pushed to it,
 // each reported to the handlers subscribed to it. Handlers run on the SDK's own thread (never
-// the main thread), one at a time, and never once Unsubscribe has returned; so they may
-// only do what is safe there (write the log).
+// the main thread; with no threads, later, from the main-thread queue), one at a time, and
+// never once Unsubscribe has returned; so they may only do what is safe there (write the log).
 //
 // The back end lives in an engine module, so each engine (and each test) starts with the
 // fake; the desktop host installs the local stand-in (desktop_messaging.h). A phone back end
@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "platform/core/engine_module.h"
+#include "platform/core/threads.h"
 
 namespace tov {
 
@@ -69,7 +70,9 @@ class MessagingHub {
 
   /// A gated hub's thread hands nothing on until WaitIdle (the headless host calls it at
   /// the end of each frame, so what the handlers log lands at the same place in every run).
-  explicit MessagingHub(bool gated = false);
+  /// With Threads::None (a browser page) the hub has no thread: its jobs run from the
+  /// main-thread queue at the next frame (a gated hub's in WaitIdle), later than the caller.
+  explicit MessagingHub(bool gated = false, Threads threads = Threads::Own);
   ~MessagingHub();
   MessagingHub(const MessagingHub&) = delete;
   MessagingHub& operator=(const MessagingHub&) = delete;
@@ -105,12 +108,10 @@ class MessagingHub {
   void Post(Job job);
   /// Keeps a message for the first subscriber; `mutex_` held.
   void Hold(PushMessage message);
-  /// Jobs were added: the thread looks (in the browser, a queued call runs them).
+  /// Jobs were added: the thread looks (without one, a queued call runs them).
   void Wake();
-#ifdef __EMSCRIPTEN__
+  /// Without a thread: runs the jobs here.
   void RunJobs();
-  std::shared_ptr<MessagingHub*> self_ = std::make_shared<MessagingHub*>(this);
-#endif
 
   // Held while a handler runs, so Unsubscribe can wait for it; taken before `mutex_`.
   std::mutex callMutex_;
@@ -128,10 +129,13 @@ class MessagingHub {
   std::optional<std::string> token_;
   int nextId_ = 1;
   const bool gated_;
+  const Threads threads_;
   int waiting_ = 0;  // WaitIdle calls running: they open the gate
   bool busy_ = false;
   bool stop_ = false;
   std::thread thread_;
+  // What queued calls hold of a hub without a thread, so none runs once it has gone.
+  std::shared_ptr<MessagingHub*> self_ = std::make_shared<MessagingHub*>(this);
 };
 
 /// The test fake: a fixed token and messages pushed by the test, delivered through the hub's
@@ -140,7 +144,7 @@ class FakeMessagingBackend : public MessagingBackend {
  public:
   static constexpr const char* kFakeToken = "fake-push-token-5f3c9a1e7b2d4c68";
 
-  explicit FakeMessagingBackend(std::string token = kFakeToken, bool gated = false);
+  explicit FakeMessagingBackend(std::string token = kFakeToken, bool gated = false, Threads threads = Threads::Own);
 
   int SubscribeTokenReceived(TokenHandler handler) override { return hub_.SubscribeTokenReceived(std::move(handler)); }
   int SubscribeMessageReceived(MessageHandler handler) override {

@@ -52,7 +52,7 @@ DesktopNotificationBackend::DesktopNotificationBackend(DesktopNotificationOption
   if (NotificationPresenter* presenter = state_->options.presenter.get())
     presenter->onActivated = [this](const NotificationLaunch& launch) { Activated(launch); };
   Publish();
-  if (state_->options.ownThread) state_->thread = std::thread([this] { RunThread(); });
+  if (state_->options.threads == Threads::Own) state_->thread = std::thread([this] { RunThread(); });
 }
 
 DesktopNotificationBackend::~DesktopNotificationBackend() {
@@ -113,7 +113,7 @@ std::optional<NotificationLaunch> DesktopNotificationBackend::TakeLaunch() {
 }
 
 std::vector<ScheduledNotification> DesktopNotificationBackend::DeliverDue() {
-  if (state_->options.ownThread) return {};
+  if (state_->options.threads == Threads::Own) return {};
   if (state_->options.graceOnFrames && InGrace()) return {};
   return Deliver(Clock::Now()).shown;
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/threads.h"
 #include "platform/notifications/notification_presenter.h"
 #include "platform/notifications/notifications.h"
 #include "platform/notifications/reminder_store.h"
@@ -30,9 +31,9 @@ struct DesktopNotificationOptions {
   /// Null: due notifications are taken from the schedule and shown to nobody (the scenario
   /// runner sees them in its record).
   std::unique_ptr<NotificationPresenter> presenter{};
-  /// Shows due notifications from a thread of the back end's own; off: only from
-  /// DeliverDue (every frame) and DeliverNow.
-  bool ownThread = true;
+  /// Shows due notifications from a thread of the back end's own; none (a browser page, the
+  /// runner, a one-off delivery): only from DeliverDue (every frame) and DeliverNow.
+  Threads threads = Threads::Own;
   /// The thread shows nothing in its first moments, or until the game first changes the
   /// schedule, so a start of the game that arms a new series replaces reminders that fell
   /// due while it was closed instead of showing them.

@@ -122,11 +122,7 @@ std::unique_ptr<Ahead>& TheAhead() {
 }  // namespace
 
 void PaintSpriteRecipesAhead(int threads, std::function<void()> onWorkerStart) {
-#ifndef __EMSCRIPTEN__
   if (!TheAhead() && threads > 0) TheAhead() = std::make_unique<Ahead>(threads, std::move(onWorkerStart));
-#else
-  (void)threads, (void)onWorkerStart;  // the page has no threads to paint on
-#endif
 }
 
 void AddSpriteRecipe(std::string name, SpriteRecipe recipe) {

@@ -163,11 +163,12 @@ void SimSession::StartHost() {
   // The schedule in the data folder, shown to nobody: due reminders appear in the events.
   if (onDisk)
     schedule_ = std::make_shared<DesktopNotificationBackend>(
-        DesktopNotificationOptions{.dataFolder = options_.dataDir, .presenter = nullptr, .ownThread = false});
+        DesktopNotificationOptions{.dataFolder = options_.dataDir, .presenter = nullptr, .threads = Threads::None});
   host_ = std::make_unique<HeadlessHost>(HeadlessHostOptions{
       .dataDir = options_.dataDir, .frameTime = options_.frameTime, .seed = 1, .today = "01/01",
-      .analyticsOut = onDisk ? DesktopAnalyticsBackend::InDataFolder(options_.dataDir) : nullptr,
-      .notificationsOut = schedule_});
+      .analyticsOut = onDisk ? DesktopAnalyticsBackend::InDataFolder(options_.dataDir, options_.threads) : nullptr,
+      .notificationsOut = schedule_,
+      .threads = options_.threads});
   scenesRegistered_ = false;
   contentError_.clear();
   soundsSeen_ = vibrationsSeen_ = urlsSeen_ = 0;

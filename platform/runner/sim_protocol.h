@@ -32,6 +32,9 @@ struct SimOptions {
   /// Registers the game's scenes with a fresh engine; returns "" or the content error.
   std::function<std::string(Engine&)> registerScenes{};
   float frameTime = 1.0f / 60.0f;
+  /// Threads::None runs the engine's services as a browser page does; the answers are the
+  /// same either way.
+  Threads threads = Threads::Own;
 };
 
 class SimSession {

@@ -61,6 +61,8 @@ def main():
             failures.append(f"tovarin --relaxed: the win's event should carry relaxed_mode 1, got {marks}")
         expect("tovarin --data-dir without a folder", run(headless + ["--data-dir"]), 2, "--data-dir wants a value")
         expect("tovarin-sim --data-dir without a folder", run([sim, "--data-dir"]), 2, "--data-dir wants a folder")
+        for bad in ([sim, "--threads"], [sim, "--threads", "some"]):
+            expect(" ".join(["tovarin-sim"] + bad[1:]), run(bad), 2, "--threads wants none")
 
         deep = temp
         while len(deep) < 520:

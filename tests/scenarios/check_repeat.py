@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Runs each command file several times, each in a fresh `tovarin-sim`, and checks that every
-run gives the same answers, byte for byte ("same commands and seed, same answers").
+run gives the same answers, byte for byte ("same commands and seed, same answers"). The last
+run is the browser page's way, `--threads none`: the services' work on the main thread must
+answer as it does from their threads.
 
     check_repeat.py --sim PATH [--runs N] FILE...
 
@@ -30,9 +32,12 @@ def main():
         text = commands(path)
         first = None
         for run in range(args.runs):
-            out = subprocess.run([args.sim], input=text, capture_output=True, text=True, timeout=600)
+            no_threads = run == args.runs - 1 and run > 0
+            cmd = [args.sim] + (["--threads", "none"] if no_threads else [])
+            name = f"run {run + 1}" + (" (--threads none)" if no_threads else "")
+            out = subprocess.run(cmd, input=text, capture_output=True, text=True, timeout=600)
             if out.returncode != 0:
-                print(f"check_repeat: {path}: run {run + 1} exited {out.returncode}: {out.stderr.strip()}", file=sys.stderr)
+                print(f"check_repeat: {path}: {name} exited {out.returncode}: {out.stderr.strip()}", file=sys.stderr)
                 failed = True
                 break
             answers = out.stdout.splitlines()
@@ -42,9 +47,9 @@ def main():
             if answers != first:
                 sent = text.splitlines()
                 n = next((i for i, (a, b) in enumerate(zip(first, answers)) if a != b), min(len(first), len(answers)))
-                print(f"check_repeat: {path}: run {run + 1} differs from run 1 at command {n + 1}: "
+                print(f"check_repeat: {path}: {name} differs from run 1 at command {n + 1}: "
                       f"{sent[n] if n < len(sent) else '(end)'}\n  run 1: {first[n][:300] if n < len(first) else '(none)'}\n"
-                      f"  run {run + 1}: {answers[n][:300] if n < len(answers) else '(none)'}", file=sys.stderr)
+                      f"  {name}: {answers[n][:300] if n < len(answers) else '(none)'}", file=sys.stderr)
                 failed = True
                 break
     sys.exit(1 if failed else 0)

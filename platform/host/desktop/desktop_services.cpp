@@ -67,15 +67,15 @@ void InstallDesktopServices(Engine& engine, const DesktopServicesOptions& option
   notifications.dataFolder = options.dataDir;
   notifications.presenter = MakeDesktopPresenter(options.dataDir, options.icon);
   notifications.onActivated = options.onActivated;
-#ifdef __EMSCRIPTEN__
-  // No threads in the browser: due reminders are looked for once a frame instead, after
-  // the game has taken the schedule back (or a while, for a game that arms nothing).
-  notifications.ownThread = false;
-  notifications.graceOnFrames = true;
-  notifications.startGrace = std::chrono::seconds(30);
-#endif
+  // Without threads (a browser page) due reminders are looked for once a frame instead,
+  // after the game has taken the schedule back (or a while, for a game that arms nothing).
+  notifications.threads = engine.threads();
+  if (notifications.threads == Threads::None) {
+    notifications.graceOnFrames = true;
+    notifications.startGrace = std::chrono::seconds(30);
+  }
   engine.Module<NotificationsModule>().UseBackend(std::make_shared<DesktopNotificationBackend>(std::move(notifications)));
-  engine.Module<MessagingModule>().UseBackend(std::make_shared<DesktopMessagingBackend>(options.dataDir));
+  engine.Module<MessagingModule>().UseBackend(std::make_shared<DesktopMessagingBackend>(options.dataDir, engine.threads()));
 }
 
 }  // namespace tov

@@ -25,7 +25,7 @@ struct DesktopServicesOptions {
 /// build without the session bus back end, one that answers that there is no service.
 std::unique_ptr<NotificationPresenter> MakeDesktopPresenter(const std::filesystem::path& dataDir, const RgbaImage& icon);
 
-/// Installs both back ends on `engine`.
+/// Installs both back ends on `engine`, on threads of their own as the engine has them.
 void InstallDesktopServices(Engine& engine, const DesktopServicesOptions& options);
 
 }  // namespace tov

@@ -1,6 +1,6 @@
 // The window host's browser parts (window_host.h): the page's canvas is the display, its
 // safe-area insets come from the page's layout, a hidden tab holds the game, the browser's
-// own frame loop drives the frames, and the page has no threads for the sound device.
+// own frame loop drives the frames, and the page has no threads.
 #include "platform/host/sdl/window_host.h"
 
 #include <SDL.h>
@@ -8,8 +8,6 @@
 
 #include <algorithm>
 
-#include "platform/audio/audio.h"
-#include "platform/audio/sdl/mixer_backend.h"
 #include "platform/device/browser/browser_device.h"
 #include "platform/host/sdl/browser_files.h"
 #include "platform/host/sdl/page_query.h"
@@ -35,9 +33,13 @@ Insets ReadPageInsets() {
 
 }  // namespace
 
-bool WindowHost::PrepareDisplay(std::string*) {
+Threads WindowThreads() { return Threads::None; }
+
+bool WindowHost::PreparePlatform(std::string*) {
   // The page's canvas is the display; its size comes from the page's layout.
   options_.fitToDisplay = false;
+  // And it has no threads, whatever was asked for.
+  options_.threads = Threads::None;
   return true;
 }
 
@@ -49,7 +51,6 @@ void WindowHost::PrepareDataFolder() { KeepDataFolderInBrowser(options_.dataDir)
 void WindowHost::ReadWindowInsets() { pageInsets_ = ReadPageInsets(); }
 
 void WindowHost::UsePlatformBackends() {
-  if (options_.sound) engine_->Module<AudioModule>().UseBackend(MixerAudioBackend::Open());
   engine_->Module<DeviceModule>().UseBackend(std::make_unique<BrowserDeviceBackend>());
 }
 

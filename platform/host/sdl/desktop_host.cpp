@@ -1,6 +1,5 @@
 // The window host's desktop parts (window_host.h): a display that may be missing, swaps
-// that wait for the display, the sound device opened on a thread, and a loop of its own
-// paced to the display.
+// that wait for the display, and a loop of its own paced to the display.
 #include "platform/host/sdl/window_host.h"
 
 #include <SDL.h>
@@ -11,13 +10,9 @@
 #include <ctime>
 #include <thread>
 
-#include "platform/audio/audio.h"
-#include "platform/audio/opening_backend.h"
-#include "platform/audio/sdl/mixer_backend.h"
 #include "platform/core/log.h"
 #include "platform/device/sdl/sdl_device.h"
 #include "platform/host/frame_pacer.h"
-#include "platform/host/thread_priority.h"
 
 namespace tov {
 namespace {
@@ -29,7 +24,9 @@ bool HasEnv(const char* name) {
 
 }  // namespace
 
-bool WindowHost::PrepareDisplay(std::string* error) {
+Threads WindowThreads() { return Threads::Own; }
+
+bool WindowHost::PreparePlatform(std::string* error) {
   if (HasEnv("SDL_VIDEODRIVER") || HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY")) return true;
   if (options_.needsDisplay) {
     if (error)
@@ -52,11 +49,6 @@ void WindowHost::PrepareDataFolder() {}  // a desktop's data folder is on its di
 void WindowHost::ReadWindowInsets() {}
 
 void WindowHost::UsePlatformBackends() {
-  // Off the first frame's path: the device opens on a thread of its own, of low priority
-  // as are those that compute the sounds, so that neither slows the start on a busy machine.
-  if (options_.sound)
-    engine_->Module<AudioModule>().UseBackend(std::make_unique<OpeningAudioBackend>(
-        []() -> std::unique_ptr<AudioBackend> { return MixerAudioBackend::Open(); }, LowerThisThreadPriority));
   engine_->Module<DeviceModule>().UseBackend(std::make_unique<SdlDeviceBackend>());
 }
 

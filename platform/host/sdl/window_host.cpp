@@ -12,9 +12,13 @@
 #include "platform/ads/ads_module.h"
 #include "platform/analytics/analytics.h"
 #include "platform/analytics/desktop_analytics.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/opening_backend.h"
+#include "platform/audio/sdl/mixer_backend.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/host/desktop/desktop_services.h"
+#include "platform/host/thread_priority.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/gles/gl_program.h"
 #include "platform/render/gles/gles_renderer.h"
@@ -120,7 +124,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(const Options& options, std::string
 }
 
 bool WindowHost::Init(std::string* error) {
-  if (!PrepareDisplay(error)) return false;
+  if (!PreparePlatform(error)) return false;
   // Touches and the mouse each feed the pointer themselves; neither should imitate the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -152,7 +156,7 @@ bool WindowHost::Init(std::string* error) {
   if (!options_.dataDir.empty()) PrepareDataFolder();
   prefsInstalled_ = true;
   Prefs::Install(PrefsStore::OpenInFolder(options_.dataDir));
-  engine_ = std::make_unique<Engine>();
+  engine_ = std::make_unique<Engine>(options_.threads);
   input_ = &engine_->Module<Input>();
   engine_->Module<SceneChangeWatch>().onUnloading = [this] { UpdateScreenSize(); };
   ReadWindowInsets();
@@ -165,6 +169,7 @@ bool WindowHost::Init(std::string* error) {
   render.AddPass("ui", 100, [this](Renderer& r, const DrawList& scene) {
     uiPass_->Draw(r, *engine_, scene.width, scene.height);
   });
+  if (options_.sound) UseSound();
   UsePlatformBackends();
   engine_->Module<AdsModule>().UseStandIns({.clock = NetworkThread::Clock::Real,
                                             .settings = options_.ads,
@@ -172,7 +177,7 @@ bool WindowHost::Init(std::string* error) {
                                             .record = false});
   // Events go to the data folder's event file, as on the headless runs.
   if (!options_.dataDir.empty())
-    engine_->Module<AnalyticsModule>().UseBackend(DesktopAnalyticsBackend::InDataFolder(options_.dataDir));
+    engine_->Module<AnalyticsModule>().UseBackend(DesktopAnalyticsBackend::InDataFolder(options_.dataDir, options_.threads));
   if (!options_.dataDir.empty() && options_.desktopServices) {
     activatedEvent_ = SDL_RegisterEvents(1);
     if (activatedEvent_ == static_cast<uint32_t>(-1)) activatedEvent_ = 0;  // none left: clicks only open nothing
@@ -185,6 +190,15 @@ bool WindowHost::Init(std::string* error) {
                                       }});
   }
   return true;
+}
+
+void WindowHost::UseSound() {
+  AudioModule& audio = engine_->Module<AudioModule>();
+  if (options_.threads == Threads::None) return audio.UseBackend(MixerAudioBackend::Open());
+  // Off the first frame's path: the device opens on a thread of its own, of low priority
+  // as are those that compute the sounds, so that neither slows the start on a busy machine.
+  audio.UseBackend(std::make_unique<OpeningAudioBackend>(
+      []() -> std::unique_ptr<AudioBackend> { return MixerAudioBackend::Open(); }, LowerThisThreadPriority));
 }
 
 void WindowHost::BringToFront() {

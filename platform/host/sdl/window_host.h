@@ -31,6 +31,7 @@
 
 #include "platform/ads/stand_in_ads.h"
 #include "platform/core/engine.h"
+#include "platform/core/threads.h"
 #include "platform/input/input.h"
 #include "platform/render/antialiasing.h"
 #include "platform/render/image.h"
@@ -72,6 +73,9 @@ Insets InsetsOnScreen(Insets drawableInsets, SizeInt drawable, ViewRect view, Si
 
 /// The font shipped under content/fonts ($TOVARIN_CONTENT_DIR if set, else the source tree's).
 std::filesystem::path DefaultFontFile();
+
+/// Whether the window's platform gives the game threads: the desktop does, a browser page not.
+Threads WindowThreads();
 
 class WindowHost {
  public:
@@ -130,6 +134,9 @@ class WindowHost {
     StandInSettings ads{};
     /// Called once the first picture is shown: work the start need not wait for.
     std::function<void()> afterFirstFrame{};
+    /// Whether the engine's services start threads of their own: the platform's way by
+    /// default, and never in the browser page, which has none (threads.h).
+    Threads threads = WindowThreads();
   };
 
   /// Opens the window and the engine; null with `error` set (one line) on failure.
@@ -190,6 +197,8 @@ class WindowHost {
   /// A click on a notification: the window to the front, and the application resumed.
   void BringToFront();
   void SetIcon();
+  /// The mixer, opened on a thread where there are threads.
+  void UseSound();
   /// One wait of the loop while the application is paused: events, and the picture redrawn.
   void HoldWhilePaused();
   void UpdateScreenSize();
@@ -199,13 +208,14 @@ class WindowHost {
 
   // What the desktop and the browser page do differently: desktop_host.cpp or
   // browser_host.cpp, whichever the build is for, defines these (and Run).
-  /// Before SDL starts: a desktop may have no display; the page's canvas is its display.
-  bool PrepareDisplay(std::string* error);
+  /// Before SDL starts: a desktop may have no display; the page's canvas is its display,
+  /// and it has no threads.
+  bool PreparePlatform(std::string* error);
   /// Once the context is there: whether swaps wait for the display.
   void ChooseSwapInterval();
   /// Before the store opens in the data folder.
   void PrepareDataFolder();
-  /// The sound and device back ends, once the engine is there.
+  /// The device back end, once the engine is there.
   void UsePlatformBackends();
   /// Reads the safe insets where the platform has them to read (before the screen's size).
   void ReadWindowInsets();

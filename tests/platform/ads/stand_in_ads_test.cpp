@@ -221,7 +221,7 @@ TEST(StandInAdsWithoutThreads, WorkRunsAtTheFramesEndOnceDue) {
   auto withLoad = [&](double seconds) {
     StandInSettings settings;
     settings.primary.loadSeconds = seconds;
-    return StandInAds::Create({.clock = NetworkThread::Clock::Real, .settings = settings, .ownThreads = false}, screen);
+    return StandInAds::Create({.clock = NetworkThread::Clock::Real, .settings = settings, .threads = Threads::None}, screen);
   };
   {
     auto ads = withLoad(3600);

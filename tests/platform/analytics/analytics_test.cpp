@@ -13,6 +13,7 @@
 #include "platform/analytics/analytics.h"
 #include "platform/analytics/desktop_analytics.h"
 #include "platform/core/log.h"
+#include "platform/core/main_thread_queue.h"
 #include "support/engine_fixture.h"
 #include "support/pipe_trap.h"
 #include "support/temp_dir.h"
@@ -195,6 +196,40 @@ TEST(RecordingAnalytics, AContinuationMayHoldTheLastReferenceToItsBackend) {
   }
   // Give detached workers time to run out before the process checks for leaks.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+// As in a browser page: no thread; the check runs from the main-thread queue, later than
+// the call that asked for it, or when it is waited for.
+TEST(RecordingAnalytics, WithoutThreadsTheCheckReportsFromTheQueueNeverInsideTheCall) {
+  MainThreadQueue::Drain();
+  testing::TempDir dir;
+  for (bool waited : {false, true}) {
+    SCOPED_TRACE(waited ? "waited for" : "from the queue");
+    RecordingAnalyticsBackend recording(std::make_shared<DesktopAnalyticsBackend>(dir / "a.jsonl", Threads::None),
+                                        Threads::None);
+    std::optional<DependencyStatus> got;
+    std::thread::id ranOn;
+    recording.CheckAndFixDependencies([&](DependencyStatus s) {
+      got = s;
+      ranOn = std::this_thread::get_id();
+    });
+    EXPECT_FALSE(got.has_value()) << "reported inside the call";
+    if (waited) recording.WaitForDependencyCheck();
+    else MainThreadQueue::Drain();
+    EXPECT_EQ(got, DependencyStatus::Available);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+  }
+  // A continuation holding the last reference to its back end, run from the queue.
+  auto backend = std::make_shared<RecordingAnalyticsBackend>(nullptr, Threads::None);
+  bool ran = false;
+  backend->CheckAndFixDependencies([backend, &ran](DependencyStatus) mutable {
+    ran = true;
+    backend.reset();
+  });
+  backend.reset();
+  EXPECT_FALSE(ran);
+  MainThreadQueue::Drain();
+  EXPECT_TRUE(ran);
 }
 
 class AnalyticsFacadeTest : public testing::EngineTest {};

@@ -58,17 +58,32 @@ struct Received {
   }
 };
 
-class DesktopMessagingTest : public ::testing::Test {
+// Each case runs both ways: with the stand-in's threads, and as in a browser page, with none
+// (the inbox read by queued calls and by WaitIdle, the hub's work from the main-thread queue).
+class DesktopMessagingTest : public ::testing::TestWithParam<tov::Threads> {
  protected:
   DesktopMessagingTest() { tov::Log::Clear(); }
   fs::path Inbox() const { return dir / tov::push_inbox::kFolderName; }
+  tov::Threads threads() const { return GetParam(); }
   tov::testing::TempDir dir;
 };
 
-TEST_F(DesktopMessagingTest, TheTokenIsMadeOnceKeptOwnerOnlyAndNeverLogged) {
+std::string ThreadsName(const ::testing::TestParamInfo<tov::Threads>& info) {
+  return info.param == tov::Threads::Own ? "OwnThreads" : "NoThreads";
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, DesktopMessagingTest, ::testing::Values(tov::Threads::Own, tov::Threads::None),
+                         ThreadsName);
+
+// What only the watching thread sees: files as their writers close them (inotify).
+class DesktopMessagingWatchTest : public DesktopMessagingTest {};
+
+INSTANTIATE_TEST_SUITE_P(Threads, DesktopMessagingWatchTest, ::testing::Values(tov::Threads::Own), ThreadsName);
+
+TEST_P(DesktopMessagingTest, TheTokenIsMadeOnceKeptOwnerOnlyAndNeverLogged) {
   std::string token;
   {
-    DesktopMessagingBackend sdk(dir.path());
+    DesktopMessagingBackend sdk(dir.path(), threads());
     Received got;
     got.Listen(sdk);
     sdk.WaitIdle();
@@ -82,7 +97,7 @@ TEST_F(DesktopMessagingTest, TheTokenIsMadeOnceKeptOwnerOnlyAndNeverLogged) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(Read(file), token + "\n");
 
-  DesktopMessagingBackend again(dir.path());
+  DesktopMessagingBackend again(dir.path(), threads());
   Received got;
   got.Listen(again);
   again.WaitIdle();
@@ -91,12 +106,12 @@ TEST_F(DesktopMessagingTest, TheTokenIsMadeOnceKeptOwnerOnlyAndNeverLogged) {
   for (const std::string& line : tov::Log::Lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
 }
 
-TEST_F(DesktopMessagingTest, EachInboxFileIsDeliveredOnceThenRemoved) {
+TEST_P(DesktopMessagingTest, EachInboxFileIsDeliveredOnceThenRemoved) {
   // Two dropped before the game started, one while it runs.
   std::string error;
   ASSERT_TRUE(tov::push_inbox::Drop(dir.path(), R"({"from":"first","data":{"k":"v","n":3}})", &error)) << error;
   ASSERT_TRUE(tov::push_inbox::Drop(dir.path(), R"({"from":"second"})", &error)) << error;
-  DesktopMessagingBackend sdk(dir.path());
+  DesktopMessagingBackend sdk(dir.path(), threads());
   Received got;
   got.Listen(sdk);
   sdk.WaitIdle();
@@ -112,14 +127,14 @@ TEST_F(DesktopMessagingTest, EachInboxFileIsDeliveredOnceThenRemoved) {
   EXPECT_TRUE(fs::is_empty(Inbox()));
 }
 
-TEST_F(DesktopMessagingTest, MessagesWaitOnDiskUntilAListenerHasHadThem) {
+TEST_P(DesktopMessagingTest, MessagesWaitOnDiskUntilAListenerHasHadThem) {
   // More than the hub would keep in memory, waiting before the game listens (its loading
   // scene subscribes nothing).
   constexpr int kWaiting = 150;
   std::string error;
   for (int i = 0; i < kWaiting; ++i)
     ASSERT_TRUE(tov::push_inbox::Drop(dir.path(), R"({"from":"m)" + std::to_string(i) + R"("})", &error)) << error;
-  DesktopMessagingBackend sdk(dir.path());
+  DesktopMessagingBackend sdk(dir.path(), threads());
   sdk.WaitIdle();
   auto waiting = [&] {
     return std::count_if(fs::directory_iterator(Inbox()), fs::directory_iterator(), [](const fs::directory_entry& e) {
@@ -144,9 +159,9 @@ TEST_F(DesktopMessagingTest, MessagesWaitOnDiskUntilAListenerHasHadThem) {
   for (const std::string& line : tov::Log::Lines()) EXPECT_EQ(line.find("dropped"), std::string::npos) << line;
 }
 
-TEST_F(DesktopMessagingTest, TwoGamesOnOneFolderDeliverEachMessageOnce) {
-  DesktopMessagingBackend game(dir.path());
-  DesktopMessagingBackend second(dir.path());
+TEST_P(DesktopMessagingTest, TwoGamesOnOneFolderDeliverEachMessageOnce) {
+  DesktopMessagingBackend game(dir.path(), threads());
+  DesktopMessagingBackend second(dir.path(), threads());
   Received a, b;
   a.Listen(game);
   b.Listen(second);
@@ -161,7 +176,7 @@ TEST_F(DesktopMessagingTest, TwoGamesOnOneFolderDeliverEachMessageOnce) {
   EXPECT_EQ(a.messages.size() + b.messages.size(), static_cast<size_t>(kMessages));
 }
 
-TEST_F(DesktopMessagingTest, NothingInTheInboxIsFollowedOutOfIt) {
+TEST_P(DesktopMessagingTest, NothingInTheInboxIsFollowedOutOfIt) {
   tov::testing::TempDir outside;
   Write(outside / "bait.json", R"({"from":"outside"})");
   struct Case {
@@ -193,7 +208,7 @@ TEST_F(DesktopMessagingTest, NothingInTheInboxIsFollowedOutOfIt) {
     tov::Log::Clear();
     c.make();
     {
-      DesktopMessagingBackend sdk(dir.path());
+      DesktopMessagingBackend sdk(dir.path(), threads());
       Received got;
       got.Listen(sdk);
       sdk.WaitIdle();
@@ -217,12 +232,12 @@ TEST_F(DesktopMessagingTest, NothingInTheInboxIsFollowedOutOfIt) {
   EXPECT_EQ(std::distance(fs::directory_iterator(outside.path()), fs::directory_iterator()), 1);
 }
 
-TEST_F(DesktopMessagingTest, APipeInTheInboxIsSetAsideWithoutWaitingOnIt) {
+TEST_P(DesktopMessagingTest, APipeInTheInboxIsSetAsideWithoutWaitingOnIt) {
   fs::create_directories(Inbox());
   tov::testing::PipeTrap pipe(Inbox() / "pipe.json");
   std::string error;
   ASSERT_TRUE(tov::push_inbox::Drop(dir.path(), R"({"from":"after"})", &error)) << error;
-  DesktopMessagingBackend sdk(dir.path());
+  DesktopMessagingBackend sdk(dir.path(), threads());
   Received got;
   got.Listen(sdk);
   sdk.WaitIdle();
@@ -231,8 +246,8 @@ TEST_F(DesktopMessagingTest, APipeInTheInboxIsSetAsideWithoutWaitingOnIt) {
   EXPECT_EQ(fs::symlink_status(Inbox() / "rejected" / "pipe.json").type(), fs::file_type::fifo);
 }
 
-TEST_F(DesktopMessagingTest, AFileStillBeingCopiedInIsReadOnceItsWriterIsDone) {
-  DesktopMessagingBackend sdk(dir.path());
+TEST_P(DesktopMessagingWatchTest, AFileStillBeingCopiedInIsReadOnceItsWriterIsDone) {
+  DesktopMessagingBackend sdk(dir.path(), threads());
   Received got;
   got.Listen(sdk);
   sdk.WaitIdle();
@@ -251,12 +266,12 @@ TEST_F(DesktopMessagingTest, AFileStillBeingCopiedInIsReadOnceItsWriterIsDone) {
   EXPECT_EQ(got.messages[1].from, "copied");
 }
 
-TEST_F(DesktopMessagingTest, MalformedFilesAreMovedAsideWithOneLine) {
+TEST_P(DesktopMessagingTest, MalformedFilesAreMovedAsideWithOneLine) {
   fs::create_directories(Inbox());
   Write(Inbox() / "broken.json", "{\"from\":");
   Write(Inbox() / ".half-written.json", "{");   // hidden: still being written, left alone
   Write(Inbox() / "notes.txt", "not a message");  // not a message name, left alone
-  DesktopMessagingBackend sdk(dir.path());
+  DesktopMessagingBackend sdk(dir.path(), threads());
   Received got;
   got.Listen(sdk);
   sdk.WaitIdle();
@@ -273,16 +288,19 @@ TEST_F(DesktopMessagingTest, MalformedFilesAreMovedAsideWithOneLine) {
 TEST(MessagingHubHeld, HeldMessagesComeBeforeThoseQueuedAfterThem) {
   // Gated: nothing moves but within WaitIdle, so "early" is held (nobody listens) while
   // "late" is still queued when the first subscriber comes.
-  tov::FakeMessagingBackend sdk("token", /*gated=*/true);
-  sdk.Push({.from = "early"});
-  sdk.WaitIdle();
-  sdk.Push({.from = "late"});
-  Received got;
-  got.Listen(sdk);
-  sdk.WaitIdle();
-  ASSERT_EQ(got.messages.size(), 2u);
-  EXPECT_EQ(got.messages[0].from, "early");
-  EXPECT_EQ(got.messages[1].from, "late");
+  for (tov::Threads threads : {tov::Threads::Own, tov::Threads::None}) {
+    SCOPED_TRACE(threads == tov::Threads::Own ? "own thread" : "no threads");
+    tov::FakeMessagingBackend sdk("token", /*gated=*/true, threads);
+    sdk.Push({.from = "early"});
+    sdk.WaitIdle();
+    sdk.Push({.from = "late"});
+    Received got;
+    got.Listen(sdk);
+    sdk.WaitIdle();
+    ASSERT_EQ(got.messages.size(), 2u);
+    EXPECT_EQ(got.messages[0].from, "early");
+    EXPECT_EQ(got.messages[1].from, "late");
+  }
 }
 
 TEST(PushInboxParse, ChecksTheShapeOfAMessage) {

@@ -76,7 +76,7 @@ TEST_F(DesktopNotificationTest, ADueReminderIsShownWithTitleTextAndIconAndItsCli
   std::atomic<int> activations{0};
   DesktopNotificationBackend schedule({.dataFolder = dir.path(),
                                        .presenter = std::move(presenter),
-                                       .ownThread = false,
+                                       .threads = tov::Threads::None,
                                        .onActivated = [&] { ++activations; }});
   const int id = schedule.Schedule(kReminder);
   ASSERT_GT(id, 0);
@@ -136,7 +136,7 @@ TEST_F(DesktopNotificationTest, TheBackEndsThreadShowsWhatFallsDueAndTakesTheCli
 
 TEST_F(DesktopNotificationTest, WithoutAServiceTheScheduleIsKeptAndThatIsSaidOnce) {
   ASSERT_FALSE(bus.address().empty()) << bus.error();
-  DesktopNotificationBackend schedule({.dataFolder = dir.path(), .presenter = Presenter(), .ownThread = false});
+  DesktopNotificationBackend schedule({.dataFolder = dir.path(), .presenter = Presenter(), .threads = tov::Threads::None});
   NotificationRequest now = kReminder;
   now.delaySeconds = 0;
   const int id = schedule.Schedule(now);

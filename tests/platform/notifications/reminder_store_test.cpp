@@ -220,7 +220,7 @@ TEST_F(ReminderStoreTest, DueTimesOutsideTheClocksRangeAreSetAside) {
 }
 
 TEST_F(ReminderStoreTest, RemindersMissedWhileNothingRanShowOnlyTheLatest) {
-  tov::DesktopNotificationBackend schedule({.dataFolder = dir.path(), .presenter = nullptr, .ownThread = false});
+  tov::DesktopNotificationBackend schedule({.dataFolder = dir.path(), .presenter = nullptr, .threads = tov::Threads::None});
   // Armed a week ago; the game was not run since.
   Clock::SetFakeNow("2026-12-16T10:00:00");
   for (int h : {6, 24, 48}) schedule.Schedule({.delaySeconds = h * 3600, .title = "Tovarin", .message = std::to_string(h)});
@@ -238,10 +238,10 @@ TEST_F(ReminderStoreTest, RemindersMissedWhileNothingRanShowOnlyTheLatest) {
 }
 
 TEST_F(ReminderStoreTest, ThePresenterIsHandedTheScheduleAtOpenAndAfterEveryChange) {
-  tov::DesktopNotificationBackend({.dataFolder = dir.path(), .presenter = nullptr, .ownThread = false}).Schedule(In(60));
+  tov::DesktopNotificationBackend({.dataFolder = dir.path(), .presenter = nullptr, .threads = tov::Threads::None}).Schedule(In(60));
   std::vector<std::vector<int>> armed;
   tov::DesktopNotificationBackend schedule(
-      {.dataFolder = dir.path(), .presenter = std::make_unique<KeepingPresenter>(&armed), .ownThread = false});
+      {.dataFolder = dir.path(), .presenter = std::make_unique<KeepingPresenter>(&armed), .threads = tov::Threads::None});
   schedule.ReplaceAll({In(0), In(3600)});
   schedule.DeliverDue();  // shows the first: it leaves the copy too
   schedule.Schedule(In(7200));
@@ -250,11 +250,11 @@ TEST_F(ReminderStoreTest, ThePresenterIsHandedTheScheduleAtOpenAndAfterEveryChan
 }
 
 TEST_F(ReminderStoreTest, APagesFramesShowNothingUntilTheGameHasTakenTheScheduleBack) {
-  tov::DesktopNotificationBackend({.dataFolder = dir.path(), .presenter = nullptr, .ownThread = false})
+  tov::DesktopNotificationBackend({.dataFolder = dir.path(), .presenter = nullptr, .threads = tov::Threads::None})
       .Schedule(In(0, "due while the game was closed"));
   tov::DesktopNotificationBackend page({.dataFolder = dir.path(),
                                         .presenter = nullptr,
-                                        .ownThread = false,
+                                        .threads = tov::Threads::None,
                                         .startGrace = hours(1),
                                         .graceOnFrames = true});
   EXPECT_TRUE(page.DeliverDue().empty());

@@ -173,7 +173,7 @@ TEST(ReminderScheduleOnDisk, SurvivesAKillAndARestart) {
   if (child == 0) {
     ::close(pipeFds[0]);
     auto schedule = std::make_shared<tov::DesktopNotificationBackend>(
-        tov::DesktopNotificationOptions{.dataFolder = dir.path(), .presenter = nullptr, .ownThread = false});
+        tov::DesktopNotificationOptions{.dataFolder = dir.path(), .presenter = nullptr, .threads = tov::Threads::None});
     tov::HeadlessHost host({.today = std::nullopt, .notificationsOut = schedule});
     host.engine().RegisterScene("Bare", [](tov::Scene& s) { BuildScene(s, false); });
     host.engine().LoadSceneNow("Bare");
@@ -193,11 +193,11 @@ TEST(ReminderScheduleOnDisk, SurvivesAKillAndARestart) {
   ASSERT_EQ(done, 'y');
 
   {
-    tov::DesktopNotificationBackend reopened({.dataFolder = dir.path(), .presenter = nullptr, .ownThread = false});
+    tov::DesktopNotificationBackend reopened({.dataFolder = dir.path(), .presenter = nullptr, .threads = tov::Threads::None});
     ExpectWeekFrom(reopened.Pending(), Clock::Now());
     reopened.CancelAll();
   }
-  tov::DesktopNotificationBackend again({.dataFolder = dir.path(), .presenter = nullptr, .ownThread = false});
+  tov::DesktopNotificationBackend again({.dataFolder = dir.path(), .presenter = nullptr, .threads = tov::Threads::None});
   EXPECT_TRUE(again.Pending().empty());
   Clock::ClearFake();
 }
@@ -212,7 +212,7 @@ TEST(ReminderScheduleOnDisk, AStartCutShortLeavesOneWholeWeek) {
     tov::testing::TempDir dir;
     ASSERT_TRUE(Clock::SetFakeNow(kStart));
     auto schedule = std::make_shared<tov::DesktopNotificationBackend>(
-        tov::DesktopNotificationOptions{.dataFolder = dir.path(), .presenter = nullptr, .ownThread = false});
+        tov::DesktopNotificationOptions{.dataFolder = dir.path(), .presenter = nullptr, .threads = tov::Threads::None});
     tov::HeadlessHost host({.today = std::nullopt, .notificationsOut = schedule});
     host.engine().RegisterScene("Bare", [](tov::Scene& s) { BuildScene(s, false); });
     host.engine().LoadSceneNow("Bare");
