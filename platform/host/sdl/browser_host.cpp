@@ -46,6 +46,11 @@ bool WindowHost::PreparePlatform(std::string*) {
 // The browser's frame loop is the display's own (requestAnimationFrame).
 void WindowHost::ChooseSwapInterval() {}
 
+// The page's canvas multisamples; the renderer keeps to that.
+int WindowHost::ContextSamples() const { return std::max(0, options_.multisample); }
+
+void WindowHost::ChooseSmoothing(GlesRenderer&) {}
+
 void WindowHost::PrepareDataFolder() { KeepDataFolderInBrowser(options_.dataDir); }
 
 void WindowHost::ReadWindowInsets() { pageInsets_ = ReadPageInsets(); }

@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/device/sdl/sdl_device.h"
 #include "platform/host/frame_pacer.h"
+#include "platform/render/gles/gles_renderer.h"
 
 namespace tov {
 namespace {
@@ -42,6 +43,14 @@ bool WindowHost::PreparePlatform(std::string* error) {
 void WindowHost::ChooseSwapInterval() {
   swapWaits_ = options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!options_.vsync) SDL_GL_SetSwapInterval(0);
+}
+
+// The renderer smooths edges itself (scene_target.h), so the window's buffer needs none.
+int WindowHost::ContextSamples() const { return 0; }
+
+void WindowHost::ChooseSmoothing(GlesRenderer& renderer) {
+  renderer.SetAntialiasing(PickAntialiasing());
+  Log::Write("window: smoothing edges by " + Describe(renderer.antialiasing()));
 }
 
 void WindowHost::PrepareDataFolder() {}  // a desktop's data folder is on its disk already

@@ -146,10 +146,7 @@ bool WindowHost::Init(std::string* error) {
     if (error) *error = "window: " + why;
     return false;
   }
-#ifndef __EMSCRIPTEN__
-  renderer->SetAntialiasing(PickAntialiasing());
-  Log::Write("window: smoothing edges by " + Describe(renderer->antialiasing()));
-#endif
+  ChooseSmoothing(*renderer);
 
   // As the headless host: seed, then the store (it outlives the engine), then the engine.
   Random::InitState(options_.seed ? *options_.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
@@ -228,12 +225,7 @@ bool WindowHost::CreateContext(std::string* error) {
   struct Attempt {
     int profile, major, minor, samples;
   };
-#ifdef __EMSCRIPTEN__
-  const int ms = std::max(0, options_.multisample);
-#else
-  // The renderer smooths edges itself (scene_target.h), so the window's buffer needs none.
-  const int ms = 0;
-#endif
+  const int ms = ContextSamples();
   const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, ms}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, 0},
                               {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, ms}, {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, 0}};
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);

@@ -213,6 +213,10 @@ class WindowHost {
   bool PreparePlatform(std::string* error);
   /// Once the context is there: whether swaps wait for the display.
   void ChooseSwapInterval();
+  /// The samples the window's buffer asks for.
+  int ContextSamples() const;
+  /// How the renderer smooths edges.
+  void ChooseSmoothing(GlesRenderer& renderer);
   /// Before the store opens in the data folder.
   void PrepareDataFolder();
   /// The device back end, once the engine is there.
